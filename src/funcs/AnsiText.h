@@ -1,0 +1,11 @@
+// Text helpers for 8-bit ANSI text (Windows code page 1252).
+#pragma once
+
+#include <string>
+
+// Upper-cases with the rules of the Western ANSI code page, as CharUpperBuffA does there.
+std::string AnsiUpperCase(std::string text);
+char AnsiUpperChar(char c);
+// Code page 1252 <-> UTF-8, for the places where the host or an API wants Unicode.
+std::string AnsiToUtf8(const std::string& text);
+std::string Utf8ToAnsi(const std::string& text);  // characters outside the code page become '?'

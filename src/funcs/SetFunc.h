@@ -1,0 +1,43 @@
+// The installer's function library: path rules, the folders of the machine, folder placeholders,
+// version texts, and the run state that the wizard shares through it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Shared run state. Texts start empty, flags false and numbers 0.
+extern std::string ExeDir;
+extern std::string UninstallerSource;
+extern std::string UninstallLogPath;
+extern std::string UninstallerPath;
+extern std::string ProgramGroupDir;
+extern std::string InfoFile;
+extern int WizardStep;
+extern bool TestMode;
+extern bool WithUninstall;
+extern bool WithModuleSelection;
+extern bool InstallOK;
+
+// Resets the shared run state to its start values (for a new run in the same process).
+void ResetRunState();
+
+// Path helpers and system folders. Every folder path returned ends in one backslash or is empty.
+std::string AddBackslash(const std::string& text);
+std::string GetWindowsDir();
+std::string GetSystemDir();
+std::string GetProgramFilesDir();
+std::string GetCommonFilesDir();
+std::string GetConfigPath();
+std::string GetDevicePath();
+std::string GetMediaPath();
+// Sets path to the shell folder; leaves it unchanged when the shell gives none.
+void GetSpecialFolder(int csidl, std::string& path);
+std::string GetCommonShellFolder(int csidl);
+
+// Replaces the first "@@NAME@@" token of text by its folder; installDir stands for "@@INSTDIR@@".
+std::string ExpandPlaceholders(const std::string& text, const std::string& installDir);
+
+// Version texts from a file's fixed version resource.
+bool GetFileVersion(const std::string& fileName, uint16_t& major, uint16_t& minor,
+                    uint16_t& release, uint16_t& build);
+std::string GetFileVersionString(const std::string& fileName);

@@ -1,0 +1,195 @@
+// The boundary to the operating system: narrow interfaces that speak the installer's domain.
+// Everything above this header is portable C++17; paths are Windows paths in the ANSI code page.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/PlatformError.h"
+
+namespace platform {
+
+// A point in local time, as the file system and the clock give it.
+struct LocalTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+// ---------------------------------------------------------------- files
+
+class IFileStream {
+public:
+    virtual ~IFileStream() = default;
+    // Reads up to count bytes; returns the number read, 0 at the end. Throws PlatformError.
+    virtual size_t Read(void* buffer, size_t count) = 0;
+    // Writes all bytes or throws PlatformError.
+    virtual void Write(const void* data, size_t count) = 0;
+    virtual uint64_t Size() = 0;
+};
+
+enum class OpenMode {
+    Read,    // existing file, shared for reading
+    Create,  // create or truncate, exclusive
+};
+
+class IFiles {
+public:
+    virtual ~IFiles() = default;
+    virtual bool FileExists(const std::string& path) = 0;       // a file, not a folder
+    virtual bool DirectoryExists(const std::string& path) = 0;  // trailing backslash allowed
+    // Creates one folder; 0 on success, else the system's error code (183 exists, 3 path not found).
+    virtual uint32_t CreateFolder(const std::string& path) = 0;
+    // Creates the folder with all missing parents; true when it exists afterwards.
+    virtual bool CreateFolderTree(const std::string& path) = 0;
+    // Copies keeping time stamps and attributes; 0 on success, else the system's error code.
+    virtual uint32_t CopyFileTo(const std::string& from, const std::string& to, bool failIfExists) = 0;
+    virtual bool RemoveFile(const std::string& path) = 0;
+    virtual bool RemoveFolder(const std::string& path) = 0;  // empty folders only
+    // Opens a stream; throws PlatformError with the system's message when it cannot.
+    virtual std::unique_ptr<IFileStream> Open(const std::string& path, OpenMode mode) = 0;
+    // Last modification time in local time; false when the file cannot be read.
+    virtual bool LastWriteTime(const std::string& path, LocalTime& time) = 0;
+};
+
+// Whole-file helpers over IFiles::Open; both throw PlatformError.
+std::string ReadWholeFile(IFiles& files, const std::string& path);
+void WriteWholeFile(IFiles& files, const std::string& path, const std::string& data);
+
+// ---------------------------------------------------------------- registry
+
+enum class RootKey { ClassesRoot, CurrentUser, LocalMachine };
+
+enum class RegType { None, String, ExpandString, DWord, Binary, MultiString, Other };
+
+// One open key. Closed when destroyed (without flushing).
+class IRegKey {
+public:
+    virtual ~IRegKey() = default;
+    // Type of a value; None when it does not exist. The empty name is the key's default value.
+    virtual RegType ValueType(const std::string& name) = 0;
+    // Text of a REG_SZ or REG_EXPAND_SZ value up to its first zero, unexpanded; empty when missing.
+    // Throws PlatformError (invalid data type, naming the value) for any other type.
+    virtual std::string ReadString(const std::string& name) = 0;
+    // Writes REG_SZ; throws PlatformError when it fails (for instance on a key opened for reading).
+    virtual void WriteString(const std::string& name, const std::string& value) = 0;
+    virtual void WriteDWord(const std::string& name, uint32_t value) = 0;
+    virtual bool DeleteValue(const std::string& name) = 0;
+    virtual std::vector<std::string> SubKeyNames() = 0;
+    virtual std::vector<std::string> ValueNames() = 0;
+};
+
+enum class KeyOpen {
+    Existing,        // open an existing key with full access, falling back to read access
+    ReadOnly,        // open an existing key with read access only
+    CreateIfMissing  // create missing keys, full access
+};
+
+class IRegistry {
+public:
+    virtual ~IRegistry() = default;
+    // A leading backslash of path is dropped; an empty path opens the root itself.
+    // Returns nullptr when the key does not open.
+    virtual std::unique_ptr<IRegKey> OpenKey(RootKey root, const std::string& path, KeyOpen how) = 0;
+    virtual bool KeyExists(RootKey root, const std::string& path) = 0;
+    // Deletes a key without subkeys; false when it fails.
+    virtual bool DeleteKey(RootKey root, const std::string& path) = 0;
+};
+
+// ---------------------------------------------------------------- shell
+
+// Shell folder ids (CSIDL numbers) the installer uses.
+enum Csidl : int {
+    CSIDL_PROGRAMS = 2,
+    CSIDL_FAVORITES = 6,
+    CSIDL_STARTUP = 7,
+    CSIDL_SENDTO = 9,
+    CSIDL_STARTMENU = 11,
+    CSIDL_DESKTOPDIRECTORY = 16,
+};
+
+// The shell's link object. Setters pass their text unchanged; a failing setter keeps the default.
+class IShellLinkObject {
+public:
+    virtual ~IShellLinkObject() = default;
+    virtual void SetPath(const std::string& path) = 0;
+    virtual void SetArguments(const std::string& args) = 0;
+    virtual void SetDescription(const std::string& text) = 0;
+    virtual void SetWorkingDirectory(const std::string& dir) = 0;
+    // Creates or replaces the .lnk file; false when it cannot be written.
+    virtual bool Save(const std::string& linkPath) = 0;
+};
+
+class IShell {
+public:
+    virtual ~IShell() = default;
+    // The file-system path of a shell folder, as the shell gives it; false when it gives none.
+    virtual bool SpecialFolderPath(int csidl, std::string& path) = 0;
+    // A new link object; nullptr when the shell cannot create one.
+    virtual std::unique_ptr<IShellLinkObject> CreateShellLink() = 0;
+    // Opens a program or document as the shell's "open" verb does; returns the shell's
+    // result code (greater than 32 on success).
+    virtual intptr_t OpenDocument(const std::string& file, const std::string& params,
+                                  const std::string& directory) = 0;
+};
+
+// ---------------------------------------------------------------- system
+
+enum class OsFamily { Windows9x, WindowsNT };
+
+// Fixed file version: major, minor, release, build.
+struct FileVersion {
+    uint16_t major = 0, minor = 0, release = 0, build = 0;
+};
+
+enum class VersionInfo {
+    None,         // no readable version resource
+    NoFixedPart,  // a version resource without fixed information
+    Present,
+};
+
+class ISystem {
+public:
+    virtual ~ISystem() = default;
+    virtual std::string WindowsDirectory() = 0;  // as the system gives it, no backslash added
+    virtual std::string SystemDirectory() = 0;
+    virtual OsFamily Family() = 0;
+    virtual VersionInfo ReadFileVersion(const std::string& path, FileVersion& version) = 0;
+    // Upper-cases 8-bit text with the system's ANSI rules (CharUpperBuffA).
+    virtual std::string AnsiUpperCase(const std::string& text) = 0;
+    // Short date, a blank and the long time in the user's format; the time is left out at midnight.
+    virtual std::string DateTimeText(const LocalTime& time) = 0;
+    virtual void Sleep(unsigned milliseconds) = 0;
+    virtual std::string ExecutablePath() = 0;
+    virtual std::vector<std::string> CommandLineArgs() = 0;  // without the program name
+};
+
+// ---------------------------------------------------------------- the machine
+
+// One object bundling the backend's interfaces.
+class Machine {
+public:
+    virtual ~Machine() = default;
+    virtual IFiles& Files() = 0;
+    virtual IRegistry& Registry() = 0;
+    virtual IShell& Shell() = 0;
+    virtual ISystem& System() = 0;
+};
+
+// The machine the program (or a test fixture) installed at start. Throws if none is installed.
+Machine& Current();
+bool HasCurrent();
+
+// Installs a machine for the lifetime of this object and restores the previous one after.
+class ScopedMachine {
+public:
+    explicit ScopedMachine(Machine& machine);
+    ~ScopedMachine();
+    ScopedMachine(const ScopedMachine&) = delete;
+    ScopedMachine& operator=(const ScopedMachine&) = delete;
+
+private:
+    Machine* previous_;
+};
+
+}  // namespace platform

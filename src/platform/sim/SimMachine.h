@@ -1,0 +1,101 @@
+// A simulated Windows machine for host tests: drives in a host folder, an in-memory registry,
+// shell folders, shell links written as real .lnk files, recorded shell opens and a virtual clock.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace platform::sim {
+
+class SimRegistry;
+
+struct OpenCall {
+    std::string file, params, directory;
+};
+
+class SimMachine : public Machine {
+public:
+    // Drives live below hostRoot: C:\ is <hostRoot>/C/. The folder is not removed.
+    explicit SimMachine(std::string hostRoot);
+    // A machine in a fresh temporary folder that is removed with the machine, set up like a
+    // German Windows XP: C:\WINDOWS, C:\Programme, the usual registry folders and shell folders.
+    static std::unique_ptr<SimMachine> CreateDefault();
+    ~SimMachine() override;
+
+    IFiles& Files() override;
+    IRegistry& Registry() override;
+    IShell& Shell() override;
+    ISystem& System() override;
+
+    SimRegistry& Reg();
+
+    // Host path of a Windows path (drive letter and names matched ignoring case, names stored
+    // as UTF-8 on the host).
+    std::string HostPath(const std::string& windowsPath) const;
+    const std::string& HostRoot() const;
+
+    // Settings of the machine.
+    void SetWindowsDirectory(const std::string& dir);
+    void SetSystemDirectory(const std::string& dir);
+    void SetFamily(OsFamily family);
+    // nullopt: the shell gives no path for that folder.
+    void SetSpecialFolder(int csidl, std::optional<std::string> path);
+    // Fake version resources, by Windows path (compared ignoring case).
+    void SetFileVersion(const std::string& path, VersionInfo kind, FileVersion version = {});
+    void SetCommandLine(const std::string& exePath, std::vector<std::string> args);
+    void SetOpenResult(intptr_t result);
+    // Makes the shell link object unavailable, as when COM cannot create it.
+    void SetShellLinkAvailable(bool available);
+
+    // What happened.
+    const std::vector<OpenCall>& Opened() const;
+    const std::vector<unsigned>& Sleeps() const;  // every pause, in ms, in order
+    unsigned long long ClockMs() const;           // virtual time spent sleeping
+
+    // Convenience for fixtures: write or read a file by Windows path, creating parent folders.
+    void PutFile(const std::string& windowsPath, const std::string& content);
+    std::string GetFile(const std::string& windowsPath) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The simulated registry: a tree of keys with typed values.
+class SimRegistry : public IRegistry {
+public:
+    SimRegistry();
+    ~SimRegistry() override;
+    std::unique_ptr<IRegKey> OpenKey(RootKey root, const std::string& path, KeyOpen how) override;
+    bool KeyExists(RootKey root, const std::string& path) override;
+    bool DeleteKey(RootKey root, const std::string& path) override;
+
+    // Fixture helpers: create keys as needed and set a value of any type.
+    void Set(RootKey root, const std::string& path, const std::string& name, RegType type,
+             const std::string& data);
+    void SetString(RootKey root, const std::string& path, const std::string& name,
+                   const std::string& value);
+    void SetDWord(RootKey root, const std::string& path, const std::string& name, uint32_t value);
+    void CreateKey(RootKey root, const std::string& path);
+    // Access that the key refuses: an unreadable key does not open at all, an unwritable one
+    // opens for reading only and refuses creation below it.
+    void DenyRead(RootKey root, const std::string& path, bool deny = true);
+    void DenyWrite(RootKey root, const std::string& path, bool deny = true);
+    // One line per key and value, sorted, for assertions:
+    //   HKLM\Software\X
+    //   HKLM\Software\X\Name = REG_SZ "text"
+    std::string Dump() const;
+    // Dump below one key only.
+    std::string Dump(RootKey root, const std::string& path) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::sim
