@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Runs every test level on the built trees and ends with one line "N passed, N failed".
+set -u
+cd "$(dirname "$0")/.."
+. scripts/wine-env.sh
+BUILD=${BUILD:-build}
+passed=0 failed=0
+failures=()
+
+count_ctest() {  # $1 label, $2 ctest log
+  local line p t
+  line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$2" | tail -1)
+  if [ -z "$line" ]; then failed=$((failed+1)); failures+=("$1: ctest did not run"); return; fi
+  t=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+  p=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+  passed=$((passed + t - p)); failed=$((failed + p))
+  [ "$p" -ne 0 ] && failures+=("$1: $p failed (see $2)")
+  return 0
+}
+
+check() {  # $1 label, rest: command; one pass or one failure
+  local label=$1; shift
+  local log="$BUILD/logs/${label//[^A-Za-z0-9_.-]/_}.log"
+  if "$@" >"$log" 2>&1; then passed=$((passed+1)); echo "ok   $label"
+  else failed=$((failed+1)); failures+=("$label (see $log)"); echo "FAIL $label"; tail -20 "$log"; fi
+}
+
+mkdir -p "$BUILD/logs"
+
+echo "== host tests"
+ctest --test-dir "$BUILD/host" -j"$(nproc)" --output-on-failure >"$BUILD/logs/host-ctest.log" 2>&1
+tail -3 "$BUILD/logs/host-ctest.log"
+count_ctest "host tests" "$BUILD/logs/host-ctest.log"
+
+echo "== Windows tests under Wine"
+wine_prefix_ready
+wineserver -p
+ctest --test-dir "$BUILD/win64" --output-on-failure >"$BUILD/logs/win-ctest.log" 2>&1
+tail -3 "$BUILD/logs/win-ctest.log"
+count_ctest "Windows tests" "$BUILD/logs/win-ctest.log"
+
+echo "== both backends and end to end"
+for t in tests/e2e/*.sh; do
+  [ -f "$t" ] && check "$(basename "$t" .sh)" bash "$t"
+done
+
+echo "== benchmarks"
+for b in "$BUILD"/host/bench/*_bench; do
+  [ -x "$b" ] && check "$(basename "$b")" "$b"
+done
+
+echo "== fuzzing"
+for f in "$BUILD"/fuzz/fuzz/*_fuzz; do
+  [ -x "$f" ] && check "$(basename "$f") (${FUZZ_SECONDS:-60}s)" \
+    "$f" -max_total_time="${FUZZ_SECONDS:-60}" -rss_limit_mb=4096 -max_len=200000 fuzz/corpus
+done
+
+wineserver -k 2>/dev/null || true
+echo
+for f in "${failures[@]}"; do echo "failed: $f"; done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

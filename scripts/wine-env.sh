@@ -1,0 +1,14 @@
+# Sourced: the Wine settings of every run (own prefix under the build folder, no Mono/Gecko).
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="${WINEPREFIX:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/wineprefix}"
+export WINEARCH=win64
+# A Western code page (1252) inside Wine, whatever the host's locale.
+export LC_ALL=C.UTF-8
+wine_prefix_ready() {
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1 || true
+    wineserver -w
+  fi
+}
