@@ -1,0 +1,19 @@
+// What a contract test needs from the backend under test: the machine, a scratch folder and a
+// scratch registry key. The host test main provides it over the simulated machine, the Windows
+// test main over the real one.
+#pragma once
+
+#include <string>
+
+#include "platform/Platform.h"
+
+struct ContractEnv {
+    platform::Machine* machine = nullptr;
+    std::string scratchDir;  // Windows path of an existing empty folder, with trailing backslash
+    platform::RootKey scratchRoot = platform::RootKey::CurrentUser;
+    std::string scratchKey;  // a key path below scratchRoot that tests may create and delete
+    const char* backendName = "";
+};
+
+// A fresh environment for one test (new scratch folder and key each call).
+ContractEnv MakeContractEnv();
