@@ -1,0 +1,77 @@
+// The application object and the one message dialog, over a backend: real windows on Windows,
+// a headless one in tests.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/Controls.h"
+
+namespace ui {
+
+enum class MsgKind { Warning, Error, Information, Confirmation };
+
+// Buttons, in the order in which they stand side by side.
+enum MsgButton : unsigned {
+    mbYes = 1,
+    mbNo = 2,
+    mbOK = 4,
+    mbCancel = 8,
+    mbAll = 16,
+};
+
+// What a backend provides. The Windows one drives real windows; the headless one records.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Creates the windows of a form and shows it (nothing headless).
+    virtual void ShowForm(Form& form) = 0;
+    // Runs the message loop until the form closed or the application terminated.
+    virtual void Run(Form& form) = 0;
+    // Lets pending messages run once; mirrors control state into windows first.
+    virtual void ProcessMessages() = 0;
+    virtual void SetCursor(Cursor cursor) = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+    // A modal box; returns the button pressed (one of buttons).
+    virtual MsgButton ShowMessage(MsgKind kind, const std::string& text, unsigned buttons) = 0;
+    // The shell's folder browser rooted at a shell folder id, opened on initial; "" when cancelled.
+    virtual std::string BrowseForFolder(int rootCsidl, const std::string& title,
+                                        const std::string& initial) = 0;
+    virtual void Terminate() = 0;
+};
+
+class Application {
+public:
+    explicit Application(Backend& backend);
+    ~Application();
+
+    std::string Title() const { return title_; }
+    void SetTitle(const std::string& title);
+    void ProcessMessages();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    void SetCursor(Cursor cursor);
+    Cursor CurrentCursor() const { return cursor_; }
+    void Run(Form& form);
+    Backend& GetBackend() { return backend_; }
+
+private:
+    Backend& backend_;
+    std::string title_;
+    bool terminated_ = false;
+    Cursor cursor_ = Cursor::Default;
+};
+
+// The application installed at start (by the main block or a test fixture).
+Application& App();
+bool HasApp();
+
+// The German dialog of the system: kind, text, buttons in; the button pressed out.
+MsgButton MessageDlg(const std::string& text, MsgKind kind, unsigned buttons);
+
+// The keys of a box: Enter presses OK when the box has it, else Ja; Esc presses Abbrechen,
+// else Nein, else OK. 0 when the box has no such button.
+MsgButton EnterButton(unsigned buttons);
+MsgButton EscapeButton(unsigned buttons);
+
+}  // namespace ui

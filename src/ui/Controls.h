@@ -1,0 +1,213 @@
+// The control toolkit that the wizard's pages talk to: controls are plain objects whose fields
+// the page logic sets; a backend (real windows on Windows, nothing in host tests) mirrors them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Graphics.h"
+
+namespace ui {
+
+class Form;
+class Canvas;
+
+enum class Align { None, Top, Bottom, Client };
+enum class Cursor { Default, HourGlass, HandPoint };
+
+// Base of every control. Children are not owned: the form owns its controls as members.
+class Control {
+public:
+    Control(Control* parent, std::string name);
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    std::string Name;
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    bool Visible = true;
+    bool Enabled = true;
+    Align AlignTo = Align::None;
+    bool AnchorRight = false;  // keeps its distance to the parent's right edge when it resizes
+    std::string Hint;          // shown as a tooltip when not empty
+    Font ControlFont;
+    Color BackColor = clBtnFace;
+    int TabOrder = 0;
+    std::function<void()> OnClick;
+
+    Control* Parent() const { return parent_; }
+    const std::vector<Control*>& Children() const { return children_; }  // in z-order, bottom first
+    Form* OwnerForm();
+    // Visible, and every parent visible too.
+    bool Showing() const;
+    // Windowless controls (labels, images, gradients) are painted by their parent, in z-order.
+    virtual bool Windowed() const { return true; }
+    virtual bool CanFocus() const { return false; }
+    virtual void Paint(Canvas&) {}
+    // Brings this control to the top (last painted) among its siblings.
+    void BringToFront();
+    void SendToBack();
+    // Absolute position in the form's client area.
+    int ClientLeft() const;
+    int ClientTop() const;
+
+    // Lets backends keep per-control data (the window of a control) without the control knowing.
+    struct Peer {
+        virtual ~Peer() = default;
+    };
+    std::unique_ptr<Peer> peer;
+
+private:
+    Control* parent_;
+    std::vector<Control*> children_;
+};
+
+// A windowless control, painted by its parent over whatever lies below it.
+class GraphicControl : public Control {
+public:
+    using Control::Control;
+    bool Windowed() const override { return false; }
+};
+
+enum class Bevel { None, Lowered, Raised };
+
+class Panel : public Control {
+public:
+    using Control::Control;
+    Bevel BevelInner = Bevel::None;
+    Bevel BevelOuter = Bevel::None;
+    int BorderWidth = 0;
+    std::string Caption;
+};
+
+enum class GlyphLayout { Left, Top };
+
+class Button : public Control {
+public:
+    using Control::Control;
+    std::string Caption;  // "&" marks the access letter
+    Bitmap Glyph;         // small picture beside (or above) the caption
+    GlyphLayout Layout = GlyphLayout::Left;
+    bool Default = false;  // Enter presses it while visible
+    bool Cancel = false;   // Esc presses it while visible
+    bool CanFocus() const override { return true; }
+};
+
+// A flat button that takes no focus.
+class SpeedButton : public Button {
+public:
+    using Button::Button;
+    Bitmap GlyphDisabled;
+    bool CanFocus() const override { return false; }
+};
+
+class Edit : public Control {
+public:
+    using Control::Control;
+    std::string Text;
+    bool CanFocus() const override { return true; }
+};
+
+class Memo : public Control {
+public:
+    using Control::Control;
+    std::vector<std::string> Lines;
+    bool ReadOnly = true;
+    bool VerticalScrollBar = true;
+    // Loads the lines of an 8-bit text file through the machine; false when it cannot be read.
+    bool LoadFromFile(const std::string& path);
+    bool CanFocus() const override { return true; }
+};
+
+// A list box whose items stay sorted ignoring case; several items may be selected.
+class ListBox : public Control {
+public:
+    using Control::Control;
+    bool Sorted = true;
+    bool MultiSelect = true;
+    int Count() const { return static_cast<int>(items_.size()); }
+    const std::string& Item(int index) const { return items_[index].text; }
+    bool Selected(int index) const { return items_[index].selected; }
+    void SetSelected(int index, bool selected) { items_[index].selected = selected; }
+    // Inserts in sorted place (after equal texts); returns the index.
+    int Add(const std::string& text);
+    void Delete(int index);
+    void Clear();
+    int SelCount() const;
+    std::vector<std::string> Items() const;
+    bool CanFocus() const override { return true; }
+
+private:
+    struct Entry {
+        std::string text;
+        bool selected = false;
+    };
+    std::vector<Entry> items_;
+};
+
+class Label : public GraphicControl {
+public:
+    using GraphicControl::GraphicControl;
+    std::string Caption;  // "&" marks the access letter, "&&" is a literal ampersand
+    bool WordWrap = false;
+    bool Transparent = true;
+    void Paint(Canvas& canvas) override;
+};
+
+class Image : public GraphicControl {
+public:
+    using GraphicControl::GraphicControl;
+    Bitmap Picture;
+    bool Stretch = false;
+    bool Center = false;
+    bool AutoSize = false;
+    bool Transparent = false;  // the colour of the bottom-left pixel is not drawn
+    // Loads a BMP through the machine; false (and an empty picture) when it cannot.
+    bool LoadFromFile(const std::string& path);
+    // Applies AutoSize after the picture changed.
+    void PictureChanged();
+    void Paint(Canvas& canvas) override;
+};
+
+// The top-level window.
+class Form : public Control {
+public:
+    explicit Form(std::string name);
+    ~Form() override;
+
+    std::string Caption;
+    int ClientWidth = 0, ClientHeight = 0;
+    Control* ActiveControl = nullptr;
+    bool CenterOnScreen = true;
+
+    std::function<void()> OnCreate;
+    std::function<void()> OnPaint;
+    std::function<void(bool& canClose)> OnCloseQuery;
+    std::function<void()> OnDestroy;
+
+    // Asks OnCloseQuery; when it allows, the form closes and the message loop ends.
+    void Close();
+    bool Closed() const { return closed_; }
+
+    // Keyboard: presses the visible, enabled default (Enter) or cancel (Esc) button.
+    bool PressDefault();
+    bool PressCancel();
+
+    // All controls of the form, depth first in z-order.
+    std::vector<Control*> AllControls();
+
+private:
+    bool closed_ = false;
+    bool closing_ = false;
+};
+
+// Runs an event handler: a PlatformError that escapes it is shown in the error box instead of
+// crossing the message loop.
+void Dispatch(const std::function<void()>& handler);
+// Runs a control's OnClick through Dispatch, when it is showing and enabled.
+bool Click(Control& control);
+
+}  // namespace ui

@@ -1,0 +1,14 @@
+// The captions and titles of the message dialog, written once.
+#pragma once
+
+namespace ui::texts {
+inline constexpr const char* TitleWarning = "Warnung";
+inline constexpr const char* TitleError = "Fehler";
+inline constexpr const char* TitleInformation = "Information";
+inline constexpr const char* TitleConfirmation = "Best\xE4tigen";
+inline constexpr const char* ButtonYes = "&Ja";
+inline constexpr const char* ButtonNo = "&Nein";
+inline constexpr const char* ButtonOK = "OK";
+inline constexpr const char* ButtonCancel = "Abbrechen";
+inline constexpr const char* ButtonAll = "&Alles";
+}  // namespace ui::texts
