@@ -1,0 +1,101 @@
+// The wizard's shared run state, path helpers and the folders of the machine.
+#include "funcs/SetFunc.h"
+
+#include <exception>
+#include <memory>
+
+#include "platform/Platform.h"
+
+std::string ExeDir;
+std::string UninstallerSource;
+std::string UninstallLogPath;
+std::string UninstallerPath;
+std::string ProgramGroupDir;
+std::string InfoFile;
+int WizardStep = 0;
+bool TestMode = false;
+bool WithUninstall = false;
+bool WithModuleSelection = false;
+bool InstallOK = false;
+
+void ResetRunState() {
+    ExeDir.clear();
+    UninstallerSource.clear();
+    UninstallLogPath.clear();
+    UninstallerPath.clear();
+    ProgramGroupDir.clear();
+    InfoFile.clear();
+    WizardStep = 0;
+    TestMode = false;
+    WithUninstall = false;
+    WithModuleSelection = false;
+    InstallOK = false;
+}
+
+std::string AddBackslash(const std::string& text) {
+    if (text.empty() || text.back() == '\\') return text;
+    return text + '\\';
+}
+
+std::string GetWindowsDir() {
+    return AddBackslash(platform::Current().System().WindowsDirectory());
+}
+
+std::string GetSystemDir() {
+    return AddBackslash(platform::Current().System().SystemDirectory());
+}
+
+namespace {
+
+const char* const CurrentVersionKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
+const char* const CommonShellFoldersKey =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+// A value that is not text throws out of ReadString; the key closes as the exception passes.
+std::string ReadCurrentVersionFolder(const char* valueName) {
+    auto key = platform::Current().Registry().OpenKey(platform::RootKey::LocalMachine,
+                                                      CurrentVersionKey,
+                                                      platform::KeyOpen::ReadOnly);
+    if (!key) return std::string();
+    return AddBackslash(key->ReadString(valueName));
+}
+
+const char* CommonShellValueName(int csidl) {
+    switch (csidl) {
+    case platform::CSIDL_PROGRAMS: return "Common Programs";
+    case platform::CSIDL_FAVORITES: return "Common Favorites";
+    case platform::CSIDL_STARTUP: return "Common Startup";
+    case platform::CSIDL_STARTMENU: return "Common Startmenu";
+    case platform::CSIDL_DESKTOPDIRECTORY: return "Common Desktop";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+std::string GetProgramFilesDir() { return ReadCurrentVersionFolder("ProgramFilesDir"); }
+std::string GetCommonFilesDir() { return ReadCurrentVersionFolder("CommonFilesDir"); }
+std::string GetConfigPath() { return ReadCurrentVersionFolder("ConfigPath"); }
+std::string GetDevicePath() { return ReadCurrentVersionFolder("DevicePath"); }
+std::string GetMediaPath() { return ReadCurrentVersionFolder("MediaPath"); }
+
+void GetSpecialFolder(int csidl, std::string& path) {
+    std::string folder;
+    if (platform::Current().Shell().SpecialFolderPath(csidl, folder)) path = AddBackslash(folder);
+}
+
+std::string GetCommonShellFolder(int csidl) {
+    std::string result;
+    try {
+        auto key = platform::Current().Registry().OpenKey(platform::RootKey::LocalMachine,
+                                                          CommonShellFoldersKey,
+                                                          platform::KeyOpen::ReadOnly);
+        const char* valueName = CommonShellValueName(csidl);
+        if (!key || !valueName) return result;
+        std::string folder = key->ReadString(valueName);
+        if (!folder.empty()) result = AddBackslash(folder);
+    } catch (const std::exception&) {
+        // An all-users folder that cannot be read is simply not there.
+    }
+    return result;
+}

@@ -1,0 +1,233 @@
+// Path helpers and the folders of the machine, against the simulated machine.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "funcs/SetFunc.h"
+#include "platform/Platform.h"
+#include "platform/sim/SimMachine.h"
+
+using platform::KeyOpen;
+using platform::PlatformError;
+using platform::RegType;
+using platform::RootKey;
+
+namespace {
+
+const char* const CurrentVersion = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
+const char* const ShellFolders =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+class FuncsPathsTest : public ::testing::Test {
+protected:
+    std::unique_ptr<platform::sim::SimMachine> machine = platform::sim::SimMachine::CreateDefault();
+    platform::ScopedMachine scope{*machine};
+
+    platform::sim::SimRegistry& Reg() { return machine->Reg(); }
+
+    // Removes a key with everything below it.
+    void DeleteTree(const std::string& path) {
+        if (auto key = Reg().OpenKey(RootKey::LocalMachine, path, KeyOpen::ReadOnly)) {
+            for (const std::string& sub : key->SubKeyNames()) DeleteTree(path + "\\" + sub);
+        }
+        ASSERT_TRUE(Reg().DeleteKey(RootKey::LocalMachine, path)) << path;
+    }
+};
+
+TEST(FuncsAddBackslash, LooksOnlyAtTheLastCharacter) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"", ""},
+        {"C:", "C:\\"},
+        {"C:\\", "C:\\"},
+        {"C:\\Programme", "C:\\Programme\\"},
+        {"C:\\Programme\\", "C:\\Programme\\"},
+        {"C:\\Programme\\\\", "C:\\Programme\\\\"},
+        {"C:/Programme/", "C:/Programme/\\"},
+        {"\\", "\\"},
+        {"a b ", "a b \\"},
+        {"C:\\Gr\xFC\xDF" "e", "C:\\Gr\xFC\xDF" "e\\"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.out, AddBackslash(c.in)) << '"' << c.in << '"';
+}
+
+TEST_F(FuncsPathsTest, WindowsAndSystemFolderEndInOneBackslash) {
+    const struct {
+        const char* system;
+        const char* expected;
+    } cases[] = {
+        {"C:\\WINDOWS", "C:\\WINDOWS\\"},
+        {"C:", "C:\\"},
+        {"C:\\", "C:\\"},
+        {"D:\\WINNT\\system32", "D:\\WINNT\\system32\\"},
+    };
+    for (const auto& c : cases) {
+        machine->SetWindowsDirectory(c.system);
+        machine->SetSystemDirectory(c.system);
+        EXPECT_EQ(c.expected, GetWindowsDir()) << c.system;
+        EXPECT_EQ(c.expected, GetSystemDir()) << c.system;
+    }
+}
+
+TEST_F(FuncsPathsTest, WindowsAndSystemFolderOfTheDefaultMachine) {
+    EXPECT_EQ("C:\\WINDOWS\\", GetWindowsDir());
+    EXPECT_EQ("C:\\WINDOWS\\system32\\", GetSystemDir());
+}
+
+struct RegistryReader {
+    const char* valueName;
+    std::string (*read)();
+};
+
+const RegistryReader RegistryReaders[] = {
+    {"ProgramFilesDir", GetProgramFilesDir}, {"CommonFilesDir", GetCommonFilesDir},
+    {"ConfigPath", GetConfigPath},           {"DevicePath", GetDevicePath},
+    {"MediaPath", GetMediaPath},
+};
+
+TEST_F(FuncsPathsTest, RegistryReadersTakeTheStoredTextWithOneBackslash) {
+    const struct {
+        RegType type;
+        const char* stored;
+        const char* expected;
+    } cases[] = {
+        {RegType::String, "E:\\Apps", "E:\\Apps\\"},
+        {RegType::String, "E:\\Apps\\", "E:\\Apps\\"},
+        {RegType::String, "", ""},
+        // Expandable text is used as stored.
+        {RegType::ExpandString, "%SystemRoot%\\inf", "%SystemRoot%\\inf\\"},
+    };
+    for (const RegistryReader& reader : RegistryReaders) {
+        for (const auto& c : cases) {
+            Reg().Set(RootKey::LocalMachine, CurrentVersion, reader.valueName, c.type, c.stored);
+            EXPECT_EQ(c.expected, reader.read()) << reader.valueName << " = " << c.stored;
+        }
+    }
+}
+
+TEST_F(FuncsPathsTest, RegistryReadersOfTheDefaultMachine) {
+    EXPECT_EQ("C:\\Programme\\", GetProgramFilesDir());
+    EXPECT_EQ("C:\\Programme\\Gemeinsame Dateien\\", GetCommonFilesDir());
+    EXPECT_EQ("C:\\WINDOWS\\Config\\", GetConfigPath());
+    EXPECT_EQ("C:\\WINDOWS\\inf\\", GetDevicePath());
+    EXPECT_EQ("C:\\WINDOWS\\Media\\", GetMediaPath());
+}
+
+TEST_F(FuncsPathsTest, RegistryReaderWithoutItsValueIsEmpty) {
+    for (const RegistryReader& reader : RegistryReaders) {
+        auto key = Reg().OpenKey(RootKey::LocalMachine, CurrentVersion, KeyOpen::Existing);
+        ASSERT_TRUE(key);
+        key->DeleteValue(reader.valueName);
+        EXPECT_EQ("", reader.read()) << reader.valueName;
+    }
+}
+
+TEST_F(FuncsPathsTest, RegistryReadersWithoutTheKeyAreEmpty) {
+    DeleteTree(CurrentVersion);
+    for (const RegistryReader& reader : RegistryReaders)
+        EXPECT_EQ("", reader.read()) << reader.valueName;
+    // Reading must not bring the key back.
+    EXPECT_FALSE(Reg().KeyExists(RootKey::LocalMachine, CurrentVersion));
+}
+
+TEST_F(FuncsPathsTest, RegistryReadersOfAnUnreadableKeyAreEmpty) {
+    Reg().DenyRead(RootKey::LocalMachine, CurrentVersion);
+    for (const RegistryReader& reader : RegistryReaders)
+        EXPECT_EQ("", reader.read()) << reader.valueName;
+}
+
+TEST_F(FuncsPathsTest, RegistryReaderLetsTheInvalidTypeErrorPass) {
+    for (const RegistryReader& reader : RegistryReaders) {
+        Reg().SetDWord(RootKey::LocalMachine, CurrentVersion, reader.valueName, 1);
+        try {
+            reader.read();
+            ADD_FAILURE() << reader.valueName << ": no error";
+        } catch (const PlatformError& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(reader.valueName));
+        }
+    }
+}
+
+TEST_F(FuncsPathsTest, CommonShellFoldersOfTheDefaultMachine) {
+    const struct {
+        int csidl;
+        const char* expected;
+    } cases[] = {
+        {2, "C:\\Dokumente und Einstellungen\\All Users\\Startmen\xFC\\Programme\\"},
+        {6, "C:\\Dokumente und Einstellungen\\All Users\\Favoriten\\"},
+        {7, "C:\\Dokumente und Einstellungen\\All Users\\Startmen\xFC\\Programme\\Autostart\\"},
+        {11, "C:\\Dokumente und Einstellungen\\All Users\\Startmen\xFC\\"},
+        {16, "C:\\Dokumente und Einstellungen\\All Users\\Desktop\\"},
+        {9, ""},  // send-to has no all-users folder
+        {0, ""},
+        {-1, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.expected, GetCommonShellFolder(c.csidl)) << c.csidl;
+}
+
+TEST_F(FuncsPathsTest, CommonShellFolderReadsItsValue) {
+    const struct {
+        int csidl;
+        const char* valueName;
+    } rows[] = {
+        {2, "Common Programs"}, {6, "Common Favorites"}, {7, "Common Startup"},
+        {11, "Common Startmenu"}, {16, "Common Desktop"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.valueName);
+        Reg().SetString(RootKey::LocalMachine, ShellFolders, row.valueName, "X:\\Alle");
+        EXPECT_EQ("X:\\Alle\\", GetCommonShellFolder(row.csidl));
+        Reg().SetString(RootKey::LocalMachine, ShellFolders, row.valueName, "X:\\Alle\\");
+        EXPECT_EQ("X:\\Alle\\", GetCommonShellFolder(row.csidl));
+        Reg().SetString(RootKey::LocalMachine, ShellFolders, row.valueName, "");
+        EXPECT_EQ("", GetCommonShellFolder(row.csidl));
+        Reg().SetDWord(RootKey::LocalMachine, ShellFolders, row.valueName, 7);
+        EXPECT_EQ("", GetCommonShellFolder(row.csidl));
+        Reg().OpenKey(RootKey::LocalMachine, ShellFolders, KeyOpen::Existing)
+            ->DeleteValue(row.valueName);
+        EXPECT_EQ("", GetCommonShellFolder(row.csidl));
+    }
+}
+
+TEST_F(FuncsPathsTest, CommonShellFolderOfAMissingOrUnreadableKeyIsEmpty) {
+    Reg().DenyRead(RootKey::LocalMachine, ShellFolders);
+    EXPECT_EQ("", GetCommonShellFolder(platform::CSIDL_STARTMENU));
+    Reg().DenyRead(RootKey::LocalMachine, ShellFolders, false);
+    EXPECT_NE("", GetCommonShellFolder(platform::CSIDL_STARTMENU));
+
+    DeleteTree(ShellFolders);
+    EXPECT_EQ("", GetCommonShellFolder(platform::CSIDL_STARTMENU));
+    EXPECT_FALSE(Reg().KeyExists(RootKey::LocalMachine, ShellFolders));
+}
+
+TEST_F(FuncsPathsTest, SpecialFolderSetsTheTextOnlyOnSuccess) {
+    std::string text = "unchanged";
+    GetSpecialFolder(platform::CSIDL_DESKTOPDIRECTORY, text);
+    EXPECT_EQ("C:\\Dokumente und Einstellungen\\Benutzer\\Desktop\\", text);
+
+    machine->SetSpecialFolder(platform::CSIDL_SENDTO, std::string("D:\\SendTo"));
+    GetSpecialFolder(platform::CSIDL_SENDTO, text);
+    EXPECT_EQ("D:\\SendTo\\", text);
+
+    machine->SetSpecialFolder(platform::CSIDL_SENDTO, std::string("D:\\"));
+    GetSpecialFolder(platform::CSIDL_SENDTO, text);
+    EXPECT_EQ("D:\\", text);
+
+    machine->SetSpecialFolder(platform::CSIDL_SENDTO, std::nullopt);
+    text = "@@SENDTO@@";
+    GetSpecialFolder(platform::CSIDL_SENDTO, text);
+    EXPECT_EQ("@@SENDTO@@", text);
+
+    text = "kept";
+    GetSpecialFolder(4711, text);  // an id the shell does not know
+    EXPECT_EQ("kept", text);
+}
+
+}  // namespace
