@@ -38,12 +38,17 @@ public:
     virtual std::string BrowseForFolder(int rootCsidl, const std::string& title,
                                         const std::string& initial) = 0;
     virtual void Terminate() = 0;
+    // The form was closed (its close query allowed it); the message loop of Run ends.
+    virtual void CloseForm(Form& form) { (void)form; }
 };
 
 class Application {
 public:
+    // Installs itself as App() for its lifetime and restores the previous one after.
     explicit Application(Backend& backend);
     ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
 
     std::string Title() const { return title_; }
     void SetTitle(const std::string& title);
@@ -60,6 +65,7 @@ private:
     std::string title_;
     bool terminated_ = false;
     Cursor cursor_ = Cursor::Default;
+    Application* previous_;
 };
 
 // The application installed at start (by the main block or a test fixture).

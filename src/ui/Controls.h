@@ -129,10 +129,12 @@ public:
     bool Sorted = true;
     bool MultiSelect = true;
     int Count() const { return static_cast<int>(items_.size()); }
-    const std::string& Item(int index) const { return items_[index].text; }
-    bool Selected(int index) const { return items_[index].selected; }
-    void SetSelected(int index, bool selected) { items_[index].selected = selected; }
-    // Inserts in sorted place (after equal texts); returns the index.
+    // An index out of range throws std::out_of_range (the dispatcher shows it), as VCL's lists do.
+    const std::string& Item(int index) const { return items_.at(index).text; }
+    bool Selected(int index) const { return items_.at(index).selected; }
+    void SetSelected(int index, bool selected) { items_.at(index).selected = selected; }
+    // Inserts in sorted place (after equal texts); returns the index. Sorting compares the
+    // texts upper-cased with the ANSI code page's table, byte by byte.
     int Add(const std::string& text);
     void Delete(int index);
     void Clear();
@@ -204,10 +206,17 @@ private:
     bool closing_ = false;
 };
 
-// Runs an event handler: a PlatformError that escapes it is shown in the error box instead of
-// crossing the message loop.
+// Runs an event handler: a PlatformError (or any other exception) that escapes it is shown in
+// the error box instead of crossing the message loop. Without an installed application the
+// exception passes on, so a test without one sees it.
 void Dispatch(const std::function<void()>& handler);
-// Runs a control's OnClick through Dispatch, when it is showing and enabled.
+// Runs a control's OnClick through Dispatch, when it is showing and enabled (its parents too);
+// returns whether it was pressed.
 bool Click(Control& control);
+
+// Paints the visible windowless children of parent in z-order, each with the canvas origin moved
+// to its place (relative to the current origin, which is restored after). The backend clips each
+// one to its box.
+void PaintWindowless(Control& parent, Canvas& canvas);
 
 }  // namespace ui

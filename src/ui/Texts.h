@@ -11,4 +11,6 @@ inline constexpr const char* ButtonNo = "&Nein";
 inline constexpr const char* ButtonOK = "OK";
 inline constexpr const char* ButtonCancel = "Abbrechen";
 inline constexpr const char* ButtonAll = "&Alles";
+// The error box's text for a failure that carries no message of its own.
+inline constexpr const char* UnknownError = "Unbekannter Fehler.";
 }  // namespace ui::texts

@@ -1,0 +1,307 @@
+// The control objects: parent and child bookkeeping, the list box, memo and picture loading,
+// the painting of windowless controls, the form's closing and keyboard rules, the dispatcher.
+#include "ui/Controls.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "funcs/AnsiText.h"
+#include "platform/Platform.h"
+#include "ui/Application.h"
+#include "ui/Texts.h"
+
+namespace ui {
+
+// ---------------------------------------------------------------- Control
+
+Control::Control(Control* parent, std::string name) : Name(std::move(name)), parent_(parent) {
+    if (parent_) parent_->children_.push_back(this);
+}
+
+Control::~Control() {
+    // A form does not point at a control that is gone.
+    if (Form* form = OwnerForm(); form && form != this && form->ActiveControl == this)
+        form->ActiveControl = nullptr;
+    for (Control* child : children_) child->parent_ = nullptr;
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+}
+
+Form* Control::OwnerForm() {
+    for (Control* c = this; c; c = c->parent_)
+        if (auto* form = dynamic_cast<Form*>(c)) return form;
+    return nullptr;
+}
+
+bool Control::Showing() const {
+    for (const Control* c = this; c; c = c->parent_)
+        if (!c->Visible) return false;
+    return true;
+}
+
+void Control::BringToFront() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    siblings.push_back(this);
+}
+
+void Control::SendToBack() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    siblings.insert(siblings.begin(), this);
+}
+
+// The form's own Left and Top place its window on the screen; they are not part of the sum.
+int Control::ClientLeft() const {
+    int x = 0;
+    for (const Control* c = this; c && c->parent_; c = c->parent_) x += c->Left;
+    return x;
+}
+
+int Control::ClientTop() const {
+    int y = 0;
+    for (const Control* c = this; c && c->parent_; c = c->parent_) y += c->Top;
+    return y;
+}
+
+void PaintWindowless(Control& parent, Canvas& canvas) {
+    const Point origin = canvas.Origin();
+    for (Control* child : parent.Children()) {
+        if (child->Windowed() || !child->Visible) continue;
+        canvas.SetOrigin(origin.X + child->Left, origin.Y + child->Top);
+        child->Paint(canvas);
+    }
+    canvas.SetOrigin(origin.X, origin.Y);
+}
+
+// ---------------------------------------------------------------- ListBox
+
+int ListBox::Add(const std::string& text) {
+    auto at = items_.end();
+    if (Sorted) {
+        // After every item that is equal or smaller ignoring case, so equal texts stay in the
+        // order they were added.
+        const std::string key = AnsiUpperCase(text);
+        at = std::upper_bound(items_.begin(), items_.end(), key,
+                              [](const std::string& k, const Entry& e) {
+                                  return k < AnsiUpperCase(e.text);
+                              });
+    }
+    at = items_.insert(at, Entry{text, false});
+    return static_cast<int>(at - items_.begin());
+}
+
+void ListBox::Delete(int index) {
+    if (index < 0 || index >= Count()) throw std::out_of_range("list index out of bounds");
+    items_.erase(items_.begin() + index);
+}
+
+void ListBox::Clear() { items_.clear(); }
+
+int ListBox::SelCount() const {
+    return static_cast<int>(
+        std::count_if(items_.begin(), items_.end(), [](const Entry& e) { return e.selected; }));
+}
+
+std::vector<std::string> ListBox::Items() const {
+    std::vector<std::string> texts;
+    texts.reserve(items_.size());
+    for (const Entry& e : items_) texts.push_back(e.text);
+    return texts;
+}
+
+// ---------------------------------------------------------------- Memo
+
+bool Memo::LoadFromFile(const std::string& path) {
+    std::string data;
+    try {
+        data = platform::ReadWholeFile(platform::Current().Files(), path);
+    } catch (const platform::PlatformError&) {
+        return false;
+    }
+    // Lines end at CR LF, a lone CR or a lone LF; a break at the very end opens no new line.
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < data.size(); ++i) {
+        if (data[i] != '\r' && data[i] != '\n') continue;
+        lines.push_back(data.substr(start, i - start));
+        if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < data.size()) lines.push_back(data.substr(start));
+    Lines = std::move(lines);
+    return true;
+}
+
+// ---------------------------------------------------------------- Label
+
+void Label::Paint(Canvas& canvas) {
+    const Rect box{0, 0, Width, Height};
+    if (!Transparent) {
+        canvas.BrushClear = false;
+        canvas.BrushColor = BackColor;
+        canvas.FillRect(box);
+    }
+    canvas.BrushClear = true;
+    canvas.TextFont = ControlFont;
+    // No DT_NOPREFIX_: "&" marks the access letter and "&&" draws one ampersand.
+    const unsigned flags = DT_LEFT_ | (WordWrap ? DT_WORDBREAK_ : 0u);
+    if (Enabled) {
+        canvas.DrawText(Caption, box, flags);
+    } else {
+        // Disabled text is embossed: a light copy one pixel down and right, then the shadow.
+        canvas.TextFont.FontColor = clBtnHighlight;
+        canvas.DrawText(Caption, Rect{1, 1, Width + 1, Height + 1}, flags);
+        canvas.TextFont.FontColor = clBtnShadow;
+        canvas.DrawText(Caption, box, flags);
+    }
+}
+
+// ---------------------------------------------------------------- Image
+
+bool Image::LoadFromFile(const std::string& path) {
+    Bitmap loaded;
+    bool ok = false;
+    try {
+        ok = DecodeBmp(platform::ReadWholeFile(platform::Current().Files(), path), loaded);
+    } catch (const platform::PlatformError&) {
+        ok = false;
+    }
+    Picture = ok ? std::move(loaded) : Bitmap{};
+    PictureChanged();
+    return ok;
+}
+
+void Image::PictureChanged() {
+    // An empty picture leaves the box as it is.
+    if (AutoSize && !Picture.Empty()) {
+        Width = Picture.Width;
+        Height = Picture.Height;
+    }
+}
+
+void Image::Paint(Canvas& canvas) {
+    if (Picture.Empty()) return;
+    Rect dest{0, 0, Picture.Width, Picture.Height};
+    if (Stretch) {
+        dest = Rect{0, 0, Width, Height};
+    } else if (Center) {
+        // Integer halves cut towards zero; a picture larger than its box is clipped by the
+        // backend, which paints each windowless control inside its own box.
+        const int dx = (Width - Picture.Width) / 2;
+        const int dy = (Height - Picture.Height) / 2;
+        dest = Rect{dx, dy, dx + Picture.Width, dy + Picture.Height};
+    }
+    canvas.DrawBitmap(Picture, dest, Transparent);
+}
+
+// ---------------------------------------------------------------- Form
+
+Form::Form(std::string name) : Control(nullptr, std::move(name)) {}
+
+Form::~Form() = default;
+
+void Form::Close() {
+    // A second request while the close question is open (the box lets messages run) is dropped.
+    if (closed_ || closing_) return;
+    closing_ = true;
+    bool canClose = true;
+    if (OnCloseQuery) {
+        bool answered = false;
+        Dispatch([&] {
+            OnCloseQuery(canClose);
+            answered = true;
+        });
+        if (!answered) canClose = false;  // a failing query keeps the form open
+    }
+    closing_ = false;
+    if (!canClose) return;
+    closed_ = true;
+    if (HasApp()) App().GetBackend().CloseForm(*this);
+}
+
+namespace {
+
+bool EnabledChain(const Control& control) {
+    for (const Control* c = &control; c; c = c->Parent())
+        if (!c->Enabled) return false;
+    return true;
+}
+
+template <typename Pick>
+bool PressButton(Form& form, Pick pick) {
+    for (Control* c : form.AllControls()) {
+        auto* button = dynamic_cast<Button*>(c);
+        if (button && pick(*button) && button->Showing() && EnabledChain(*button))
+            return Click(*button);
+    }
+    return false;
+}
+
+void AddDepthFirst(Control& parent, std::vector<Control*>& out) {
+    for (Control* child : parent.Children()) {
+        out.push_back(child);
+        AddDepthFirst(*child, out);
+    }
+}
+
+}  // namespace
+
+bool Form::PressDefault() {
+    return PressButton(*this, [](const Button& b) { return b.Default; });
+}
+
+bool Form::PressCancel() {
+    return PressButton(*this, [](const Button& b) { return b.Cancel; });
+}
+
+std::vector<Control*> Form::AllControls() {
+    std::vector<Control*> all;
+    AddDepthFirst(*this, all);
+    return all;
+}
+
+// ---------------------------------------------------------------- events
+
+namespace {
+
+void ShowError(const std::string& text) {
+    if (!HasApp()) return;
+    try {
+        MessageDlg(text, MsgKind::Error, mbOK);
+    } catch (...) {
+        // Nothing may leave the dispatcher, not even a failing error box.
+    }
+}
+
+}  // namespace
+
+void Dispatch(const std::function<void()>& handler) {
+    if (!handler) return;
+    // Without an application there is no message loop to protect and nobody to show the box.
+    if (!HasApp()) {
+        handler();
+        return;
+    }
+    try {
+        handler();
+    } catch (const std::exception& e) {  // PlatformError and the standard library's failures
+        ShowError(e.what());
+    } catch (...) {
+        ShowError(texts::UnknownError);
+    }
+}
+
+bool Click(Control& control) {
+    if (!control.Showing() || !EnabledChain(control)) return false;
+    Dispatch(control.OnClick);
+    return true;
+}
+
+}  // namespace ui

@@ -1,0 +1,291 @@
+// The control objects: tree and z-order, sorted list boxes, keyboard buttons, clicks, closing,
+// the dispatcher and the memo's file loading.
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/PlatformError.h"
+#include "platform/sim/SimMachine.h"
+#include "ui/Controls.h"
+#include "UiTestSupport.h"
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using ui::Button;
+using ui::Control;
+using ui::Form;
+using ui::ListBox;
+using ui::MsgKind;
+using ui::Panel;
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<Control*>& controls) {
+    std::vector<std::string> names;
+    for (const Control* c : controls) names.push_back(c->Name);
+    return names;
+}
+
+TEST(UiControlTree, ChildrenInZOrderAndPositionsInTheForm) {
+    Form form("Form");
+    form.Left = 300;  // the form's place on the screen is not part of client positions
+    Panel top(&form, "Top");
+    Panel main(&form, "Main");
+    main.Left = 4;
+    main.Top = 57;
+    Button a(&main, "A");
+    a.Left = 10;
+    a.Top = 8;
+    Button b(&main, "B");
+    auto c = std::make_unique<Button>(&main, "C");
+
+    EXPECT_THAT(Names(main.Children()), ElementsAre("A", "B", "C"));
+    EXPECT_THAT(Names(form.AllControls()), ElementsAre("Top", "Main", "A", "B", "C"));
+    EXPECT_EQ(14, a.ClientLeft());
+    EXPECT_EQ(65, a.ClientTop());
+    EXPECT_EQ(0, form.ClientLeft());
+    EXPECT_EQ(&form, a.OwnerForm());
+    EXPECT_EQ(&form, form.OwnerForm());
+
+    a.BringToFront();
+    EXPECT_THAT(Names(main.Children()), ElementsAre("B", "C", "A"));
+    c->SendToBack();
+    EXPECT_THAT(Names(main.Children()), ElementsAre("C", "B", "A"));
+
+    form.ActiveControl = c.get();
+    c.reset();
+    EXPECT_THAT(Names(main.Children()), ElementsAre("B", "A"));
+    EXPECT_EQ(nullptr, form.ActiveControl);
+
+    EXPECT_TRUE(a.Showing());
+    main.Visible = false;
+    EXPECT_FALSE(a.Showing());
+    EXPECT_TRUE(top.Showing());
+}
+
+TEST(UiListBox, KeepsItemsSortedIgnoringCaseWithEqualTextsInArrivalOrder) {
+    ListBox list(nullptr, "Liste");
+    struct Step {
+        const char* text;
+        int index;  // where Add puts it
+    };
+    // The ANSI table folds umlauts too: "\xE4" (a umlaut) equals "\xC4"; both sort by their
+    // upper-case byte, after the plain letters.
+    const Step steps[] = {
+        {"beta", 0},          {"Alpha", 0},          {"\xE4rger", 2},  {"Zulu", 2},
+        {"ALPHA", 1},         {"alpha", 2},          {"\xC4pfel", 5},  {"\xE4pfel", 6},
+        {"Apfel", 3},         {"b", 4},
+    };
+    for (const Step& s : steps) EXPECT_EQ(s.index, list.Add(s.text)) << s.text;
+    EXPECT_THAT(list.Items(), ElementsAre("Alpha", "ALPHA", "alpha", "Apfel", "b", "beta", "Zulu",
+                                          "\xC4pfel", "\xE4pfel", "\xE4rger"));
+
+    ListBox unsorted(nullptr, "Unsortiert");
+    unsorted.Sorted = false;
+    for (const char* t : {"b", "a", "c"}) unsorted.Add(t);
+    EXPECT_THAT(unsorted.Items(), ElementsAre("b", "a", "c"));
+}
+
+TEST(UiListBox, SelectionFollowsItsItems) {
+    ListBox list(nullptr, "Liste");
+    for (const char* t : {"Hilfe", "Beispiele", "Treiber", "Extras"}) list.Add(t);
+    // Beispiele, Extras, Hilfe, Treiber
+    list.SetSelected(1, true);
+    list.SetSelected(3, true);
+    EXPECT_EQ(2, list.SelCount());
+
+    EXPECT_EQ(0, list.Add("Anhang"));  // new items come unselected and shift the others
+    EXPECT_FALSE(list.Selected(0));
+    EXPECT_TRUE(list.Selected(2));
+    EXPECT_TRUE(list.Selected(4));
+
+    list.Delete(2);
+    EXPECT_THAT(list.Items(), ElementsAre("Anhang", "Beispiele", "Hilfe", "Treiber"));
+    EXPECT_EQ(1, list.SelCount());
+    EXPECT_TRUE(list.Selected(3));
+
+    EXPECT_THROW(list.Delete(4), std::out_of_range);
+    EXPECT_THROW(list.Selected(-1), std::out_of_range);
+    list.Clear();
+    EXPECT_EQ(0, list.Count());
+    EXPECT_EQ(0, list.SelCount());
+}
+
+// The bottom row of the wizard: buttons that share a place, default and cancel roles.
+struct ButtonRow {
+    Form form{"Form"};
+    Panel bottom{&form, "PanelBottom"};
+    Button starten{&bottom, "BtnStarten"};
+    Button weiter{&bottom, "BtnWeiter"};
+    Button nein{&bottom, "BtnNo"};
+    Button beenden{&bottom, "BtnBeenden"};
+    Button abbruch{&bottom, "BtnCancel"};
+    std::vector<std::string> pressed;
+
+    ButtonRow() {
+        starten.Default = weiter.Default = beenden.Default = true;
+        nein.Cancel = abbruch.Cancel = true;
+        for (Button* b : {&starten, &weiter, &nein, &beenden, &abbruch}) {
+            b->Visible = false;
+            b->OnClick = [this, b] { pressed.push_back(b->Name); };
+        }
+    }
+};
+
+TEST(UiForm, EnterAndEscPressTheShowingEnabledDefaultAndCancelButtons) {
+    const struct {
+        const char* name;
+        std::vector<std::string> visible;
+        std::vector<std::string> disabled;
+        bool bottomVisible;
+        const char* enter;  // nullptr: Enter presses nothing
+        const char* esc;
+    } cases[] = {
+        {"wizard start", {"BtnWeiter", "BtnCancel"}, {}, true, "BtnWeiter", "BtnCancel"},
+        {"finish page", {"BtnBeenden", "BtnCancel"}, {"BtnCancel"}, true, "BtnBeenden", nullptr},
+        {"start button", {"BtnStarten", "BtnCancel"}, {}, true, "BtnStarten", "BtnCancel"},
+        {"info page with Nein", {"BtnNo"}, {}, true, nullptr, "BtnNo"},
+        {"info page ends", {"BtnBeenden", "BtnNo"}, {}, true, "BtnBeenden", "BtnNo"},
+        {"disabled default", {"BtnWeiter", "BtnCancel"}, {"BtnWeiter"}, true, nullptr, "BtnCancel"},
+        {"hidden parent", {"BtnWeiter", "BtnCancel"}, {}, false, nullptr, nullptr},
+        {"nothing visible", {}, {}, true, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ButtonRow row;
+        row.bottom.Visible = c.bottomVisible;
+        for (Control* ctl : row.form.AllControls()) {
+            for (const auto& n : c.visible) ctl->Visible = ctl->Visible || ctl->Name == n;
+            for (const auto& n : c.disabled) ctl->Enabled = ctl->Enabled && ctl->Name != n;
+        }
+        EXPECT_EQ(c.enter != nullptr, row.form.PressDefault());
+        EXPECT_EQ(c.esc != nullptr, row.form.PressCancel());
+        std::vector<std::string> expected;
+        if (c.enter) expected.push_back(c.enter);
+        if (c.esc) expected.push_back(c.esc);
+        EXPECT_EQ(expected, row.pressed);
+    }
+}
+
+TEST(UiForm, ClickNeedsAShowingEnabledControlAndItsEnabledParents) {
+    ButtonRow row;
+    row.weiter.Visible = true;
+    EXPECT_TRUE(ui::Click(row.weiter));
+    row.bottom.Enabled = false;
+    EXPECT_FALSE(ui::Click(row.weiter));
+    row.bottom.Enabled = true;
+    row.weiter.Enabled = false;
+    EXPECT_FALSE(ui::Click(row.weiter));
+    EXPECT_FALSE(ui::Click(row.abbruch));  // hidden
+    EXPECT_THAT(row.pressed, ElementsAre("BtnWeiter"));
+}
+
+class UiFormClose : public HeadlessUiTest {
+protected:
+    Form form{"Form"};
+    int queries = 0;
+};
+
+TEST_F(UiFormClose, TheQueryDecides) {
+    bool allow = false;
+    form.OnCloseQuery = [&](bool& canClose) {
+        ++queries;
+        canClose = allow;
+    };
+    form.Close();
+    EXPECT_FALSE(form.Closed());
+    EXPECT_TRUE(backend.ClosedForms.empty());
+
+    allow = true;
+    form.Close();
+    EXPECT_TRUE(form.Closed());
+    EXPECT_THAT(backend.ClosedForms, ElementsAre(&form));
+
+    form.Close();  // closed once only
+    EXPECT_EQ(2, queries);
+    EXPECT_EQ(1u, backend.ClosedForms.size());
+}
+
+TEST_F(UiFormClose, ACloseRequestWhileTheQueryIsOpenIsDropped) {
+    form.OnCloseQuery = [&](bool& canClose) {
+        ++queries;
+        form.Close();  // the close box pressed again while the question is up
+        EXPECT_FALSE(form.Closed());
+        canClose = true;
+    };
+    form.Close();
+    EXPECT_EQ(1, queries);
+    EXPECT_TRUE(form.Closed());
+}
+
+TEST_F(UiFormClose, AFailingQueryShowsTheErrorAndKeepsTheFormOpen) {
+    backend.ExpectBox(MsgKind::Error, "Zugriff verweigert", ui::mbOK, ui::mbOK);
+    form.OnCloseQuery = [](bool&) { throw platform::PlatformError("Zugriff verweigert", 5); };
+    form.Close();
+    EXPECT_FALSE(form.Closed());
+}
+
+TEST_F(HeadlessUiTest, DispatchShowsEscapingErrorsInTheErrorBox) {
+    backend.ExpectBox(MsgKind::Error, "Das System kann die angegebene Datei nicht finden.", ui::mbOK, ui::mbOK);
+    backend.ExpectBox(MsgKind::Error, std::bad_alloc().what(), ui::mbOK, ui::mbOK);
+    backend.ExpectBox(MsgKind::Error, "Unbekannter Fehler.", ui::mbOK, ui::mbOK);
+
+    Form form("Form");
+    Button button(&form, "Btn");
+    bool after = false;
+    button.OnClick = [&] {
+        throw platform::PlatformError("Das System kann die angegebene Datei nicht finden.", 2);
+        after = true;
+    };
+    EXPECT_NO_THROW(ui::Click(button));
+    EXPECT_FALSE(after);
+    EXPECT_NO_THROW(ui::Dispatch([] { throw std::bad_alloc(); }));
+    EXPECT_NO_THROW(ui::Dispatch([] { throw 42; }));
+    int ran = 0;
+    ui::Dispatch([&] { ++ran; });
+    EXPECT_EQ(1, ran);
+    EXPECT_EQ(3u, backend.Shown().size());
+}
+
+TEST(UiDispatch, WithoutAnApplicationTheErrorPassesOn) {
+    EXPECT_THROW(ui::Dispatch([] { throw platform::PlatformError("x"); }), platform::PlatformError);
+}
+
+class UiMemo : public ::testing::Test {
+protected:
+    std::unique_ptr<platform::sim::SimMachine> machine = platform::sim::SimMachine::CreateDefault();
+    platform::ScopedMachine scope{*machine};
+    ui::Memo memo{nullptr, "MemoInfos"};
+};
+
+TEST_F(UiMemo, SplitsLinesAtEveryKindOfBreak) {
+    const struct {
+        std::string content;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"eins\r\nzwei\rdrei\nvier\r\n", {"eins", "zwei", "drei", "vier"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"a\r\r\nb\n\r", {"a", "", "b", ""}},
+        {"\r\n", {""}},
+        {"", {}},
+        {"Gr\xFC\xDF" "e\tTab", {"Gr\xFC\xDF" "e\tTab"}},
+    };
+    for (const auto& c : cases) {
+        machine->PutFile("C:\\Info.txt", c.content);
+        ASSERT_TRUE(memo.LoadFromFile("C:\\Info.txt"));
+        EXPECT_THAT(memo.Lines, ElementsAreArray(c.lines)) << testing::PrintToString(c.content);
+    }
+}
+
+TEST_F(UiMemo, AnUnreadableFileLeavesTheLinesAlone) {
+    memo.Lines = {""};
+    EXPECT_FALSE(memo.LoadFromFile("C:\\fehlt.txt"));
+    EXPECT_FALSE(memo.LoadFromFile("C:\\WINDOWS"));  // a folder
+    EXPECT_THAT(memo.Lines, ElementsAre(""));
+}
+
+}  // namespace
