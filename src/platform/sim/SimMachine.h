@@ -60,8 +60,17 @@ public:
     // Convenience for fixtures: write or read a file by Windows path, creating parent folders.
     void PutFile(const std::string& windowsPath, const std::string& content);
     std::string GetFile(const std::string& windowsPath) const;
+    // File attributes and states a fixture may need: the read-only attribute, a file held open
+    // by another program (every open, copy or removal then fails with a sharing violation), and
+    // the last write time (local time).
+    void SetReadOnly(const std::string& windowsPath, bool readOnly = true);
+    bool IsReadOnly(const std::string& windowsPath) const;
+    void SetLocked(const std::string& windowsPath, bool locked = true);
+    void SetLastWriteTime(const std::string& windowsPath, const LocalTime& time);
 
 private:
+    void MarkForRemoval();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
@@ -83,12 +92,14 @@ public:
     void SetDWord(RootKey root, const std::string& path, const std::string& name, uint32_t value);
     void CreateKey(RootKey root, const std::string& path);
     // Access that the key refuses: an unreadable key does not open at all, an unwritable one
-    // opens for reading only and refuses creation below it.
+    // opens for reading only and refuses creation below it. Both hold for the keys below it
+    // too, as an inherited access list does. KeyExists still sees such keys.
     void DenyRead(RootKey root, const std::string& path, bool deny = true);
     void DenyWrite(RootKey root, const std::string& path, bool deny = true);
     // One line per key and value, sorted, for assertions:
     //   HKLM\Software\X
     //   HKLM\Software\X\Name = REG_SZ "text"
+    //   HKLM\Software\X\(default) = REG_DWORD 42
     std::string Dump() const;
     // Dump below one key only.
     std::string Dump(RootKey root, const std::string& path) const;

@@ -1,0 +1,365 @@
+// The simulated file system: Windows path rules (drive letters, either separator, names matched
+// ignoring case, trailing dots and blanks dropped) and Windows error codes over host files.
+#include "platform/sim/SimFiles.h"
+
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+#include "funcs/AnsiText.h"
+
+namespace fs = std::filesystem;
+
+namespace platform::sim {
+
+std::string SystemMessage(uint32_t code) {
+    switch (code) {
+    case ERR_FILE_NOT_FOUND: return "The system cannot find the file specified.";
+    case ERR_PATH_NOT_FOUND: return "The system cannot find the path specified.";
+    case ERR_ACCESS_DENIED: return "Access is denied.";
+    case 30: return "The system cannot read from the specified device.";
+    case 32: return "The process cannot access the file because it is being used by another process.";
+    case 80: return "The file exists.";
+    case 112: return "There is not enough space on the disk.";
+    case ERR_INVALID_NAME: return "The filename, directory name, or volume label syntax is incorrect.";
+    case 145: return "The directory is not empty.";
+    case ERR_ALREADY_EXISTS: return "Cannot create a file when that file already exists.";
+    case 1018: return "Illegal operation attempted on a registry key that has been marked for deletion.";
+    default: return "Unknown error " + std::to_string(code) + ".";
+    }
+}
+
+namespace {
+
+enum : uint32_t { ERR_SHARING_VIOLATION = 32, ERR_FILE_EXISTS = 80, ERR_DISK_FULL = 112 };
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool HasInvalidCharacter(const std::string& name) {
+    for (char c : name) {
+        auto b = static_cast<unsigned char>(c);
+        if (b < 0x20) return true;
+        switch (c) {
+        case '<': case '>': case ':': case '"': case '|': case '?': case '*': return true;
+        default: break;
+        }
+    }
+    return false;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+    if (!dir.empty() && dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+// The host entry of dir whose name equals name ignoring case (exact spelling first), or name
+// itself in UTF-8 when there is none.
+std::string MatchEntry(const std::string& dir, const std::string& ansiName) {
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec), end;
+    if (ec) return AnsiToUtf8(ansiName);
+    const std::string wanted = AnsiUpperCase(ansiName);
+    std::string found;
+    for (; it != end; it.increment(ec)) {
+        if (ec) break;
+        std::string hostName = it->path().filename().string();
+        std::string ansi = Utf8ToAnsi(hostName);
+        if (ansi == ansiName) return hostName;
+        if (found.empty() && AnsiUpperCase(ansi) == wanted) found = hostName;
+    }
+    return found.empty() ? AnsiToUtf8(ansiName) : found;
+}
+
+class HostStream : public IFileStream {
+public:
+    HostStream(FILE* file, std::shared_ptr<OpenFileTable> table, std::string host, bool writer)
+        : file_(file), table_(std::move(table)), host_(std::move(host)), writer_(writer) {}
+    ~HostStream() override {
+        std::fclose(file_);
+        auto& counts = writer_ ? table_->writers : table_->readers;
+        if (--counts[host_] == 0) counts.erase(host_);
+    }
+    size_t Read(void* buffer, size_t count) override {
+        size_t got = std::fread(buffer, 1, count, file_);
+        if (got < count && std::ferror(file_)) throw PlatformError(SystemMessage(30), 30);
+        return got;
+    }
+    void Write(const void* data, size_t count) override {
+        if (!writer_) throw PlatformError(SystemMessage(ERR_ACCESS_DENIED), ERR_ACCESS_DENIED);
+        if (std::fwrite(data, 1, count, file_) != count)
+            throw PlatformError(SystemMessage(ERR_DISK_FULL), ERR_DISK_FULL);
+    }
+    uint64_t Size() override {
+        std::fflush(file_);
+        struct stat st {};
+        if (fstat(fileno(file_), &st) != 0) throw PlatformError(SystemMessage(30), 30);
+        return static_cast<uint64_t>(st.st_size);
+    }
+
+private:
+    FILE* file_;
+    std::shared_ptr<OpenFileTable> table_;
+    std::string host_;
+    bool writer_;
+};
+
+}  // namespace
+
+bool HostIsDirectory(const std::string& host) {
+    struct stat st {};
+    return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool HostIsFile(const std::string& host) {
+    struct stat st {};
+    return stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The owner's write bit stands for the inverse of the read-only attribute. Checked by hand:
+// the tests may run as root, who may write anyway.
+bool HostIsReadOnly(const std::string& host) {
+    struct stat st {};
+    return stat(host.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);
+}
+
+bool HostWriteFile(const std::string& host, const std::string& data) {
+    FILE* file = std::fopen(host.c_str(), "wb");
+    if (!file) return false;
+    bool ok = std::fwrite(data.data(), 1, data.size(), file) == data.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+SimFiles::SimFiles(std::string hostRoot)
+    : hostRoot_(std::move(hostRoot)), open_(std::make_shared<OpenFileTable>()) {
+    while (hostRoot_.size() > 1 && hostRoot_.back() == '/') hostRoot_.pop_back();
+}
+
+ResolvedPath SimFiles::Resolve(const std::string& path) const {
+    ResolvedPath r;
+    char drive = 'C';  // the current drive, and the current folder is its root
+    std::string rest = path;
+    if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') {
+        drive = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+        rest = path.substr(2);
+    } else if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+        r.error = ERR_PATH_NOT_FOUND;  // no network on this machine
+        return r;
+    }
+    if (path.empty()) r.error = ERR_PATH_NOT_FOUND;
+
+    std::vector<std::string> names;
+    size_t start = 0;
+    bool trailingSeparator = !rest.empty() && IsSeparator(rest.back());
+    while (start <= rest.size()) {
+        size_t end = start;
+        while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+        std::string name = rest.substr(start, end - start);
+        bool last = end >= rest.size();
+        start = end + 1;
+        if (name == "..") {
+            if (!names.empty()) names.pop_back();
+            continue;
+        }
+        // Windows drops trailing dots and blanks of the last name unless a separator follows.
+        if (last && !trailingSeparator)
+            while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+        if (name.empty() || name == ".") continue;
+        if (HasInvalidCharacter(name)) r.error = ERR_INVALID_NAME;
+        names.push_back(name);
+    }
+
+    std::string driveHost = MatchEntry(hostRoot_, std::string(1, drive));
+    r.driveHost = Join(hostRoot_, driveHost);
+    r.driveExists = HostIsDirectory(r.driveHost);
+    r.isRoot = names.empty();
+    std::string host = r.driveHost;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i + 1 == names.size()) r.parentHost = host;
+        host = Join(host, MatchEntry(host, names[i]));
+    }
+    r.host = host;
+    return r;
+}
+
+bool SimFiles::InUse(const std::string& host) const {
+    return open_->readers.count(host) || open_->writers.count(host) ||
+           open_->lockedByOthers.count(host);
+}
+
+bool SimFiles::OpenForWriting(const std::string& host) const {
+    return open_->writers.count(host) || open_->lockedByOthers.count(host);
+}
+
+uint32_t SimFiles::CheckWritable(const ResolvedPath& target) const {
+    if (target.error) return target.error;
+    if (!target.driveExists || target.isRoot) return target.isRoot ? ERR_ACCESS_DENIED : ERR_PATH_NOT_FOUND;
+    if (!HostIsDirectory(target.parentHost)) return ERR_PATH_NOT_FOUND;
+    if (HostIsDirectory(target.host)) return ERR_ACCESS_DENIED;
+    if (HostIsFile(target.host) && HostIsReadOnly(target.host)) return ERR_ACCESS_DENIED;
+    if (InUse(target.host)) return ERR_SHARING_VIOLATION;
+    return 0;
+}
+
+bool SimFiles::FileExists(const std::string& path) {
+    if (!path.empty() && IsSeparator(path.back())) return false;
+    ResolvedPath r = Resolve(path);
+    return !r.error && HostIsFile(r.host);
+}
+
+bool SimFiles::DirectoryExists(const std::string& path) {
+    ResolvedPath r = Resolve(path);
+    return !r.error && HostIsDirectory(r.host);
+}
+
+uint32_t SimFiles::CreateFolder(const std::string& path) {
+    ResolvedPath r = Resolve(path);
+    if (r.error) return r.error;
+    if (!r.driveExists) return ERR_PATH_NOT_FOUND;
+    if (r.isRoot || HostIsDirectory(r.host) || HostIsFile(r.host)) return ERR_ALREADY_EXISTS;
+    if (!HostIsDirectory(r.parentHost)) return ERR_PATH_NOT_FOUND;
+    if (mkdir(r.host.c_str(), 0777) != 0) return ERR_ACCESS_DENIED;
+    return 0;
+}
+
+bool SimFiles::CreateFolderTree(const std::string& path) {
+    ResolvedPath r = Resolve(path);
+    if (r.error || !r.driveExists) return false;
+    // The resolved host path already carries the existing names' spelling; create the rest.
+    std::string host = r.driveHost;
+    fs::path relative = fs::path(r.host).lexically_relative(r.driveHost);
+    for (const auto& part : relative) {
+        if (part == ".") continue;
+        host = Join(host, part.string());
+        if (!HostIsDirectory(host) && mkdir(host.c_str(), 0777) != 0) return false;
+    }
+    return HostIsDirectory(r.host);
+}
+
+uint32_t SimFiles::CopyFileTo(const std::string& from, const std::string& to, bool failIfExists) {
+    ResolvedPath source = Resolve(from);
+    if (source.error) return source.error;
+    if (!source.driveExists || (!source.isRoot && !HostIsDirectory(source.parentHost)))
+        return ERR_PATH_NOT_FOUND;
+    if (HostIsDirectory(source.host)) return ERR_ACCESS_DENIED;
+    if (!HostIsFile(source.host)) return ERR_FILE_NOT_FOUND;
+    if (OpenForWriting(source.host)) return ERR_SHARING_VIOLATION;
+
+    ResolvedPath target = Resolve(to);
+    if (target.error) return target.error;
+    if (target.host == source.host) return ERR_SHARING_VIOLATION;
+    if (failIfExists && (HostIsFile(target.host) || HostIsDirectory(target.host)))
+        return ERR_FILE_EXISTS;
+    if (uint32_t code = CheckWritable(target)) return code;
+
+    std::string data;
+    {
+        FILE* file = std::fopen(source.host.c_str(), "rb");
+        if (!file) return ERR_ACCESS_DENIED;
+        char buffer[65536];
+        size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.append(buffer, got);
+        std::fclose(file);
+    }
+    if (!HostWriteFile(target.host, data)) return ERR_DISK_FULL;
+
+    // The copy takes the source's time stamp and its read-only attribute.
+    struct stat st {};
+    if (stat(source.host.c_str(), &st) == 0) {
+        struct timespec times[2] = {st.st_atim, st.st_mtim};
+        utimensat(AT_FDCWD, target.host.c_str(), times, 0);
+        chmod(target.host.c_str(), st.st_mode & 07777);
+    }
+    return 0;
+}
+
+bool SimFiles::RemoveFile(const std::string& path) {
+    ResolvedPath r = Resolve(path);
+    if (r.error || !HostIsFile(r.host) || HostIsReadOnly(r.host) || InUse(r.host)) return false;
+    return unlink(r.host.c_str()) == 0;
+}
+
+bool SimFiles::RemoveFolder(const std::string& path) {
+    ResolvedPath r = Resolve(path);
+    if (r.error || r.isRoot || !HostIsDirectory(r.host)) return false;
+    return rmdir(r.host.c_str()) == 0;
+}
+
+std::unique_ptr<IFileStream> SimFiles::Open(const std::string& path, OpenMode mode) {
+    ResolvedPath r = Resolve(path);
+    auto fail = [](uint32_t code) { return PlatformError(SystemMessage(code), code); };
+    if (mode == OpenMode::Read) {
+        if (r.error) throw fail(r.error);
+        if (!r.driveExists || (!r.isRoot && !HostIsDirectory(r.parentHost)))
+            throw fail(ERR_PATH_NOT_FOUND);
+        if (HostIsDirectory(r.host)) throw fail(ERR_ACCESS_DENIED);
+        if (!HostIsFile(r.host)) throw fail(ERR_FILE_NOT_FOUND);
+        if (OpenForWriting(r.host)) throw fail(ERR_SHARING_VIOLATION);
+        FILE* file = std::fopen(r.host.c_str(), "rb");
+        if (!file) throw fail(ERR_ACCESS_DENIED);
+        ++open_->readers[r.host];
+        return std::make_unique<HostStream>(file, open_, r.host, false);
+    }
+    if (uint32_t code = CheckWritable(r)) throw fail(code);
+    FILE* file = std::fopen(r.host.c_str(), "wb");
+    if (!file) throw fail(ERR_ACCESS_DENIED);
+    ++open_->writers[r.host];
+    return std::make_unique<HostStream>(file, open_, r.host, true);
+}
+
+bool SimFiles::LastWriteTime(const std::string& path, LocalTime& time) {
+    ResolvedPath r = Resolve(path);
+    struct stat st {};
+    if (r.error || stat(r.host.c_str(), &st) != 0) return false;
+    std::tm tm {};
+    time_t seconds = st.st_mtim.tv_sec;
+    if (!localtime_r(&seconds, &tm)) return false;
+    time = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+    return true;
+}
+
+void SimFiles::SetReadOnly(const std::string& path, bool readOnly) {
+    ResolvedPath r = Resolve(path);
+    struct stat st {};
+    if (r.error || stat(r.host.c_str(), &st) != 0)
+        throw PlatformError("no such file: " + path, ERR_FILE_NOT_FOUND);
+    mode_t write = S_IWUSR | S_IWGRP | S_IWOTH;
+    chmod(r.host.c_str(), readOnly ? (st.st_mode & ~write & 07777) : ((st.st_mode | S_IWUSR) & 07777));
+}
+
+bool SimFiles::IsReadOnly(const std::string& path) const {
+    ResolvedPath r = Resolve(path);
+    return !r.error && HostIsReadOnly(r.host);
+}
+
+void SimFiles::SetLocked(const std::string& path, bool locked) {
+    ResolvedPath r = Resolve(path);
+    if (locked)
+        open_->lockedByOthers.insert(r.host);
+    else
+        open_->lockedByOthers.erase(r.host);
+}
+
+bool SimFiles::SetLastWriteTime(const std::string& path, const LocalTime& time) {
+    ResolvedPath r = Resolve(path);
+    if (r.error) return false;
+    std::tm tm {};
+    tm.tm_year = time.year - 1900;
+    tm.tm_mon = time.month - 1;
+    tm.tm_mday = time.day;
+    tm.tm_hour = time.hour;
+    tm.tm_min = time.minute;
+    tm.tm_sec = time.second;
+    tm.tm_isdst = -1;
+    time_t seconds = mktime(&tm);
+    if (seconds == static_cast<time_t>(-1)) return false;
+    struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+    return utimensat(AT_FDCWD, r.host.c_str(), times, 0) == 0;
+}
+
+}  // namespace platform::sim

@@ -1,0 +1,73 @@
+// The simulated file system: Windows paths over a host folder that holds one folder per drive.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace platform::sim {
+
+// The English text of a system error code, as the system's message table gives it.
+std::string SystemMessage(uint32_t code);
+
+// A Windows path mapped onto the host.
+struct ResolvedPath {
+    uint32_t error = 0;          // 0, or ERR_INVALID_NAME for a name Windows refuses
+    bool driveExists = false;
+    bool isRoot = false;         // the drive itself
+    std::string host;            // host path (names matched ignoring case where they exist)
+    std::string parentHost;      // host path of the containing folder ("" for a drive root)
+    std::string driveHost;       // host folder of the drive
+};
+
+// Which host files are open, shared between the file system and its streams so that a stream
+// that outlives the machine stays harmless.
+struct OpenFileTable {
+    std::map<std::string, int> readers, writers;
+    std::set<std::string> lockedByOthers;
+};
+
+class SimFiles : public IFiles {
+public:
+    explicit SimFiles(std::string hostRoot);
+
+    bool FileExists(const std::string& path) override;
+    bool DirectoryExists(const std::string& path) override;
+    uint32_t CreateFolder(const std::string& path) override;
+    bool CreateFolderTree(const std::string& path) override;
+    uint32_t CopyFileTo(const std::string& from, const std::string& to, bool failIfExists) override;
+    bool RemoveFile(const std::string& path) override;
+    bool RemoveFolder(const std::string& path) override;
+    std::unique_ptr<IFileStream> Open(const std::string& path, OpenMode mode) override;
+    bool LastWriteTime(const std::string& path, LocalTime& time) override;
+
+    ResolvedPath Resolve(const std::string& windowsPath) const;
+    const std::string& HostRoot() const { return hostRoot_; }
+
+    // Why a file cannot be created or replaced at the resolved place; 0 when it can.
+    uint32_t CheckWritable(const ResolvedPath& target) const;
+
+    // Fixture controls, by Windows path.
+    void SetReadOnly(const std::string& path, bool readOnly);
+    bool IsReadOnly(const std::string& path) const;
+    void SetLocked(const std::string& path, bool locked);
+    bool SetLastWriteTime(const std::string& path, const LocalTime& time);
+
+private:
+    bool InUse(const std::string& host) const;
+    bool OpenForWriting(const std::string& host) const;
+
+    std::string hostRoot_;
+    std::shared_ptr<OpenFileTable> open_;
+};
+
+// Host helpers shared by the simulation.
+bool HostIsDirectory(const std::string& host);
+bool HostIsFile(const std::string& host);
+bool HostIsReadOnly(const std::string& host);
+bool HostWriteFile(const std::string& host, const std::string& data);
+
+}  // namespace platform::sim

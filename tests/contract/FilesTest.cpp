@@ -1,0 +1,150 @@
+// Contract of the file interface: folder creation codes, streams, copies and removal, as the
+// system gives them.
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "contract/ContractEnv.h"
+
+using platform::OpenMode;
+using platform::PlatformError;
+
+namespace {
+
+class FilesContract : public ::testing::Test {
+protected:
+    ContractEnv env = MakeContractEnv();
+    platform::IFiles& files = env.machine->Files();
+    std::string dir = env.scratchDir;
+
+    // The system's code of a failed open, 0 when it opened.
+    uint32_t OpenError(const std::string& path, OpenMode mode) {
+        try {
+            files.Open(path, mode);
+            return 0;
+        } catch (const PlatformError& e) {
+            EXPECT_NE(std::string(e.what()), "") << path;
+            return e.Code();
+        }
+    }
+};
+
+TEST_F(FilesContract, CreateFolderGivesTheSystemsCodes) {
+    platform::WriteWholeFile(files, dir + "file.txt", "x");
+    struct Case {
+        std::string path;
+        uint32_t code;
+    } cases[] = {
+        {dir + "missing\\child", platform::ERR_PATH_NOT_FOUND},
+        {dir + "new", 0},
+        {dir + "new", platform::ERR_ALREADY_EXISTS},
+        {dir + "NEW\\", platform::ERR_ALREADY_EXISTS},  // names match ignoring case
+        {dir + "file.txt", platform::ERR_ALREADY_EXISTS},
+        {dir + "file.txt\\sub", platform::ERR_PATH_NOT_FOUND},
+        {dir + "a?b", platform::ERR_INVALID_NAME},
+        {dir + "a<b", platform::ERR_INVALID_NAME},
+        {dir + "\xC4rger", 0},
+        {dir + "\xE4RGER", platform::ERR_ALREADY_EXISTS},  // umlauts too
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.code, files.CreateFolder(c.path)) << c.path;
+    EXPECT_TRUE(files.DirectoryExists(dir + "new\\"));
+    EXPECT_FALSE(files.DirectoryExists(dir + "missing"));
+    EXPECT_FALSE(files.FileExists(dir + "new"));
+    EXPECT_TRUE(files.FileExists(dir + "FILE.TXT"));
+    EXPECT_FALSE(files.DirectoryExists(dir + "file.txt"));
+}
+
+TEST_F(FilesContract, CreateFolderTreeMakesEveryLevel) {
+    const std::string deep = dir + "a\\b\\c\\d\\e\\";
+    EXPECT_TRUE(files.CreateFolderTree(deep));
+    for (const char* level : {"a", "a\\b", "a\\b\\c", "a\\b\\c\\d", "a\\b\\c\\d\\e"})
+        EXPECT_TRUE(files.DirectoryExists(dir + level)) << level;
+    EXPECT_TRUE(files.CreateFolderTree(dir + "A\\B\\c\\x"));  // existing levels in other case
+    EXPECT_TRUE(files.DirectoryExists(dir + "a\\b\\c\\x"));
+    EXPECT_TRUE(files.CreateFolderTree(deep));  // all there already
+
+    platform::WriteWholeFile(files, dir + "a\\plain", "x");
+    EXPECT_FALSE(files.CreateFolderTree(dir + "a\\plain\\sub"));
+    EXPECT_FALSE(files.DirectoryExists(dir + "a\\plain\\sub"));
+}
+
+TEST_F(FilesContract, StreamsWriteAndReadEveryByte) {
+    std::string data;
+    for (int i = 0; i < 256; ++i) data += static_cast<char>(i);
+    data += std::string(100000, 'z');
+    const std::string path = dir + "\xDC" "ber.bin";
+    platform::WriteWholeFile(files, path, data);
+    EXPECT_TRUE(files.FileExists(path));
+    EXPECT_EQ(data, platform::ReadWholeFile(files, dir + "\xFC" "BER.BIN"));
+    EXPECT_EQ(data.size(), files.Open(path, OpenMode::Read)->Size());
+
+    platform::WriteWholeFile(files, path, "short");  // truncates
+    EXPECT_EQ("short", platform::ReadWholeFile(files, path));
+}
+
+TEST_F(FilesContract, OpenFailuresCarryTheSystemsCode) {
+    platform::WriteWholeFile(files, dir + "held.txt", "x");
+    EXPECT_EQ(platform::ERR_FILE_NOT_FOUND, OpenError(dir + "none.txt", OpenMode::Read));
+    EXPECT_EQ(platform::ERR_PATH_NOT_FOUND, OpenError(dir + "none\\x.txt", OpenMode::Read));
+    EXPECT_EQ(platform::ERR_PATH_NOT_FOUND, OpenError(dir + "none\\x.txt", OpenMode::Create));
+    EXPECT_EQ(platform::ERR_INVALID_NAME, OpenError(dir + "x|y.txt", OpenMode::Create));
+
+    // A file open for reading is shared with readers only.
+    auto reader = files.Open(dir + "held.txt", OpenMode::Read);
+    EXPECT_EQ(0u, OpenError(dir + "held.txt", OpenMode::Read));
+    EXPECT_EQ(32u, OpenError(dir + "held.txt", OpenMode::Create));
+    reader.reset();
+    EXPECT_EQ(0u, OpenError(dir + "held.txt", OpenMode::Create));
+}
+
+TEST_F(FilesContract, CopyKeepsContentAndLastWriteTime) {
+    const std::string source = dir + "source.txt";
+    platform::WriteWholeFile(files, source, "content");
+    platform::LocalTime sourceTime;
+    ASSERT_TRUE(files.LastWriteTime(source, sourceTime));
+    // Long enough for a fresh time stamp to differ in its seconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+
+    EXPECT_EQ(0u, files.CopyFileTo(source, dir + "copy.txt", true));
+    EXPECT_EQ("content", platform::ReadWholeFile(files, dir + "copy.txt"));
+    platform::LocalTime copyTime;
+    ASSERT_TRUE(files.LastWriteTime(dir + "copy.txt", copyTime));
+    EXPECT_EQ(sourceTime.year, copyTime.year);
+    EXPECT_EQ(sourceTime.month, copyTime.month);
+    EXPECT_EQ(sourceTime.day, copyTime.day);
+    EXPECT_EQ(sourceTime.hour, copyTime.hour);
+    EXPECT_EQ(sourceTime.minute, copyTime.minute);
+    EXPECT_EQ(sourceTime.second, copyTime.second);
+    EXPECT_GE(copyTime.year, 2000);
+}
+
+TEST_F(FilesContract, CopyFailuresCarryTheSystemsCode) {
+    const std::string source = dir + "source.txt";
+    platform::WriteWholeFile(files, source, "new");
+    platform::WriteWholeFile(files, dir + "old.txt", "old");
+    EXPECT_EQ(80u, files.CopyFileTo(source, dir + "old.txt", true));  // the file exists
+    EXPECT_EQ("old", platform::ReadWholeFile(files, dir + "old.txt"));
+    EXPECT_EQ(0u, files.CopyFileTo(source, dir + "old.txt", false));
+    EXPECT_EQ("new", platform::ReadWholeFile(files, dir + "old.txt"));
+    EXPECT_EQ(platform::ERR_FILE_NOT_FOUND, files.CopyFileTo(dir + "none.txt", dir + "x.txt", false));
+    EXPECT_EQ(platform::ERR_PATH_NOT_FOUND, files.CopyFileTo(source, dir + "none\\x.txt", false));
+    EXPECT_FALSE(files.FileExists(dir + "x.txt"));
+}
+
+TEST_F(FilesContract, RemovalTakesFilesAndEmptyFoldersOnly) {
+    ASSERT_TRUE(files.CreateFolderTree(dir + "full\\inner"));
+    platform::WriteWholeFile(files, dir + "full\\f.txt", "x");
+    EXPECT_FALSE(files.RemoveFolder(dir + "full"));
+    EXPECT_FALSE(files.RemoveFile(dir + "full"));
+    EXPECT_FALSE(files.RemoveFile(dir + "none.txt"));
+    EXPECT_TRUE(files.RemoveFile(dir + "FULL\\F.TXT"));
+    EXPECT_FALSE(files.FileExists(dir + "full\\f.txt"));
+    EXPECT_TRUE(files.RemoveFolder(dir + "full\\inner"));
+    EXPECT_TRUE(files.RemoveFolder(dir + "full"));
+    EXPECT_FALSE(files.DirectoryExists(dir + "full"));
+    platform::LocalTime time;
+    EXPECT_FALSE(files.LastWriteTime(dir + "full\\f.txt", time));
+}
+
+}  // namespace
