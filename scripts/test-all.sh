@@ -50,9 +50,11 @@ for b in "$BUILD"/host/bench/*_bench; do
 done
 
 echo "== fuzzing"
+mkdir -p "$BUILD/fuzz/corpus"  # new inputs go here, the seeds in fuzz/corpus stay as they are
 for f in "$BUILD"/fuzz/fuzz/*_fuzz; do
   [ -x "$f" ] && check "$(basename "$f") (${FUZZ_SECONDS:-60}s)" \
-    "$f" -max_total_time="${FUZZ_SECONDS:-60}" -rss_limit_mb=4096 -max_len=200000 fuzz/corpus
+    "$f" -max_total_time="${FUZZ_SECONDS:-60}" -rss_limit_mb=4096 -max_len=200000 \
+    -artifact_prefix="$BUILD/fuzz/" "$BUILD/fuzz/corpus" fuzz/corpus
 done
 
 wineserver -k 2>/dev/null || true

@@ -1,0 +1,170 @@
+// Lookup tables over an INI document's lines.
+#include "script/IniIndex.h"
+
+#include <iterator>
+
+#include "script/IniText.h"
+
+namespace {
+
+// FNV-1a with a final mix, so that the low bits that pick a slot depend on every byte.
+uint32_t Hash(const unsigned char* text, size_t size, const unsigned char* map) {
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < size; ++i) h = (h ^ (map ? map[text[i]] : text[i])) * 16777619u;
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    return h ^ (h >> 16);
+}
+
+const unsigned char* Bytes(const std::string& text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
+}
+
+}  // namespace
+
+void IniIndex::Use(char separator, bool caseSensitive) {
+    if (separator == separator_ && caseSensitive == caseSensitive_) return;
+    Clear();
+    separator_ = separator;
+    caseSensitive_ = caseSensitive;
+}
+
+void IniIndex::Clear() {
+    headersBuilt_ = false;
+    headers_.clear();
+    bodies_.clear();
+}
+
+uint32_t IniIndex::HashOfLineKey(const std::string& line) const {
+    return Hash(Bytes(line), ini::KeyLength(line, separator_),
+                caseSensitive_ ? nullptr : ini::UpperTable());
+}
+
+bool IniIndex::LineHasKey(const std::string& line, const std::string& normalizedKey) const {
+    size_t n = ini::KeyLength(line, separator_);
+    if (n != normalizedKey.size()) return false;
+    const unsigned char* upper = caseSensitive_ ? nullptr : ini::UpperTable();
+    const unsigned char* a = Bytes(line);
+    const unsigned char* b = Bytes(normalizedKey);
+    for (size_t i = 0; i < n; ++i)
+        if ((upper ? upper[a[i]] : a[i]) != b[i]) return false;
+    return true;
+}
+
+bool IniIndex::SameKey(const std::string& a, const std::string& b) const {
+    size_t n = ini::KeyLength(a, separator_);
+    if (n != ini::KeyLength(b, separator_)) return false;
+    const unsigned char* upper = caseSensitive_ ? nullptr : ini::UpperTable();
+    const unsigned char* x = Bytes(a);
+    const unsigned char* y = Bytes(b);
+    for (size_t i = 0; i < n; ++i)
+        if ((upper ? upper[x[i]] : x[i]) != (upper ? upper[y[i]] : y[i])) return false;
+    return true;
+}
+
+void IniIndex::AddKey(const Lines& lines, size_t header, Body& body, size_t offset) const {
+    const std::string& line = lines[header + offset];
+    uint32_t hash = HashOfLineKey(line);
+    size_t mask = body.slots.size() - 1;
+    size_t i = hash & mask;
+    for (; body.slots[i].offset != 0; i = (i + 1) & mask) {
+        const Slot& slot = body.slots[i];
+        if (slot.hash == hash && SameKey(lines[header + slot.offset], line)) return;
+    }
+    body.slots[i] = {hash, static_cast<uint32_t>(offset)};
+    if (++body.used * 2 <= body.slots.size()) return;
+    std::vector<Slot> grown(body.slots.size() * 2);
+    mask = grown.size() - 1;
+    for (const Slot& slot : body.slots) {
+        if (slot.offset == 0) continue;
+        size_t j = slot.hash & mask;
+        while (grown[j].offset != 0) j = (j + 1) & mask;
+        grown[j] = slot;
+    }
+    body.slots.swap(grown);
+}
+
+int IniIndex::Section(const Lines& lines, const std::string& normalizedName) {
+    if (!headersBuilt_) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (ini::IsHeader(lines[i]))  // emplace keeps the first header of a name
+                headers_.emplace(ini::Normalize(ini::HeaderName(lines[i]), caseSensitive_), i);
+        }
+        headersBuilt_ = true;
+    }
+    auto it = headers_.find(normalizedName);
+    return it == headers_.end() ? -1 : static_cast<int>(it->second);
+}
+
+int IniIndex::Key(const Lines& lines, size_t header, const std::string& normalizedKey,
+                  size_t& end) {
+    auto it = bodies_.find(header);
+    if (it == bodies_.end()) {
+        Body body;
+        body.end = header + 1;
+        while (body.end < lines.size() && !ini::EndsBody(lines[body.end])) ++body.end;
+        size_t size = 16;  // at most half full, so that no key needs a second pass
+        while (size < 2 * (body.end - header)) size *= 2;
+        body.slots.resize(size);
+        for (size_t i = header + 1; i < body.end; ++i) AddKey(lines, header, body, i - header);
+        it = bodies_.emplace(header, std::move(body)).first;
+    }
+    const Body& body = it->second;
+    end = body.end;
+    uint32_t hash = Hash(Bytes(normalizedKey), normalizedKey.size(), nullptr);
+    size_t mask = body.slots.size() - 1;
+    for (size_t i = hash & mask; body.slots[i].offset != 0; i = (i + 1) & mask) {
+        const Slot& slot = body.slots[i];
+        if (slot.hash == hash && LineHasKey(lines[header + slot.offset], normalizedKey))
+            return static_cast<int>(header + slot.offset);
+    }
+    return -1;
+}
+
+void IniIndex::LineReplaced(const Lines& lines, size_t header, size_t index,
+                            const std::string& oldKey) {
+    const std::string& line = lines[index];
+    if (ini::EndsBody(line)) {  // the body itself changed shape
+        Clear();
+        return;
+    }
+    // The slot still holds the old key's hash; when the new line splits into another key (a
+    // letter as separator), rebuild this body when next asked.
+    if (!LineHasKey(line, oldKey)) bodies_.erase(header);
+}
+
+void IniIndex::LineInserted(const Lines& lines, size_t header, size_t index) {
+    const std::string& line = lines[index];
+    if (ini::EndsBody(line)) {
+        Clear();
+        return;
+    }
+    if (index + 1 < lines.size()) {  // everything from index on moved down one line
+        for (auto& entry : headers_)
+            if (entry.second >= index) ++entry.second;
+        std::vector<decltype(bodies_)::node_type> moved;
+        for (auto it = bodies_.begin(); it != bodies_.end();) {
+            auto next = std::next(it);
+            if (it->first >= index) moved.push_back(bodies_.extract(it));
+            it = next;
+        }
+        for (auto& node : moved) {
+            ++node.key();
+            ++node.mapped().end;
+            bodies_.insert(std::move(node));
+        }
+    }
+    auto it = bodies_.find(header);
+    if (it == bodies_.end()) return;
+    it->second.end = index + 1;
+    AddKey(lines, header, it->second, index - header);
+}
+
+void IniIndex::SectionAppended(const Lines& lines, size_t header) {
+    // A body that ran to the end now ends at the appended empty line, which is the index it
+    // already had as its end.
+    if (headersBuilt_)
+        headers_.emplace(ini::Normalize(ini::HeaderName(lines[header]), caseSensitive_), header);
+}

@@ -1,0 +1,68 @@
+// The line rules of INI documents.
+#include "script/IniText.h"
+
+#include <array>
+
+#include "funcs/AnsiText.h"
+
+namespace ini {
+
+size_t KeyLength(const std::string& line, char separator) {
+    size_t p = line.find(separator);
+    return p == std::string::npos ? 0 : p;
+}
+
+std::string KeyOf(const std::string& line, char separator) {
+    return line.substr(0, KeyLength(line, separator));
+}
+
+std::string ValueOf(const std::string& line, char separator) {
+    size_t p = line.find(separator);
+    if (p == std::string::npos || p + 1 >= line.size()) return std::string();
+    return line.substr(p + 1);
+}
+
+std::string Normalize(std::string text, bool caseSensitive) {
+    if (!caseSensitive) {
+        const unsigned char* upper = UpperTable();
+        for (char& c : text) c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
+    }
+    return text;
+}
+
+const unsigned char* UpperTable() {
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int i = 0; i < 256; ++i)
+            t[i] = static_cast<unsigned char>(AnsiUpperChar(static_cast<char>(i)));
+        return t;
+    }();
+    return table.data();
+}
+
+std::string HeaderName(const std::string& line) {
+    if (line.size() < 2) return std::string();
+    return line.substr(1, line.size() - 2);
+}
+
+std::string Trim(const std::string& text) {
+    size_t first = 0, last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) <= 32) ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32) --last;
+    return text.substr(first, last - first);
+}
+
+std::vector<std::string> SplitLines(const char* text, size_t size) {
+    std::vector<std::string> lines;
+    size_t i = 0;
+    while (i < size && text[i] != '\0') {
+        size_t start = i;
+        while (i < size && text[i] != '\0' && text[i] != '\r' && text[i] != '\n') ++i;
+        lines.emplace_back(text + start, i - start);
+        if (i < size && text[i] == '\r') ++i;
+        if (i < size && text[i] == '\n') ++i;
+    }
+    return lines;
+}
+
+}  // namespace ini
