@@ -1,0 +1,134 @@
+// Files and folders through the ANSI file functions of the kernel.
+#include <windows.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/win32/Win32Backend.h"
+#include "platform/win32/Win32Handles.h"
+#include "platform/win32/Win32Text.h"
+
+namespace platform::win32 {
+
+namespace {
+
+// Drops trailing backslashes, except the one of a drive root ("C:\").
+std::string WithoutTrailingBackslash(std::string path) {
+    while (path.size() > 1 && path.back() == '\\' && !(path.size() == 3 && path[1] == ':'))
+        path.pop_back();
+    return path;
+}
+
+// The folder part of a path (no trailing backslash), empty when there is none.
+std::string ParentOf(const std::string& path) {
+    size_t cut = path.find_last_of("\\/:");
+    if (cut == std::string::npos) return {};
+    return path.substr(0, path[cut] == ':' ? cut + 1 : cut);
+}
+
+class FileStream : public IFileStream {
+public:
+    explicit FileStream(UniqueFile handle) : handle_(std::move(handle)) {}
+
+    size_t Read(void* buffer, size_t count) override {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(count, std::numeric_limits<DWORD>::max()));
+        DWORD got = 0;
+        if (!ReadFile(handle_.Get(), buffer, chunk, &got, nullptr))
+            ThrowSystemError(GetLastError());
+        return got;
+    }
+
+    void Write(const void* data, size_t count) override {
+        auto bytes = static_cast<const char*>(data);
+        while (count > 0) {
+            DWORD chunk = static_cast<DWORD>(std::min<size_t>(count, 1u << 30));
+            DWORD written = 0;
+            if (!WriteFile(handle_.Get(), bytes, chunk, &written, nullptr))
+                ThrowSystemError(GetLastError());
+            if (written == 0) ThrowSystemError(ERROR_WRITE_FAULT);
+            bytes += written;
+            count -= written;
+        }
+    }
+
+    uint64_t Size() override {
+        LARGE_INTEGER size{};
+        if (!GetFileSizeEx(handle_.Get(), &size))
+            ThrowSystemError(GetLastError());
+        return static_cast<uint64_t>(size.QuadPart);
+    }
+
+private:
+    UniqueFile handle_;
+};
+
+class Win32Files : public IFiles {
+public:
+    bool FileExists(const std::string& path) override {
+        DWORD attributes = GetFileAttributesA(path.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+
+    bool DirectoryExists(const std::string& path) override {
+        if (path.empty()) return false;
+        DWORD attributes = GetFileAttributesA(WithoutTrailingBackslash(path).c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+
+    uint32_t CreateFolder(const std::string& path) override {
+        return CreateDirectoryA(path.c_str(), nullptr) ? 0 : GetLastError();
+    }
+
+    bool CreateFolderTree(const std::string& path) override {
+        std::string folder = WithoutTrailingBackslash(path);
+        if (folder.empty()) return false;
+        if (DirectoryExists(folder)) return true;
+        std::string parent = ParentOf(folder);
+        // Stop at the root ("C:", "\\server\share" or a bare name): it cannot be created.
+        if (!parent.empty() && parent != folder && parent.size() < folder.size())
+            CreateFolderTree(parent);
+        CreateDirectoryA(folder.c_str(), nullptr);
+        return DirectoryExists(folder);
+    }
+
+    uint32_t CopyFileTo(const std::string& from, const std::string& to, bool failIfExists) override {
+        return CopyFileA(from.c_str(), to.c_str(), failIfExists) ? 0 : GetLastError();
+    }
+
+    bool RemoveFile(const std::string& path) override { return DeleteFileA(path.c_str()) != 0; }
+
+    bool RemoveFolder(const std::string& path) override {
+        return RemoveDirectoryA(path.c_str()) != 0;
+    }
+
+    std::unique_ptr<IFileStream> Open(const std::string& path, OpenMode mode) override {
+        UniqueFile handle;
+        if (mode == OpenMode::Read) {
+            handle.Reset(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!handle) ThrowSystemError(GetLastError());
+        } else {
+            handle.Reset(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!handle) ThrowSystemError(GetLastError());
+        }
+        return std::make_unique<FileStream>(std::move(handle));
+    }
+
+    bool LastWriteTime(const std::string& path, LocalTime& time) override {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return false;
+        FILETIME local{};
+        SYSTEMTIME st{};
+        if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local)) return false;
+        if (!FileTimeToSystemTime(&local, &st)) return false;
+        time = LocalTime{st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
+        return true;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<IFiles> CreateFiles() { return std::make_unique<Win32Files>(); }
+
+}  // namespace platform::win32

@@ -1,0 +1,174 @@
+// The registry through the ANSI registry functions, with the open rules of the installer.
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/win32/Win32Backend.h"
+#include "platform/win32/Win32Handles.h"
+#include "platform/win32/Win32Text.h"
+
+namespace platform::win32 {
+
+namespace {
+
+HKEY RootHandle(RootKey root) {
+    switch (root) {
+        case RootKey::ClassesRoot: return HKEY_CLASSES_ROOT;
+        case RootKey::CurrentUser: return HKEY_CURRENT_USER;
+        case RootKey::LocalMachine: return HKEY_LOCAL_MACHINE;
+    }
+    return HKEY_CURRENT_USER;
+}
+
+std::string RelativePath(const std::string& path) {
+    return !path.empty() && path[0] == '\\' ? path.substr(1) : path;
+}
+
+RegType TypeOf(DWORD type) {
+    switch (type) {
+        case REG_SZ: return RegType::String;
+        case REG_EXPAND_SZ: return RegType::ExpandString;
+        case REG_DWORD: return RegType::DWord;
+        case REG_BINARY: return RegType::Binary;
+        case REG_MULTI_SZ: return RegType::MultiString;
+        default: return RegType::Other;
+    }
+}
+
+class Win32RegKey : public IRegKey {
+public:
+    // A handle equal to the root (an empty path may give the predefined handle itself) is not
+    // closed: closing a predefined key would drop the process's cached root handle.
+    Win32RegKey(HKEY key, bool owned) : key_(owned ? key : nullptr), raw_(key) {}
+
+    RegType ValueType(const std::string& name) override {
+        DWORD type = REG_NONE;
+        LONG rc = RegQueryValueExA(raw_, name.c_str(), nullptr, &type, nullptr, nullptr);
+        return rc == ERROR_SUCCESS ? TypeOf(type) : RegType::None;
+    }
+
+    std::string ReadString(const std::string& name) override {
+        DWORD type = REG_NONE;
+        DWORD size = 0;
+        LONG rc = RegQueryValueExA(raw_, name.c_str(), nullptr, &type, nullptr, &size);
+        std::vector<char> data;
+        // The value may grow between the two calls; ask again with the new size.
+        while (rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA) {
+            data.assign(size + 1, '\0');
+            DWORD got = size;
+            rc = RegQueryValueExA(raw_, name.c_str(), nullptr, &type,
+                                  reinterpret_cast<BYTE*>(data.data()), &got);
+            if (rc == ERROR_SUCCESS) break;
+            if (rc != ERROR_MORE_DATA) break;
+            size = got;
+        }
+        if (rc == ERROR_FILE_NOT_FOUND) return {};
+        if (rc != ERROR_SUCCESS) ThrowSystemError(rc);
+        if (type != REG_SZ && type != REG_EXPAND_SZ)
+            throw PlatformError("Invalid data type for '" + name + "'");
+        return std::string(data.data());  // up to the first zero
+    }
+
+    void WriteString(const std::string& name, const std::string& value) override {
+        LONG rc = RegSetValueExA(raw_, name.c_str(), 0, REG_SZ,
+                                 reinterpret_cast<const BYTE*>(value.c_str()),
+                                 static_cast<DWORD>(value.size() + 1));
+        if (rc != ERROR_SUCCESS) throw PlatformError("Failed to set data for '" + name + "'", rc);
+    }
+
+    void WriteDWord(const std::string& name, uint32_t value) override {
+        DWORD data = value;
+        LONG rc = RegSetValueExA(raw_, name.c_str(), 0, REG_DWORD,
+                                 reinterpret_cast<const BYTE*>(&data), sizeof data);
+        if (rc != ERROR_SUCCESS) throw PlatformError("Failed to set data for '" + name + "'", rc);
+    }
+
+    bool DeleteValue(const std::string& name) override {
+        return RegDeleteValueA(raw_, name.c_str()) == ERROR_SUCCESS;
+    }
+
+    std::vector<std::string> SubKeyNames() override {
+        std::vector<std::string> names;
+        char name[256];  // key names are at most 255 characters
+        for (DWORD index = 0;; ++index) {
+            DWORD length = sizeof name;
+            LONG rc = RegEnumKeyExA(raw_, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+            if (rc != ERROR_SUCCESS) break;
+            names.emplace_back(name, length);
+        }
+        return names;
+    }
+
+    std::vector<std::string> ValueNames() override {
+        std::vector<std::string> names;
+        DWORD maxLength = 0;
+        if (RegQueryInfoKeyA(raw_, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                             &maxLength, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            return names;
+        std::vector<char> name(maxLength + 1);
+        for (DWORD index = 0;; ++index) {
+            DWORD length = static_cast<DWORD>(name.size());
+            LONG rc = RegEnumValueA(raw_, index, name.data(), &length, nullptr, nullptr, nullptr,
+                                    nullptr);
+            if (rc != ERROR_SUCCESS) break;
+            names.emplace_back(name.data(), length);
+        }
+        return names;
+    }
+
+private:
+    UniqueKey key_;
+    HKEY raw_;
+};
+
+class Win32Registry : public IRegistry {
+public:
+    std::unique_ptr<IRegKey> OpenKey(RootKey root, const std::string& path, KeyOpen how) override {
+        HKEY rootHandle = RootHandle(root);
+        std::string subKey = RelativePath(path);
+        HKEY key = nullptr;
+        LONG rc;
+        switch (how) {
+            case KeyOpen::Existing:
+                rc = RegOpenKeyExA(rootHandle, subKey.c_str(), 0, KEY_ALL_ACCESS, &key);
+                if (rc != ERROR_SUCCESS)
+                    rc = RegOpenKeyExA(rootHandle, subKey.c_str(), 0, KEY_READ, &key);
+                break;
+            case KeyOpen::ReadOnly:
+                rc = RegOpenKeyExA(rootHandle, subKey.c_str(), 0, KEY_READ, &key);
+                break;
+            case KeyOpen::CreateIfMissing:
+            default: {
+                DWORD disposition = 0;
+                rc = RegCreateKeyExA(rootHandle, subKey.c_str(), 0, nullptr,
+                                     REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                                     &disposition);
+                break;
+            }
+        }
+        if (rc != ERROR_SUCCESS || !key) return nullptr;
+        return std::make_unique<Win32RegKey>(key, key != rootHandle);
+    }
+
+    bool KeyExists(RootKey root, const std::string& path) override {
+        HKEY rootHandle = RootHandle(root);
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(rootHandle, RelativePath(path).c_str(), 0, KEY_READ, &key) !=
+            ERROR_SUCCESS)
+            return false;
+        if (key != rootHandle) RegCloseKey(key);
+        return true;
+    }
+
+    bool DeleteKey(RootKey root, const std::string& path) override {
+        std::string subKey = RelativePath(path);
+        if (subKey.empty()) return false;  // never the root itself
+        return RegDeleteKeyA(RootHandle(root), subKey.c_str()) == ERROR_SUCCESS;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<IRegistry> CreateRegistry() { return std::make_unique<Win32Registry>(); }
+
+}  // namespace platform::win32

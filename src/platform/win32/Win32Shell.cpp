@@ -1,0 +1,87 @@
+// Shell folders, the shell's link object (COM) and the shell's "open" verb.
+// The platform headers come first: <shlobj.h> defines the CSIDL_ names as macros, which would
+// break the enum of the same names in Platform.h.
+#include "platform/win32/Win32Backend.h"
+#include "platform/win32/Win32Handles.h"
+#include "platform/win32/Win32Text.h"
+
+#include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <shellapi.h>
+
+namespace platform::win32 {
+
+namespace {
+
+// Holds IShellLinkA and IPersistFile of one link object. Members are destroyed in reverse order:
+// the file interface, then the link interface, then the COM initialisation of this object.
+class Win32ShellLink : public IShellLinkObject {
+public:
+    Win32ShellLink() {
+        if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                       IID_IShellLinkA, link_.PutVoid())) &&
+            link_)
+            link_->QueryInterface(IID_IPersistFile, file_.PutVoid());
+    }
+
+    bool Created() const { return static_cast<bool>(link_); }
+
+    void SetPath(const std::string& path) override {
+        if (link_) link_->SetPath(path.c_str());
+    }
+    void SetArguments(const std::string& args) override {
+        if (link_) link_->SetArguments(args.c_str());
+    }
+    void SetDescription(const std::string& text) override {
+        if (link_) link_->SetDescription(text.c_str());
+    }
+    void SetWorkingDirectory(const std::string& dir) override {
+        if (link_) link_->SetWorkingDirectory(dir.c_str());
+    }
+
+    bool Save(const std::string& linkPath) override {
+        if (!file_) return false;
+        std::wstring name = AnsiToWide(linkPath);
+        return SUCCEEDED(file_->Save(name.c_str(), TRUE));
+    }
+
+private:
+    ComInitScope com_;
+    ComPtr<IShellLinkA> link_;
+    ComPtr<IPersistFile> file_;
+};
+
+class Win32Shell : public IShell {
+public:
+    bool SpecialFolderPath(int csidl, std::string& path) override {
+        LPITEMIDLIST pidl = nullptr;
+        if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &pidl)) || !pidl) return false;
+        char buffer[MAX_PATH] = {};
+        BOOL ok = SHGetPathFromIDListA(pidl, buffer);
+        CoTaskMemFree(pidl);
+        if (!ok) return false;
+        path = buffer;
+        return true;
+    }
+
+    std::unique_ptr<IShellLinkObject> CreateShellLink() override {
+        auto link = std::make_unique<Win32ShellLink>();
+        if (!link->Created()) return nullptr;
+        return link;
+    }
+
+    intptr_t OpenDocument(const std::string& file, const std::string& params,
+                          const std::string& directory) override {
+        HINSTANCE result =
+            ShellExecuteA(nullptr, "open", file.c_str(), params.empty() ? nullptr : params.c_str(),
+                          directory.empty() ? nullptr : directory.c_str(), SW_SHOWNORMAL);
+        return reinterpret_cast<intptr_t>(result);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<IShell> CreateShell() { return std::make_unique<Win32Shell>(); }
+
+}  // namespace platform::win32

@@ -1,0 +1,125 @@
+// System folders, OS family, version resources, ANSI upper case, date texts, pauses, command line.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <vector>
+
+#include "platform/win32/Win32Backend.h"
+#include "platform/win32/Win32Text.h"
+
+namespace platform::win32 {
+
+namespace {
+
+class Win32System : public ISystem {
+public:
+    std::string WindowsDirectory() override {
+        char buffer[MAX_PATH] = {};
+        GetWindowsDirectoryA(buffer, MAX_PATH);
+        return buffer;
+    }
+
+    std::string SystemDirectory() override {
+        char buffer[MAX_PATH] = {};
+        GetSystemDirectoryA(buffer, MAX_PATH);
+        return buffer;
+    }
+
+    OsFamily Family() override {
+        OSVERSIONINFOA info{};
+        info.dwOSVersionInfoSize = sizeof info;
+        // GetVersionEx lies about the version number without a manifest, never about the family.
+        if (GetVersionExA(&info) && info.dwPlatformId != VER_PLATFORM_WIN32_NT)
+            return OsFamily::Windows9x;
+        return OsFamily::WindowsNT;
+    }
+
+    VersionInfo ReadFileVersion(const std::string& path, FileVersion& version) override {
+        DWORD ignored = 0;
+        DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+        if (size == 0) return VersionInfo::None;
+        std::vector<char> data(size);
+        if (!GetFileVersionInfoA(path.c_str(), 0, size, data.data())) return VersionInfo::None;
+        VS_FIXEDFILEINFO* fixed = nullptr;
+        UINT length = 0;
+        if (!VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &length) ||
+            !fixed || length < sizeof(VS_FIXEDFILEINFO))
+            return VersionInfo::NoFixedPart;
+        version.major = HIWORD(fixed->dwFileVersionMS);
+        version.minor = LOWORD(fixed->dwFileVersionMS);
+        version.release = HIWORD(fixed->dwFileVersionLS);
+        version.build = LOWORD(fixed->dwFileVersionLS);
+        return VersionInfo::Present;
+    }
+
+    std::string AnsiUpperCase(const std::string& text) override {
+        std::string upper = text;
+        if (!upper.empty()) CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
+        return upper;
+    }
+
+    std::string DateTimeText(const LocalTime& time) override {
+        SYSTEMTIME st{};
+        st.wYear = static_cast<WORD>(time.year);
+        st.wMonth = static_cast<WORD>(time.month);
+        st.wDay = static_cast<WORD>(time.day);
+        st.wHour = static_cast<WORD>(time.hour);
+        st.wMinute = static_cast<WORD>(time.minute);
+        st.wSecond = static_cast<WORD>(time.second);
+        char date[128] = {};
+        if (!GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, sizeof date))
+            return {};
+        std::string text = date;
+        if (time.hour == 0 && time.minute == 0 && time.second == 0) return text;
+        char clock[128] = {};
+        if (GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &st, nullptr, clock, sizeof clock))
+            text += std::string(" ") + clock;
+        return text;
+    }
+
+    // Waits while dispatching the thread's messages, so that windows keep painting.
+    void Sleep(unsigned milliseconds) override {
+        const ULONGLONG end = GetTickCount64() + milliseconds;
+        for (;;) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) {
+                    // Leave the quit request for the message loop that owns it.
+                    PostQuitMessage(static_cast<int>(msg.wParam));
+                    return;
+                }
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+            ULONGLONG now = GetTickCount64();
+            if (now >= end) return;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+        }
+    }
+
+    std::string ExecutablePath() override {
+        std::vector<char> buffer(MAX_PATH);
+        for (;;) {
+            DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+            if (length == 0) return {};
+            if (length < buffer.size()) return std::string(buffer.data(), length);
+            buffer.resize(buffer.size() * 2);  // truncated: try a larger buffer
+        }
+    }
+
+    std::vector<std::string> CommandLineArgs() override {
+        std::vector<std::string> args;
+        int count = 0;
+        LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+        if (!argv) return args;
+        for (int i = 1; i < count; ++i) args.push_back(WideToAnsi(argv[i]));
+        LocalFree(argv);
+        return args;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<ISystem> CreateSystem() { return std::make_unique<Win32System>(); }
+
+}  // namespace platform::win32
