@@ -93,6 +93,10 @@ std::string GetCommonShellFolder(int csidl) {
         const char* valueName = CommonShellValueName(csidl);
         if (!key || !valueName) return result;
         std::string folder = key->ReadString(valueName);
+        // Windows writes the all-users start menu as "Common Start Menu"; the script's
+        // "@@STARTMENUA@@" would otherwise never expand there.
+        if (folder.empty() && csidl == platform::CSIDL_STARTMENU)
+            folder = key->ReadString("Common Start Menu");
         if (!folder.empty()) result = AddBackslash(folder);
     } catch (const std::exception&) {
         // An all-users folder that cannot be read is simply not there.

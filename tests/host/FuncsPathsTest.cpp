@@ -180,6 +180,8 @@ TEST_F(FuncsPathsTest, CommonShellFolderReadsItsValue) {
         {2, "Common Programs"}, {6, "Common Favorites"}, {7, "Common Startup"},
         {11, "Common Startmenu"}, {16, "Common Desktop"},
     };
+    Reg().OpenKey(RootKey::LocalMachine, ShellFolders, KeyOpen::Existing)
+        ->DeleteValue("Common Start Menu");
     for (const auto& row : rows) {
         SCOPED_TRACE(row.valueName);
         Reg().SetString(RootKey::LocalMachine, ShellFolders, row.valueName, "X:\\Alle");
@@ -194,6 +196,19 @@ TEST_F(FuncsPathsTest, CommonShellFolderReadsItsValue) {
             ->DeleteValue(row.valueName);
         EXPECT_EQ("", GetCommonShellFolder(row.csidl));
     }
+}
+
+TEST_F(FuncsPathsTest, CommonStartMenuFallsBackToTheNameWindowsWrites) {
+    auto key = Reg().OpenKey(RootKey::LocalMachine, ShellFolders, KeyOpen::Existing);
+    key->DeleteValue("Common Startmenu");
+    key->WriteString("Common Start Menu", "X:\\Alle\\Startmen\xFC");
+    EXPECT_EQ("X:\\Alle\\Startmen\xFC\\", GetCommonShellFolder(platform::CSIDL_STARTMENU));
+    EXPECT_EQ("X:\\Alle\\Startmen\xFC\\Kasse", ExpandPlaceholders("@@STARTMENUA@@Kasse", ""));
+    key->WriteString("Common Startmenu", "Y:\\Alt");  // the older spelling, where present, wins
+    EXPECT_EQ("Y:\\Alt\\", GetCommonShellFolder(platform::CSIDL_STARTMENU));
+    key->DeleteValue("Common Startmenu");
+    key->DeleteValue("Common Start Menu");
+    EXPECT_EQ("Kasse", ExpandPlaceholders("@@STARTMENUA@@Kasse", ""));
 }
 
 TEST_F(FuncsPathsTest, CommonShellFolderOfAMissingOrUnreadableKeyIsEmpty) {

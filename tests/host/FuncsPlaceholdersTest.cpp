@@ -145,6 +145,7 @@ TEST_F(FuncsPlaceholdersTest, AllUsersTokensVanishOnAnyFailure) {
         {"@@PROGRAMSA@@", "Common Programs"},  {"@@FAVORITENA@@", "Common Favorites"},
         {"@@DESKTOPA@@", "Common Desktop"},
     };
+    DeleteValue(ShellFolders, "Common Start Menu");  // no fallback for the start menu here
     for (const auto& row : rows) {
         SCOPED_TRACE(row.token);
         const std::string text = std::string(row.token) + "Demo";

@@ -26,7 +26,7 @@ TEST(SimMachineTest, DefaultMachineIsAGermanWindowsXp) {
              key + "\\Explorer\\Shell Folders\\Common Programs = REG_SZ \"" + all + "Startmen\xFC\\Programme\"",
              key + "\\Explorer\\Shell Folders\\Common Favorites = REG_SZ \"" + all + "Favoriten\"",
              key + "\\Explorer\\Shell Folders\\Common Startup = REG_SZ \"" + all + "Startmen\xFC\\Programme\\Autostart\"",
-             key + "\\Explorer\\Shell Folders\\Common Startmenu = REG_SZ \"" + all + "Startmen\xFC\"",
+             key + "\\Explorer\\Shell Folders\\Common Start Menu = REG_SZ \"" + all + "Startmen\xFC\"",
              key + "\\Explorer\\Shell Folders\\Common Desktop = REG_SZ \"" + all + "Desktop\"",
          })
         EXPECT_NE(dump.find(line + "\n"), std::string::npos) << line;

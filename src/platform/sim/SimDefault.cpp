@@ -55,7 +55,7 @@ std::unique_ptr<SimMachine> SimMachine::CreateDefault() {
     reg.SetString(hklm, shellFolders, "Common Favorites", allUsers + "Favoriten");
     reg.SetString(hklm, shellFolders, "Common Startup",
                   allUsers + startMenu + "\\Programme\\Autostart");
-    reg.SetString(hklm, shellFolders, "Common Startmenu", allUsers + startMenu);
+    reg.SetString(hklm, shellFolders, "Common Start Menu", allUsers + startMenu);
     reg.SetString(hklm, shellFolders, "Common Desktop", allUsers + "Desktop");
     reg.CreateKey(hklm, current + "\\Uninstall");
     reg.CreateKey(RootKey::CurrentUser, "Software\\Microsoft\\Windows\\CurrentVersion");
