@@ -1,0 +1,69 @@
+// The closing page: its texts and buttons, and opening the programs of [Starten].
+#include <vector>
+
+#include "funcs/SetFunc.h"
+#include "platform/Platform.h"
+#include "wizard/SetMainForm.h"
+#include "wizard/ShellOpen.h"
+#include "wizard/Texts.h"
+
+namespace {
+
+constexpr size_t MaxStartEntries = 256;
+
+std::vector<std::string> StartEntries(TIniList& script) {
+    std::vector<std::string> keys;
+    script.ReadSection("Starten", &keys);
+    if (keys.size() > MaxStartEntries) keys.resize(MaxStartEntries);
+    return keys;
+}
+
+// "path,1" is opened as the page shows; every other entry by the button.
+bool OpensAtOnce(const std::string& key) {
+    return key.find(',') != std::string::npos && key.back() == '1';
+}
+
+}  // namespace
+
+void TSetMainForm::ShowFinishPage() {
+    namespace texts = wizard::texts;
+    finishPageStarted_ = true;
+    BtnBeenden.Visible = true;
+    ActiveControl = &BtnBeenden;
+
+    const std::vector<std::string> keys = StartEntries(*Script);
+    if (!keys.empty()) {
+        bool startOffered = false;
+        for (const std::string& key : keys)
+            if (Script->ReadInteger("Starten", key, 1) == 1) startOffered = true;
+        BtnStarten.Visible = true;
+        BtnCancel.Enabled = true;
+        if (startOffered) {
+            Erfolgsmeldung.Caption += texts::StartOffered;
+            Fehlermeldung.Caption += texts::StartOffered;
+        } else {
+            BtnBeenden.Visible = false;
+            ActiveControl = &BtnStarten;
+            Erfolgsmeldung.Caption = texts::ErfolgsmeldungStartOnly;
+            Fehlermeldung.Caption = texts::FehlermeldungStartOnly;
+        }
+        StartProgram(false);
+    }
+    Erfolgsmeldung.Visible = InstallOK;
+}
+
+void TSetMainForm::StartProgram(bool ByButton) {
+    for (const std::string& key : StartEntries(*Script)) {
+        if (OpensAtOnce(key) == ByButton) continue;
+        const std::string path = key.substr(0, key.find(','));
+        ShellOpenFile(ExpandPlaceholders(path, EditInstallDir.Text));
+    }
+}
+
+void TSetMainForm::BtnStartenClick() {
+    StartProgram(true);
+    ui::App().ProcessMessages();
+    platform::Current().System().Sleep(1000);
+    Finished = true;
+    Close();
+}

@@ -1,0 +1,64 @@
+// The module page: filling the two lists from [Auswahl] and moving modules between them.
+#include <vector>
+
+#include "wizard/SetMainForm.h"
+
+namespace {
+
+// A decimal integer (optional sign); 0 for anything else.
+int PlatformPart(const std::string& text) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    if (i == text.size()) return 0;
+    long long value = 0;
+    for (size_t k = i; k < text.size(); ++k) {
+        if (text[k] < '0' || text[k] > '9') return 0;
+        value = value * 10 + (text[k] - '0');
+        if (value > 2147483648LL) return 0;
+    }
+    if (text[0] == '-') value = -value;
+    if (value > 2147483647LL) return 0;
+    return static_cast<int>(value);
+}
+
+void MoveSelected(ui::ListBox& from, ui::ListBox& to) {
+    if (from.SelCount() == 0) return;
+    for (int i = 0; i < from.Count(); ++i)
+        if (from.Selected(i)) to.Add(from.Item(i));
+    for (int i = from.Count() - 1; i >= 0; --i)
+        if (from.Selected(i)) from.Delete(i);
+}
+
+void SelectAll(ui::ListBox& list) {
+    for (int i = 0; i < list.Count(); ++i) list.SetSelected(i, true);
+}
+
+}  // namespace
+
+bool TSetMainForm::FillModuleLists() {
+    ListeNotInstall.Clear();
+    ListeInstall.Clear();
+    std::vector<std::string> modules;
+    Script->ReadSection("Auswahl", &modules);
+    for (const std::string& module : modules) {
+        const std::string value = Script->ReadString("Auswahl", module, "");
+        const size_t semicolon = value.find(';');
+        const std::string flag = value.substr(0, semicolon);
+        const int platformCode =
+            semicolon == std::string::npos ? 0 : PlatformPart(value.substr(semicolon + 1));
+        if (platformCode != 0) continue;
+        if (flag == "1")
+            ListeInstall.Add(module);
+        else
+            ListeNotInstall.Add(module);
+    }
+    return !modules.empty() && ListeInstall.Count() > 0;
+}
+
+void TSetMainForm::SBRechtsClick() { MoveSelected(ListeNotInstall, ListeInstall); }
+
+void TSetMainForm::SBLinksClick() { MoveSelected(ListeInstall, ListeNotInstall); }
+
+void TSetMainForm::SBAlleLinksClick() { SelectAll(ListeNotInstall); }
+
+void TSetMainForm::SBAllesRechtsClick() { SelectAll(ListeInstall); }

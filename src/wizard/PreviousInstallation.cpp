@@ -1,0 +1,141 @@
+// Finding an earlier installation through its removal entry, comparing versions, and asking.
+#include <vector>
+
+#include "funcs/SetFunc.h"
+#include "platform/Platform.h"
+#include "wizard/PreviousInstallation.h"
+#include "wizard/SetMainForm.h"
+#include "wizard/Texts.h"
+
+namespace {
+
+const char* const UninstallKey = "software\\microsoft\\windows\\currentversion\\uninstall\\";
+
+// The removal entry's value, or empty. The key is only looked at: nothing is created, so the
+// check also works without the rights to write below HKEY_LOCAL_MACHINE. A value that is not
+// text counts as no entry.
+std::string ReadUninstallString(const std::string& keyName) {
+    auto key = platform::Current().Registry().OpenKey(
+        platform::RootKey::LocalMachine, UninstallKey + keyName, platform::KeyOpen::ReadOnly);
+    if (!key) return std::string();
+    const platform::RegType type = key->ValueType("UninstallString");
+    if (type != platform::RegType::String && type != platform::RegType::ExpandString)
+        return std::string();
+    return key->ReadString("UninstallString");
+}
+
+}  // namespace
+
+namespace wizard {
+
+std::string UninstallLogFromCommand(const std::string& command) {
+    const size_t close = command.rfind('"');
+    if (close == std::string::npos || close == 0) return command;
+    const size_t open = command.rfind('"', close - 1);
+    if (open == std::string::npos) return command;
+    return command.substr(open + 1, close - open - 1);
+}
+
+}  // namespace wizard
+
+void TSetMainForm::FindPreviousInstallation() {
+    InstalledFolder.clear();
+    InstalledVersion.clear();
+    const std::string keyName = Script->ReadString("Registry", "SoftwareKey", "");
+    if (keyName.empty()) return;
+
+    const std::string logPath = wizard::UninstallLogFromCommand(ReadUninstallString(keyName));
+    if (logPath.empty() || !platform::Current().Files().FileExists(logPath)) return;
+
+    try {
+        TIniList previousLog;
+        previousLog.FileName = logPath;
+        previousLog.Load();
+        std::vector<std::string> folders;
+        previousLog.ReadSection("Ordner", &folders);
+        if (!folders.empty()) InstalledFolder = folders.front();
+    } catch (const platform::PlatformError&) {
+        // An unreadable earlier log counts as no earlier installation.
+    }
+
+    if (!InstalledFolder.empty())
+        CheckPreviousVersion(InstalledFolder);
+    else
+        UpdateCase = 6;
+}
+
+void TSetMainForm::CheckPreviousVersion(const std::string& folder) {
+    const std::string programFile =
+        AddBackslash(folder) + Script->ReadString("Update", "ExeName", "");
+    const bool parallel = Script->ReadBool("Update", "ParallelInstallation", true);
+    InstalledVersion = platform::Current().Files().FileExists(programFile)
+                           ? GetFileVersionString(programFile)
+                           : std::string();
+    if (InstalledVersion.empty()) {
+        UpdateCase = parallel ? 0 : 5;
+        return;
+    }
+
+    const std::string minimum = Script->ReadString("Update", "MinimumVersionNr", "");
+    const std::string thisVersion = Script->ReadString("ProgInfos", "Version", "");
+    // Only as many characters count as this version's text has.
+    if (InstalledVersion.size() > thisVersion.size()) InstalledVersion.resize(thisVersion.size());
+
+    if (!minimum.empty() && minimum >= InstalledVersion) {
+        UpdateCase = parallel ? 4 : 5;
+    } else if (InstalledVersion < thisVersion) {
+        UpdateCase = 1;
+    } else if (InstalledVersion == thisVersion) {
+        UpdateCase = 2;
+    } else {
+        UpdateCase = 3;
+    }
+}
+
+std::string TSetMainForm::PreviousInstallationText() const {
+    namespace texts = wizard::texts;
+    const std::string sep = texts::UpdateSep;
+    const std::string product = LblProgName.Caption;
+    const std::string thisVersion =
+        Script->ReadString("ProgInfos", "Version", texts::DefaultVersion);
+    const std::string start = texts::UpdateInFolder + InstalledFolder;
+    const std::string ofProduct = texts::UpdateOfProgram + product + texts::UpdateFound + sep;
+
+    switch (UpdateCase) {
+    case 0:
+        return start + texts::UpdateCase0Found + product + texts::UpdateFound + sep +
+               texts::UpdateCase0Question + sep;
+    case 1:
+        return start + texts::UpdateCase1Found + InstalledVersion + ofProduct +
+               texts::UpdateCase1Question + thisVersion + texts::UpdateCase1QuestionEnd + sep;
+    case 2:
+        return start + texts::UpdateCase2Found + InstalledVersion + ofProduct +
+               texts::UpdateCase2Question + sep;
+    case 3:
+        return start + texts::UpdateCase3Found + InstalledVersion + ofProduct +
+               texts::UpdateCase3Question + thisVersion + texts::UpdateCase3QuestionEnd + sep;
+    default: {
+        const std::string notPossible = start + texts::UpdateCase45Found + InstalledVersion +
+                                        ofProduct + texts::UpdateNotPossible + thisVersion +
+                                        texts::UpdateNotPossibleEnd + sep;
+        return notPossible + (UpdateCase == 4 ? texts::UpdateCase4Advice : texts::UpdateCase5Advice);
+    }
+    }
+}
+
+void TSetMainForm::AskAboutPreviousInstallation() {
+    const std::string text = PreviousInstallationText();
+    if (UpdateCase <= 3) {
+        const ui::MsgButton answer = ui::MessageDlg(text, ui::MsgKind::Confirmation,
+                                                    ui::mbYes | ui::mbNo | ui::mbCancel);
+        if (answer == ui::mbYes)
+            EditInstallDir.Text = InstalledFolder;
+        else if (answer == ui::mbCancel)
+            Close();
+    } else if (UpdateCase == 4) {
+        ui::MessageDlg(text, ui::MsgKind::Warning, ui::mbOK);
+    } else {
+        ui::MessageDlg(text, ui::MsgKind::Error, ui::mbOK);
+        Close();
+    }
+}

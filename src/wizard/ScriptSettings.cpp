@@ -1,0 +1,96 @@
+// Applying the setup script to the form, the command-line switch N and the information page.
+#include "funcs/AnsiText.h"
+#include "funcs/SetFunc.h"
+#include "platform/Platform.h"
+#include "wizard/SetMainForm.h"
+#include "wizard/Texts.h"
+
+void TSetMainForm::ParseCommandLine() {
+    WithUninstall = true;
+    for (const std::string& arg : platform::Current().System().CommandLineArgs()) {
+        if (arg.empty() || (arg[0] != '-' && arg[0] != '/')) continue;
+        if (AnsiUpperCase(arg.substr(1)) == "N") WithUninstall = false;
+    }
+}
+
+std::string TSetMainForm::SourceDir() {
+    if (Script->ReadBool("ProgInfos", "UseInstallFilesFolder", false)) {
+        const std::string folder = Script->ReadString("ProgInfos", "InstallFilesFolder", "");
+        if (!folder.empty()) return AddBackslash(AddBackslash(ExeDir) + folder);
+    }
+    return ExeDir;
+}
+
+void TSetMainForm::LoadScriptSettings() {
+    namespace texts = wizard::texts;
+    TIniList& script = *Script;
+
+    Caption = script.ReadString("ProgInfos", "Firma", "") + texts::CaptionSuffix;
+    if (TestMode) Caption += texts::TestModeSuffix;
+    LblProgName.Caption = script.ReadString("ProgInfos", "Name", "");
+    LblVersion.Caption =
+        texts::VersionPrefix + script.ReadString("ProgInfos", "Version", texts::DefaultVersion);
+    const std::string logoName = script.ReadString("ProgInfos", "Logo", "");
+    const std::string proposedDir = ExpandPlaceholders(
+        script.ReadString("ProgInfos", "ZielVerz", "@@PRGDIR@@"), EditInstallDir.Text);
+    WithModuleSelection = script.ReadBool("ProgInfos", "Auswahl", false);
+    const bool stretchLogo = script.ReadBool("ProgInfos", "StretchLogo", true);
+    const bool autoSizeLogo = script.ReadBool("ProgInfos", "AutoSizeLogo", false);
+    const std::string sourceDir = SourceDir();
+
+    if (WithUninstall) {
+        UninstallerSource = sourceDir + script.ReadString("ProgInfos", "Uninstaller", "");
+        WithUninstall = platform::Current().Files().FileExists(UninstallerSource);
+    }
+    ProgramGroupDir =
+        AddBackslash(ExpandPlaceholders(script.ReadString("ProgGruppe", "Name", ""),
+                                        EditInstallDir.Text));
+    EditInstallDir.Text = proposedDir;
+    ui::App().SetTitle(Caption);
+
+    // The title keeps its right edge; a new width moves its left edge.
+    const int titleRight = LblProgName.Left + LblProgName.Width;
+    if (!logoName.empty()) {
+        Logo.Stretch = stretchLogo;
+        Logo.AutoSize = !stretchLogo && autoSizeLogo;
+        Logo.Center = !stretchLogo && !autoSizeLogo;
+        Logo.Transparent = script.ReadBool("ProgInfos", "LogoTransparent", false);
+        // Loading applies AutoSize. A logo that does not load leaves an empty picture and its
+        // box as it was; the layout below applies all the same.
+        Logo.LoadFromFile(ExeDir + logoName);
+        if (Logo.Height < PanelTop.Height - 8) Logo.Top = (PanelTop.Height - Logo.Height) / 2;
+        LblProgName.Width = PanelTop.Width - Logo.Width - 20;
+    } else {
+        LblProgName.Width = PanelTop.Width - 8;
+    }
+    LblProgName.Left = titleRight - LblProgName.Width;
+    LblVersion.Left = LblProgName.Left + 4;
+
+    InfoMode = script.ReadInteger("Infodatei", "Anzeigen", 0);
+    InfoFile = script.ReadString("Infodatei", "Dateiname", "");
+    InfoOK = script.ReadBool("Infodatei", "OK_Button", true);
+    InfoJa = script.ReadBool("Infodatei", "Ja_Button", false);
+    InfoNein = script.ReadBool("Infodatei", "Nein_Button", false);
+    InfoAbbruch = script.ReadBool("Infodatei", "Abbruch_Button", false);
+    UpdateCheck = script.ReadBool("Update", "Anbieten", false);
+}
+
+bool TSetMainForm::InfoPageWanted() const {
+    if (InfoFile.empty()) return false;
+    return InfoMode == 2 || (InfoMode == 1 && UpdateCase < 4);
+}
+
+void TSetMainForm::ShowInfoFile(const std::string& fileName, bool ok, bool ja, bool nein,
+                                bool abbruch) {
+    const bool hasFolder = fileName.find_first_of("\\:") != std::string::npos;
+    const std::string path = hasFolder ? fileName : ExeDir + fileName;
+    if (!MemoInfos.LoadFromFile(path)) return;
+
+    MemoInfos.Visible = true;
+    PanelVerzWahl.Visible = false;
+    BtnOK.Visible = ok;
+    BtnYes.Visible = ja;
+    BtnNo.Visible = nein;
+    BtnWeiter.Visible = false;
+    BtnCancel.Visible = abbruch;
+}

@@ -1,0 +1,162 @@
+// TSetMainForm: the wizard's one window, its pages and the step machine that leads through them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "script/IniList.h"
+#include "ui/Application.h"
+#include "ui/Controls.h"
+#include "wizard/PlainGradient.h"
+
+class TSetMainForm : public ui::Form {
+public:
+    // Builds the controls and runs FormCreate, as creating the form does.
+    TSetMainForm();
+    ~TSetMainForm() override;
+
+    // ------------------------------------------------------------- controls, parents first
+    ui::Panel PanelTop{this, "PanelTop"};
+    wizard::PlainGradient GradTop{&PanelTop, "GradTop"};
+    ui::Image Logo{&PanelTop, "Logo"};
+    ui::Label LblProgName{&PanelTop, "LblProgName"};
+
+    ui::Panel PanelMain{this, "PanelMain"};
+    ui::Label LblVersion{&PanelMain, "LblVersion"};
+    ui::Label Fehlermeldung{&PanelMain, "Fehlermeldung"};
+    ui::Label Erfolgsmeldung{&PanelMain, "Erfolgsmeldung"};
+    ui::Memo MemoInfos{&PanelMain, "MemoInfos"};
+
+    ui::Panel PanelPrgGruppe{&PanelMain, "PanelPrgGruppe"};
+    wizard::PlainGradient GradPrgGruppe{&PanelPrgGruppe, "GradPrgGruppe"};
+    ui::Image ImgPrgGruppe{&PanelPrgGruppe, "ImgPrgGruppe"};
+    ui::Label LabelPrgGruppe{&PanelPrgGruppe, "LabelPrgGruppe"};
+    ui::Label LblPrgGruppe{&PanelPrgGruppe, "LblPrgGruppe"};
+    ui::Label MsgPrgGruppeErfolg{&PanelPrgGruppe, "MsgPrgGruppeErfolg"};
+    ui::Label MsgPrgGruppeFehler{&PanelPrgGruppe, "MsgPrgGruppeFehler"};
+    ui::Label MsgPrgGruppeCancel{&PanelPrgGruppe, "MsgPrgGruppeCancel"};
+
+    ui::Panel PanelAuswahl{&PanelMain, "PanelAuswahl"};
+    wizard::PlainGradient GradAuswahl{&PanelAuswahl, "GradAuswahl"};
+    ui::Label Label1{&PanelAuswahl, "Label1"};
+    ui::Label Label2{&PanelAuswahl, "Label2"};
+    ui::ListBox ListeNotInstall{&PanelAuswahl, "ListeNotInstall"};
+    ui::ListBox ListeInstall{&PanelAuswahl, "ListeInstall"};
+    ui::SpeedButton SBRechts{&PanelAuswahl, "SBRechts"};
+    ui::SpeedButton SBLinks{&PanelAuswahl, "SBLinks"};
+    ui::SpeedButton SBAlleLinks{&PanelAuswahl, "SBAlleLinks"};
+    ui::SpeedButton SBAllesRechts{&PanelAuswahl, "SBAllesRechts"};
+
+    ui::Panel PanelVerzWahl{&PanelMain, "PanelVerzWahl"};
+    wizard::PlainGradient GradVerzWahl{&PanelVerzWahl, "GradVerzWahl"};
+    ui::Image ImgInstallDir{&PanelVerzWahl, "ImgInstallDir"};
+    ui::Label LblVerzWahl{&PanelVerzWahl, "LblVerzWahl"};
+    ui::Edit EditInstallDir{&PanelVerzWahl, "EditInstallDir"};
+    ui::Button BtnSuchen{&PanelVerzWahl, "BtnSuchen"};
+
+    ui::Panel PanelKopieren{&PanelMain, "PanelKopieren"};
+    wizard::PlainGradient GradKopieren{&PanelKopieren, "GradKopieren"};
+    ui::Image ImgKopieren{&PanelKopieren, "ImgKopieren"};
+    ui::Label LblKopieren1{&PanelKopieren, "LblKopieren1"};
+    ui::Label LblQuellDatei{&PanelKopieren, "LblQuellDatei"};
+    ui::Label LblKopieren2{&PanelKopieren, "LblKopieren2"};
+    ui::Label LblZielDatei{&PanelKopieren, "LblZielDatei"};
+    ui::Label MsgKopierenErfolg{&PanelKopieren, "MsgKopierenErfolg"};
+    ui::Label MsgKopierenFehler{&PanelKopieren, "MsgKopierenFehler"};
+    ui::Label MsgKopierenAbbruch{&PanelKopieren, "MsgKopierenAbbruch"};
+
+    ui::Panel PanelBottom{this, "PanelBottom"};
+    wizard::PlainGradient GradBottom{&PanelBottom, "GradBottom"};
+    ui::Button BtnYes{&PanelBottom, "BtnYes"};
+    ui::Button BtnOK{&PanelBottom, "BtnOK"};
+    ui::Button BtnStarten{&PanelBottom, "BtnStarten"};
+    ui::Button BtnWeiter{&PanelBottom, "BtnWeiter"};
+    ui::Button BtnNo{&PanelBottom, "BtnNo"};
+    ui::Button BtnBeenden{&PanelBottom, "BtnBeenden"};
+    ui::Button BtnCancel{&PanelBottom, "BtnCancel"};
+
+    // ------------------------------------------------------------- state of the run
+    std::unique_ptr<TIniList> Script;
+    std::unique_ptr<TIniList> UninstallLog;
+    bool ScriptLoaded = false;
+    // The system's reason when the script exists but could not be read; empty otherwise.
+    std::string ScriptReadError;
+    bool FirstPaint = false;
+    bool Finished = false;
+    bool ConfirmClose = false;
+    // Information page settings.
+    int InfoMode = 0;
+    bool InfoOK = true, InfoJa = false, InfoNein = false, InfoAbbruch = false;
+    // Existing-installation check.
+    bool UpdateCheck = false;
+    int UpdateCase = 0;
+    std::string InstalledFolder;
+    std::string InstalledVersion;
+    // True while a press of the forward button is being handled.
+    bool Busy = false;
+
+    // ------------------------------------------------------------- form events
+    void FormCreate();
+    void FormPaint();
+    void FormCloseQuery(bool& CanClose);
+    void FormDestroy();
+
+    // ------------------------------------------------------------- step machine and closing
+    void BtnWeiterClick();
+    void BtnBeendenClick();
+    void BtnNoClick();
+    void BtnCancelClick();
+
+    // ------------------------------------------------------------- script and page set-up
+    void ParseCommandLine();
+    void LoadScriptSettings();
+    // Whether the information page comes first, from InfoMode, InfoFile and UpdateCase.
+    bool InfoPageWanted() const;
+    void ShowInfoFile(const std::string& fileName, bool ok, bool ja, bool nein, bool abbruch);
+    // The folder the program files and the uninstaller are taken from.
+    std::string SourceDir();
+
+    // ------------------------------------------------------------- earlier installation
+    void FindPreviousInstallation();
+    void CheckPreviousVersion(const std::string& folder);
+    // The box for UpdateCase 0 to 5 and what its answer does.
+    void AskAboutPreviousInstallation();
+    std::string PreviousInstallationText() const;
+
+    // ------------------------------------------------------------- target folder page
+    void BtnSuchenClick();
+    std::string BrowseForFolder(int rootId, const std::string& title);
+    bool CreateInstallDir();
+
+    // ------------------------------------------------------------- module page
+    bool FillModuleLists();
+    void SBRechtsClick();
+    void SBLinksClick();
+    void SBAlleLinksClick();
+    void SBAllesRechtsClick();
+
+    // ------------------------------------------------------------- work of the later steps
+    bool CopyFiles();
+    bool CreateShortcuts();
+    void RegisterEntries();
+
+    // ------------------------------------------------------------- closing page
+    void ShowFinishPage();
+    void StartProgram(bool ByButton);
+    void BtnStartenClick();
+
+private:
+    void BuildLayout();
+    void LoadPictures();
+    void ConnectEvents();
+    // Steps of BtnWeiterClick.
+    void LeaveTargetPage();
+    void StartUninstallLog(bool targetExisted);
+    void ShowPageOfStep();
+    void RunStepWork();
+    // An error escaped a step's work: report it and offer the closing page.
+    void StepFailed(const std::string& message);
+    void ShowScriptFailure();
+
+    bool finishPageStarted_ = false;
+};

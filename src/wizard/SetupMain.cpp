@@ -1,0 +1,23 @@
+// Setup's main block on Windows: the real machine, the windowed toolkit and the wizard form.
+#include <memory>
+
+#include "platform/Platform.h"
+#include "platform/win32/Win32Machine.h"
+#include "ui/Application.h"
+#include "ui/win32/Win32Backend.h"
+#include "wizard/SetMainForm.h"
+#include "wizard/Texts.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    std::unique_ptr<platform::Machine> machine = platform::win32::CreateMachine();
+    platform::ScopedMachine scopedMachine(*machine);
+    std::unique_ptr<ui::Backend> backend = ui::win32::CreateBackend();
+    ui::Application app(*backend);
+    app.SetTitle(wizard::texts::AppTitle);
+
+    // A failure while the form is created shows in the error box and ends the program.
+    std::unique_ptr<TSetMainForm> form;
+    ui::Dispatch([&] { form = std::make_unique<TSetMainForm>(); });
+    if (form) app.Run(*form);
+    return 0;
+}

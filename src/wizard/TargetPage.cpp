@@ -1,0 +1,35 @@
+// The target folder page: the folder browser and the creation of the target folder.
+#include "funcs/SetFunc.h"
+#include "platform/Platform.h"
+#include "wizard/SetMainForm.h"
+#include "wizard/Texts.h"
+
+namespace {
+
+// The shell's virtual folder of the computer's drives.
+constexpr int CSIDL_DRIVES = 17;
+
+}  // namespace
+
+void TSetMainForm::BtnSuchenClick() {
+    const std::string path = BrowseForFolder(CSIDL_DRIVES, wizard::texts::BrowseTitle);
+    if (!path.empty()) EditInstallDir.Text = AddBackslash(path);
+}
+
+std::string TSetMainForm::BrowseForFolder(int rootId, const std::string& title) {
+    // The browser opens with the current target folder selected.
+    return ui::App().GetBackend().BrowseForFolder(rootId, title, EditInstallDir.Text);
+}
+
+bool TSetMainForm::CreateInstallDir() {
+    if (TestMode) return true;
+    const std::string& dir = EditInstallDir.Text;
+    platform::IFiles& files = platform::Current().Files();
+    if (dir.empty()) throw platform::PlatformError(wizard::texts::DirCannotBeCreated);
+    // A folder that cannot be made shows in the check below.
+    if (!files.DirectoryExists(dir)) files.CreateFolderTree(dir);
+    if (files.DirectoryExists(dir)) return true;
+    ui::MessageDlg(wizard::texts::InstallDirFailedStart + dir + wizard::texts::InstallDirFailedEnd,
+                   ui::MsgKind::Error, ui::mbOK);
+    return false;
+}

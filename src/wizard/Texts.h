@@ -1,0 +1,130 @@
+// The wizard's German texts, written once. 8-bit code page 1252; a literal is split after each
+// hex escape so that the next letter cannot run on into it.
+#pragma once
+
+namespace wizard::texts {
+
+// ------------------------------------------------------------------ application and form
+inline constexpr const char* AppTitle = "Installation";
+inline constexpr const char* DesignCaption = "q.u.i.b. Installation";
+inline constexpr const char* CaptionSuffix = " Installation";
+inline constexpr const char* TestModeSuffix = " (Testmodus!)";
+inline constexpr const char* VersionPrefix = "Version ";
+inline constexpr const char* DefaultVersion = "1.0";
+
+inline constexpr const char* ScriptNotLoaded =
+    "Das Installationsscript \"Setup.ini\" konnte nicht geladen werden. "
+    "Die Installation wird abgebrochen.";
+// Ours: a script that exists but cannot be read. Path and the system's reason are inserted.
+inline constexpr const char* ScriptUnreadableStart = "Das Installationsscript \"";
+inline constexpr const char* ScriptUnreadableMiddle = "\" konnte nicht gelesen werden:\r\n";
+inline constexpr const char* ScriptUnreadableEnd = "\r\nDie Installation wird abgebrochen.";
+
+inline constexpr const char* CloseQuestion =
+    "Die Installation ist noch nicht vollst\xE4" "ndig. M\xF6" "chten Sie diese wirklich "
+    "abbrechen?";
+
+// ------------------------------------------------------------------ buttons
+inline constexpr const char* BtnYes = "&Ja";
+inline constexpr const char* BtnOK = "OK";
+inline constexpr const char* BtnStarten = "&Starten";
+inline constexpr const char* BtnWeiter = "&Weiter..";
+inline constexpr const char* BtnNo = "&Nein";
+inline constexpr const char* BtnBeenden = "&Beenden";
+inline constexpr const char* BtnCancel = "&Abbruch";
+
+// ------------------------------------------------------------------ target folder page
+inline constexpr const char* LblVerzWahl =
+    "Bitte w\xE4" "hlen Sie ein Zielverzeichnis f\xFC" "r die Installation:";
+inline constexpr const char* BtnSuchen = "S&uchen..";
+inline constexpr const char* BrowseTitle = "Zielverzeichnis ausw\xE4" "hlen:";
+inline constexpr const char* InstallDirFailedStart = "Das Installationsverzeichnis \"";
+inline constexpr const char* InstallDirFailedEnd =
+    "\" kann nicht erstellt werden. Die Installation wird deshalb abgebrochen.";
+inline constexpr const char* DirCannotBeCreated = "Das Verzeichnis kann nicht erstellt werden";
+
+// ------------------------------------------------------------------ module page
+inline constexpr const char* Label1 = "Nicht installieren :";
+inline constexpr const char* Label2 = "Installieren :";
+inline constexpr const char* HintNotInstall = "Programmteile, die nicht installiert werden";
+inline constexpr const char* HintInstall = "Programmteile, die installiert werden";
+inline constexpr const char* HintRechts = "Links gew\xE4" "hlte Module installieren";
+inline constexpr const char* HintLinks = "Rachts gew\xE4" "hlte Module nicht installieren";
+inline constexpr const char* SelectAll = "Alles w\xE4" "hlen";
+
+// ------------------------------------------------------------------ copy page
+inline constexpr const char* LblKopieren1 = "Kopiere Datei:";
+inline constexpr const char* LblKopieren2 = "Nach:";
+inline constexpr const char* MsgKopierenErfolg =
+    "Alle Programmdateien wurden erfolgreich kopiert. \r\n\r\n"
+    "Klicken Sie auf die [&Weiter]-Taste, um mit der Installation fortzufahren.";
+inline constexpr const char* MsgKopierenFehler =
+    "Beim Kopieren der Programmdateien sind  Fehler aufgetreten. \r\n\r\n"
+    "Klicken Sie auf die [&Weiter]-Taste, um trotzdem mit der Installation fortzufahren.";
+inline constexpr const char* MsgKopierenAbbruch =
+    "Nicht alle Dateien wurden kopiert.\r\n\r\n"
+    "Dies kann dazu f\xFC" "hren, da\xDF" " das installierte Programm nicht vollst\xE4"
+    "ndig lauff\xE4" "hig ist. \r\n\r\n"
+    "Klicken Sie auf die [&Weiter]-Taste, um tortzdem mit der Installation fortzufahren.";
+
+// ------------------------------------------------------------------ program group page
+inline constexpr const char* LabelPrgGruppe =
+    "Erstelle eine Programmgruppe und Verkn\xFC" "pfungen:";
+inline constexpr const char* MsgPrgGruppeErfolg =
+    "Die Programmgruppe und die Verkn\xFC" "pfungen wurden erstellt. Klicken Sie auf die "
+    "[&Weiter]-Taste, um mit der Installation fortzufahren.";
+inline constexpr const char* MsgPrgGruppeFehler =
+    "Bei der Erstellung der Programmgruppe und der Verkn\xFC" "pfungen ist ein Fehler "
+    "aufgetreten. Klicken Sie auf die [&Weiter]-Taste, um mit der Installation fortzufahren";
+inline constexpr const char* MsgPrgGruppeCancel =
+    "Es wurden keine Programmgruppe und keine Verkn\xFC" "pfungen erstellt. \r\n\r\n"
+    "Klicken Sie auf die [&Weiter]-Taste, um mit der Installation fortzufahren.";
+
+// ------------------------------------------------------------------ earlier installation
+// Between the lines of these boxes stands LF CR CR.
+inline constexpr const char* UpdateSep = "\n\r\r";
+inline constexpr const char* UpdateInFolder = "Im Ordner ";
+inline constexpr const char* UpdateOfProgram = " des Programms \"";
+inline constexpr const char* UpdateFound = "\" gefunden.";
+inline constexpr const char* UpdateCase0Found = " wurde eine existierende Version des Programms \"";
+inline constexpr const char* UpdateCase0Question =
+    "M\xF6" "chten Sie die existierende Installation \xFC" "berschreiben?";
+inline constexpr const char* UpdateCase1Found = " wurde die \xE4" "ltere Version ";
+inline constexpr const char* UpdateCase1Question = "M\xF6" "chten Sie diese durch die aktuelle Version ";
+inline constexpr const char* UpdateCase1QuestionEnd = " ersetzen?";
+inline constexpr const char* UpdateCase2Found = " wurde eine existierende Version ";
+inline constexpr const char* UpdateCase2Question =
+    "M\xF6" "chten Sie diese trotzdem \xFC" "berschreiben?";
+inline constexpr const char* UpdateCase3Found = " wurde die aktuellere Version ";
+inline constexpr const char* UpdateCase3Question =
+    "M\xF6" "chten Sie diese mit der \xE4" "lteren Version ";
+inline constexpr const char* UpdateCase3QuestionEnd = " \xFC" "berschreiben?";
+inline constexpr const char* UpdateCase45Found = " wurde die Version ";
+inline constexpr const char* UpdateNotPossible = "Ein Update dieser Version ist mit der aktuellen Version ";
+inline constexpr const char* UpdateNotPossibleEnd = " nicht m\xF6" "glich.";
+inline constexpr const char* UpdateCase4Advice =
+    "Bitte installieren Sie das Programm in einen anderen Ordner oder brechen Sie die "
+    "Installation ab.";
+inline constexpr const char* UpdateCase5Advice =
+    "Bitte entfernen Sie die existierende Version zuerst. Die Installation wird nun "
+    "abgebrochen.";
+
+// ------------------------------------------------------------------ closing page
+inline constexpr const char* Erfolgsmeldung =
+    "Die Installation der Programmdateien war erfolgreich. Klicken Sie auf die "
+    "[&Beenden]-Taste, um den Installationsvorgang abzuschlie\xDF" "en.";
+inline constexpr const char* Fehlermeldung =
+    "W\xE4" "hrend der Installation sind Fehler aufgetreten. Klicken Sie auf die "
+    "[&Beenden]-Taste, um den Installationsvorgang abzuschlie\xDF" "en.";
+inline constexpr const char* StartOffered =
+    ", oder klicken Sie auf die [&Starten]-Taste, um das Programm auszuf\xFC" "hren.";
+inline constexpr const char* ErfolgsmeldungStartOnly =
+    "Der Installationsvorgang war erfolgreich! Klicken Sie auf die [&Starten]-Taste, um das "
+    "Programm zu starten und die Installation abzuschlie\xDF" "en.";
+inline constexpr const char* FehlermeldungStartOnly =
+    "W\xE4" "hrend der Installation sind Fehler aufgetreten! Klicken Sie auf die "
+    "[&Beenden]-Taste, um die Installation abzuschlie\xDF" "en.";
+inline constexpr const char* OpenFailedStart = "Die Datei \"";
+inline constexpr const char* OpenFailedEnd = "\" konnte nicht ge\xF6" "ffnet werden";
+
+}  // namespace wizard::texts

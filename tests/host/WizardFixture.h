@@ -1,0 +1,125 @@
+// Test fixture for the wizard: a simulated machine with the installer on C:\CD, a headless
+// application with scripted boxes, and the form built over them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "UiTestSupport.h"
+#include "funcs/SetFunc.h"
+#include "platform/Platform.h"
+#include "platform/sim/SimMachine.h"
+#include "wizard/SetMainForm.h"
+#include "wizard/Texts.h"
+
+inline std::string ReadTestData(const std::string& name) {
+    std::ifstream in(std::string(SETUP_TEST_DATA) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << "missing test data " << name;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A script with lines added at the top of one of its sections.
+inline std::string AddLines(std::string script, const std::string& section,
+                            const std::string& lines) {
+    const std::string header = "[" + section + "]\r\n";
+    const size_t at = script.find(header);
+    EXPECT_NE(at, std::string::npos) << section;
+    if (at != std::string::npos) script.insert(at + header.size(), lines);
+    return script;
+}
+
+// The test product's script with lines added to [ProgInfos] and sections added at the end.
+inline std::string KasseScript(const std::string& progInfos = "", const std::string& sections = "") {
+    return AddLines(ReadTestData("wizard/Kasse.ini"), "ProgInfos", progInfos) + sections;
+}
+
+// A BMP of the given size, 24 bits, one colour.
+inline std::string MakeBmp(int width, int height) {
+    const int rowSize = (width * 3 + 3) / 4 * 4;
+    const int dataSize = rowSize * height;
+    std::string bmp(54 + dataSize, '\0');
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, static_cast<uint32_t>(bmp.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(width));
+    put32(22, static_cast<uint32_t>(height));
+    bmp[26] = 1;
+    bmp[28] = 24;
+    put32(34, static_cast<uint32_t>(dataSize));
+    for (size_t i = 54; i < bmp.size(); ++i) bmp[i] = '\x40';
+    return bmp;
+}
+
+class WizardTest : public ::testing::Test {
+protected:
+    static constexpr const char* ExePath = "C:\\CD\\Setup.exe";
+    static constexpr const char* ScriptPath = "C:\\CD\\Setup.ini";
+
+    WizardTest() { ResetRunState(); }
+    ~WizardTest() override {
+        form.reset();
+        ResetRunState();
+    }
+
+    // Writes the script (unless null) and creates the form, which runs its creation.
+    void Start(const char* script, std::vector<std::string> args = {}) {
+        machine->SetCommandLine(ExePath, std::move(args));
+        if (script) machine->PutFile(ScriptPath, script);
+        machine->PutFile("C:\\CD\\QUIBUninstall.exe", "MZ");
+        form = std::make_unique<TSetMainForm>();
+    }
+    void Start(const std::string& script, std::vector<std::string> args = {}) {
+        Start(script.c_str(), std::move(args));
+    }
+    void Paint() { ui::Dispatch([this] { form->FormPaint(); }); }
+    void Press(ui::Control& control) { EXPECT_TRUE(ui::Click(control)) << control.Name; }
+    void Weiter() { Press(form->BtnWeiter); }
+    void Box(ui::MsgKind kind, const std::string& text, unsigned buttons, ui::MsgButton answer) {
+        backend.ExpectBox(kind, text, buttons, answer);
+    }
+    void ExpectCloseQuestion(ui::MsgButton answer) {
+        Box(ui::MsgKind::Confirmation, wizard::texts::CloseQuestion, ui::mbYes | ui::mbNo, answer);
+    }
+    // The names of the visible controls among the given ones, for compact assertions.
+    static std::string Shown(std::initializer_list<const ui::Control*> controls) {
+        std::string names;
+        for (const ui::Control* c : controls)
+            if (c->Visible) names += (names.empty() ? "" : " ") + c->Name;
+        return names;
+    }
+    std::string ShownButtons() const {
+        const TSetMainForm& f = *form;
+        return Shown({&f.BtnYes, &f.BtnOK, &f.BtnStarten, &f.BtnWeiter, &f.BtnNo, &f.BtnBeenden,
+                      &f.BtnCancel});
+    }
+    std::string ShownPages() const {
+        const TSetMainForm& f = *form;
+        return Shown({&f.MemoInfos, &f.PanelVerzWahl, &f.PanelAuswahl, &f.PanelKopieren,
+                      &f.PanelPrgGruppe});
+    }
+
+    // A new empty machine for the next case of a table (the form is dropped first).
+    void FreshMachine() {
+        form.reset();
+        scoped.reset();
+        machine = platform::sim::SimMachine::CreateDefault();
+        scoped = std::make_unique<platform::ScopedMachine>(*machine);
+    }
+
+    std::unique_ptr<platform::sim::SimMachine> machine = platform::sim::SimMachine::CreateDefault();
+    std::unique_ptr<platform::ScopedMachine> scoped =
+        std::make_unique<platform::ScopedMachine>(*machine);
+    HeadlessUi ui;
+    ui::headless::HeadlessBackend& backend = ui.backend;
+    std::unique_ptr<TSetMainForm> form;
+};
