@@ -1,0 +1,64 @@
+// SHBrowseForFolderA with the current folder preselected through the browser's callback.
+#include "ui/win32/FolderBrowser.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "platform/win32/Win32Handles.h"
+
+namespace ui::win32 {
+
+namespace {
+
+// Owns an item list that the shell allocated.
+class UniqueIdList {
+public:
+    ~UniqueIdList() {
+        if (list_) CoTaskMemFree(list_);
+    }
+    LPITEMIDLIST* Put() { return &list_; }
+    LPITEMIDLIST Get() const { return list_; }
+    void Reset(LPITEMIDLIST list) {
+        if (list_) CoTaskMemFree(list_);
+        list_ = list;
+    }
+
+private:
+    LPITEMIDLIST list_ = nullptr;
+};
+
+// Selects the initial folder once the browser is up; every other message is ignored.
+int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM, LPARAM data) {
+    if (message == BFFM_INITIALIZED) {
+        const auto* initial = reinterpret_cast<const std::string*>(data);
+        SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(initial->c_str()));
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string BrowseForFolder(int rootCsidl, const std::string& title, const std::string& initial) {
+    platform::win32::ComInitScope com;
+    HWND owner = GetActiveWindow();
+    UniqueIdList root;
+    if (SHGetSpecialFolderLocation(owner, rootCsidl, root.Put()) != S_OK || !root.Get()) return {};
+
+    char buffer[MAX_PATH] = {};
+    BROWSEINFOA info{};
+    info.hwndOwner = owner;
+    info.pidlRoot = root.Get();
+    info.pszDisplayName = buffer;
+    info.lpszTitle = title.c_str();
+    info.ulFlags = BIF_RETURNONLYFSDIRS;
+    info.lpfn = BrowseCallback;
+    info.lParam = reinterpret_cast<LPARAM>(&initial);
+
+    UniqueIdList chosen;
+    chosen.Reset(SHBrowseForFolderA(&info));
+    if (!chosen.Get()) return {};
+    if (!SHGetPathFromIDListA(chosen.Get(), buffer)) return {};
+    return buffer;
+}
+
+}  // namespace ui::win32

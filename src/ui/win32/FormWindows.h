@@ -1,0 +1,123 @@
+// The windows behind a form's controls: per-control peers with what was last written into the
+// window, creation, mirroring between objects and windows, the event pipeline and the keyboard.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/Application.h"
+#include "ui/Controls.h"
+
+namespace ui::win32 {
+
+enum class PeerKind { Form, Panel, Button, SpeedButton, Edit, Memo, ListBox, Windowless, Other };
+
+PeerKind KindOf(const Control& control);
+
+// Per-control state of the backend. The window (if any) is destroyed with the peer, so a
+// control that goes away takes its window along.
+struct ControlPeer : Control::Peer {
+    explicit ControlPeer(PeerKind kind) : kind(kind) {}
+    ~ControlPeer() override;
+
+    PeerKind kind;
+    HWND hwnd = nullptr;  // none for windowless controls
+
+    // What was last written into the window (or, windowless, painted into the parent).
+    bool visible = false;
+    bool enabled = true;
+    RECT bounds{};  // in the parent window's client coordinates
+    std::string text;
+    std::vector<std::string> items;
+    std::vector<bool> selection;
+    bool readOnly = false;
+    HFONT font = nullptr;
+    uint64_t look = 0;  // fingerprint of what the window or windowless control paints
+    std::string tip;    // hint text registered with the tooltip
+    bool tipAdded = false;
+    std::vector<Control*> childOrder;  // windowed children in the z-order last applied
+
+    // Brush for the background colour of edits, memos and list boxes.
+    HBRUSH backBrush = nullptr;
+    COLORREF backBrushColor = 0;
+
+    // Speed buttons draw their own pressed state.
+    bool pressed = false;
+    bool drawnDefault = false;
+};
+
+struct FormPeer : ControlPeer {
+    explicit FormPeer(Form& form);
+    ~FormPeer() override;
+
+    Form* form;
+    HWND tooltip = nullptr;
+    Control* appliedFocus = nullptr;  // ActiveControl last given the focus
+    HWND lastFocus = nullptr;         // restored when the form is activated again
+    Control* mouseDown = nullptr;     // windowless control under a pressed mouse button
+    std::string caption;
+    SIZE clientSize{};
+    bool placed = false;  // the window has its place on the screen (bounds: the form's Left, Top)
+    bool shown = false;
+    bool focusCheckPosted = false;
+    HDC measureDc = nullptr;  // text measuring for paint signatures
+};
+
+// ---- lookups
+ControlPeer* PeerOf(const Control& control);
+FormPeer* FormPeerOf(const Control& control);  // the peer of the control's form
+Control* ControlOf(HWND hwnd);                 // the control a window of ours belongs to
+const std::vector<FormPeer*>& LiveForms();
+
+// ---- creation (FormWindows.cpp)
+void RegisterWindowClasses();
+// Creates the form's window (hidden) and the windows of all its controls.
+FormPeer& CreateFormWindows(Form& form);
+// Creates windows for controls added since; true when any was made.
+bool CreateMissingPeers(Form& form);
+// The nearest ancestor that is a window, and the control's offset inside it.
+Control* WindowedParent(const Control& control, POINT* offset);
+// Enabled, and all parents enabled.
+bool EnabledChain(const Control& control);
+
+// ---- mirroring (Mirror.cpp)
+// Reads what the user changed in the windows (edit texts, list selections, focus) into the
+// objects; only values that differ from what was last written count as changes.
+void PullState(Form& form);
+// Writes the objects' state into the windows, touching only what changed.
+void PushState(Form& form);
+void PushAllForms();
+// Runs an event of the object model between a pull and a push.
+void RunEvent(Form& form, const std::function<void()>& event);
+// Notes where the focus went (after any focus change) and redraws default frames.
+void NoteFocusChange(Form& form);
+// Whether a button is drawn with the default frame now.
+bool LooksDefault(const Button& button);
+// Paints a form or panel window: background, windowless children, bevels.
+void PaintContainer(HWND hwnd, Control& container);
+
+// ---- keyboard (Keyboard.cpp)
+// Focusable controls in tab order (parents' order first, TabOrder within a parent).
+std::vector<Control*> TabOrderList(Form& form);
+bool Focusable(const Control& control);
+// Gives the keyboard focus to a control (selecting an edit's text when asked) and notes it.
+void FocusControl(Form& form, Control* control, bool selectAll);
+// Handles the form's keys before the message is dispatched; true when the message is used up.
+bool PreTranslateFormMessage(MSG& msg);
+// The button whose caption has "&" before this letter (compared ignoring case), else null.
+Button* AccessKeyButton(Form& form, char letter);
+
+// ---- application state shared by the window procedures
+void SetAppCursor(Cursor cursor);
+// Sets the application cursor if it is not the default one; false leaves the window's own.
+bool ApplyAppCursor();
+
+// A private message: the focus moved, check the default frames (posted so that it runs once
+// after a burst of focus notifications).
+constexpr UINT WM_SETUP_FOCUSCHECK = WM_APP + 1;
+
+}  // namespace ui::win32

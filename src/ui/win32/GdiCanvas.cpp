@@ -1,0 +1,215 @@
+// The GDI canvas: windowless controls draw through it onto a window's (buffered) device context.
+#include "ui/win32/GdiCanvas.h"
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "ui/win32/GdiObjects.h"
+
+namespace ui::win32 {
+
+COLORREF ResolveColor(Color color) {
+    if (color & clSystemFlag) return GetSysColor(static_cast<int>(color & 0xFFu));
+    return color & 0x00FFFFFFu;
+}
+
+HFONT FontFor(const Font& font) {
+    using Key = std::tuple<std::string, int, bool>;
+    static std::map<Key, HFONT> fonts;  // a handful for the whole run; never released
+    Key key{font.Name, font.Height, font.Bold};
+    auto found = fonts.find(key);
+    if (found != fonts.end()) return found->second;
+    // A negative height asks for the character height in pixels, as the form designs give it.
+    HFONT created = CreateFontA(-font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                                FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
+    if (!created) created = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    fonts.emplace(key, created);
+    return created;
+}
+
+namespace {
+
+BITMAPINFO PictureInfo(const Bitmap& bitmap) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = bitmap.Width;
+    info.bmiHeader.biHeight = -bitmap.Height;  // top-down, like Bitmap's rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// Bitmap holds 0x00BBGGRR; a 32-bit DIB wants 0x00RRGGBB.
+void CopyPixels(const Bitmap& bitmap, uint32_t* bits) {
+    for (size_t i = 0; i < bitmap.Pixels.size(); ++i) {
+        const Color c = bitmap.Pixels[i];
+        bits[i] = ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    }
+}
+
+}  // namespace
+
+HBITMAP CreatePictureBitmap(HDC dc, const Bitmap& bitmap) {
+    if (bitmap.Empty()) return nullptr;
+    BITMAPINFO info = PictureInfo(bitmap);
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (section && bits) {
+        CopyPixels(bitmap, static_cast<uint32_t*>(bits));
+        GdiFlush();
+    }
+    return section;
+}
+
+void DrawPicture(HDC dc, const Bitmap& bitmap, const RECT& dest, bool transparent) {
+    if (bitmap.Empty() || bitmap.Pixels.size() != static_cast<size_t>(bitmap.Width) * bitmap.Height)
+        return;
+    const int width = dest.right - dest.left;
+    const int height = dest.bottom - dest.top;
+    if (width <= 0 || height <= 0) return;
+    UniqueBitmap section(CreatePictureBitmap(dc, bitmap));
+    if (!section) return;
+    MemoryDc source(dc);
+    ScopedSelect selected(source.Get(), section.Get());
+    if (transparent) {
+        const COLORREF key = bitmap.At(0, bitmap.Height - 1) & 0x00FFFFFFu;
+        TransparentBlt(dc, dest.left, dest.top, width, height, source.Get(), 0, 0, bitmap.Width,
+                       bitmap.Height, key);
+    } else {
+        const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
+        StretchBlt(dc, dest.left, dest.top, width, height, source.Get(), 0, 0, bitmap.Width,
+                   bitmap.Height, SRCCOPY);
+        SetStretchBltMode(dc, oldMode);
+    }
+}
+
+UINT DrawTextFlags(unsigned flags) {
+    UINT result = DT_LEFT;
+    if (flags & DT_WORDBREAK_) result |= DT_WORDBREAK;
+    if (flags & DT_SINGLELINE_) result |= DT_SINGLELINE;
+    if (flags & DT_NOPREFIX_) result |= DT_NOPREFIX;
+    if (flags & DT_CENTER_) result |= DT_CENTER;
+    if (flags & DT_VCENTER_) result |= DT_VCENTER;
+    return result;
+}
+
+// Pen and brush made from the canvas fields for one shape, released when the shape is drawn.
+class GdiCanvas::ShapeTools {
+public:
+    ShapeTools(const GdiCanvas& canvas, bool filled) : dc_(canvas.dc_) {
+        HGDIOBJ pen = GetStockObject(NULL_PEN);
+        if (canvas.PenWidth > 0) {
+            pen_.Reset(CreatePen(PS_SOLID, canvas.PenWidth, ResolveColor(canvas.PenColor)));
+            pen = pen_.Get();
+        }
+        HGDIOBJ brush = GetStockObject(NULL_BRUSH);
+        if (filled && !canvas.BrushClear) {
+            brush_.Reset(CreateSolidBrush(ResolveColor(canvas.BrushColor)));
+            brush = brush_.Get();
+        }
+        oldPen_ = SelectObject(dc_, pen);
+        oldBrush_ = SelectObject(dc_, brush);
+    }
+    ~ShapeTools() {
+        SelectObject(dc_, oldPen_);
+        SelectObject(dc_, oldBrush_);
+    }
+    ShapeTools(const ShapeTools&) = delete;
+    ShapeTools& operator=(const ShapeTools&) = delete;
+
+private:
+    HDC dc_;
+    UniquePen pen_;
+    UniqueBrush brush_;
+    HGDIOBJ oldPen_, oldBrush_;
+};
+
+GdiCanvas::GdiCanvas(HDC dc) : dc_(dc) {
+    GetViewportOrgEx(dc_, &base_);
+    initialFont_ = GetCurrentObject(dc_, OBJ_FONT);
+}
+
+GdiCanvas::~GdiCanvas() {
+    SelectObject(dc_, initialFont_);
+    SetViewportOrgEx(dc_, base_.x, base_.y, nullptr);
+}
+
+void GdiCanvas::ResetState(const Font& font) {
+    PenColor = clBlack;
+    PenWidth = 1;
+    BrushColor = clWhite;
+    BrushClear = false;
+    TextFont = font;
+}
+
+void GdiCanvas::SetOrigin(int x, int y) {
+    origin_ = Point{x, y};
+    SetViewportOrgEx(dc_, base_.x + x, base_.y + y, nullptr);
+}
+
+void GdiCanvas::FillRect(const Rect& rect) {
+    if (BrushClear) return;
+    UniqueBrush brush(CreateSolidBrush(ResolveColor(BrushColor)));
+    RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    ::FillRect(dc_, &r, brush.Get());
+}
+
+void GdiCanvas::FrameRect(const Rect& rect) {
+    UniqueBrush brush(CreateSolidBrush(ResolveColor(PenColor)));
+    RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    ::FrameRect(dc_, &r, brush.Get());
+}
+
+void GdiCanvas::Line(int x1, int y1, int x2, int y2) {
+    if (PenWidth <= 0) return;
+    ShapeTools tools(*this, false);
+    MoveToEx(dc_, x1, y1, nullptr);
+    LineTo(dc_, x2, y2);
+}
+
+void GdiCanvas::Polygon(const std::vector<Point>& points) {
+    if (points.size() < 2) return;
+    std::vector<POINT> gdiPoints;
+    gdiPoints.reserve(points.size());
+    for (const Point& p : points) gdiPoints.push_back(POINT{p.X, p.Y});
+    ShapeTools tools(*this, true);
+    ::Polygon(dc_, gdiPoints.data(), static_cast<int>(gdiPoints.size()));
+}
+
+void GdiCanvas::Ellipse(const Rect& rect) {
+    ShapeTools tools(*this, true);
+    ::Ellipse(dc_, rect.Left, rect.Top, rect.Right, rect.Bottom);
+}
+
+void GdiCanvas::SelectTextFont() {
+    SelectObject(dc_, FontFor(TextFont));
+    SetTextColor(dc_, ResolveColor(TextFont.FontColor));
+    SetBkMode(dc_, TRANSPARENT);
+}
+
+void GdiCanvas::TextOut(int x, int y, const std::string& text) {
+    SelectTextFont();
+    ::TextOutA(dc_, x, y, text.data(), static_cast<int>(text.size()));
+}
+
+void GdiCanvas::DrawText(const std::string& text, const Rect& rect, unsigned flags) {
+    SelectTextFont();
+    RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    ::DrawTextA(dc_, text.data(), static_cast<int>(text.size()), &r, DrawTextFlags(flags));
+}
+
+Point GdiCanvas::TextExtent(const std::string& text) {
+    SelectObject(dc_, FontFor(TextFont));
+    SIZE size{};
+    GetTextExtentPoint32A(dc_, text.data(), static_cast<int>(text.size()), &size);
+    return Point{size.cx, size.cy};
+}
+
+void GdiCanvas::DrawBitmap(const Bitmap& bitmap, const Rect& dest, bool transparent) {
+    DrawPicture(dc_, bitmap, RECT{dest.Left, dest.Top, dest.Right, dest.Bottom}, transparent);
+}
+
+}  // namespace ui::win32

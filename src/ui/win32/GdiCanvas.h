@@ -1,0 +1,64 @@
+// The drawing surface of windowless controls on a GDI device context, and the fonts and colours
+// of the Windows toolkit.
+#pragma once
+
+#include <windows.h>
+
+#include "ui/Graphics.h"
+
+namespace ui::win32 {
+
+// A plain colour as GDI wants it; system colours come from the running system's scheme.
+COLORREF ResolveColor(Color color);
+
+// The font for a toolkit font description; fonts are kept for the life of the process.
+HFONT FontFor(const Font& font);
+
+// A 32-bit top-down DIB of a picture, for blitting.
+HBITMAP CreatePictureBitmap(HDC dc, const Bitmap& bitmap);
+
+// Draws a picture into dest; with transparent, pixels of the bottom-left pixel's colour are left
+// out (the rule of bitmap buttons and transparent images).
+void DrawPicture(HDC dc, const Bitmap& bitmap, const RECT& dest, bool transparent);
+
+class GdiCanvas : public Canvas {
+public:
+    // Draws on dc; the origin is relative to the DC's viewport origin at construction.
+    explicit GdiCanvas(HDC dc);
+    ~GdiCanvas() override;
+    GdiCanvas(const GdiCanvas&) = delete;
+    GdiCanvas& operator=(const GdiCanvas&) = delete;
+
+    // Back to a fresh canvas's pen, brush and font, as each control starts painting with.
+    void ResetState(const Font& font);
+
+    void FillRect(const Rect& rect) override;
+    void FrameRect(const Rect& rect) override;
+    void Line(int x1, int y1, int x2, int y2) override;
+    void Polygon(const std::vector<Point>& points) override;
+    void Ellipse(const Rect& rect) override;
+    void TextOut(int x, int y, const std::string& text) override;
+    void DrawText(const std::string& text, const Rect& rect, unsigned flags) override;
+    Point TextExtent(const std::string& text) override;
+    void DrawBitmap(const Bitmap& bitmap, const Rect& dest, bool transparent) override;
+    void SetOrigin(int x, int y) override;
+    Point Origin() const override { return origin_; }
+
+    HDC Dc() const { return dc_; }
+
+private:
+    // Pen and brush of the current fields selected for one shape; a pen width of 0 draws no
+    // outline (the shape's edges are then those of the filled area only).
+    class ShapeTools;
+    void SelectTextFont();
+
+    HDC dc_;
+    POINT base_{};
+    Point origin_;
+    HGDIOBJ initialFont_ = nullptr;
+};
+
+// Maps the toolkit's text flags onto DrawText's.
+UINT DrawTextFlags(unsigned flags);
+
+}  // namespace ui::win32

@@ -1,0 +1,143 @@
+// The form's keyboard: Tab and Shift+Tab through the tab order, Enter and Esc for the default
+// and cancel buttons, access letters of button captions.
+#include "ui/win32/FormWindows.h"
+
+#include <algorithm>
+
+namespace ui::win32 {
+
+namespace {
+
+void AddTabStops(Control& parent, std::vector<Control*>& out) {
+    std::vector<Control*> children;
+    for (Control* child : parent.Children())
+        if (child->Windowed()) children.push_back(child);
+    std::stable_sort(children.begin(), children.end(),
+                     [](const Control* a, const Control* b) { return a->TabOrder < b->TabOrder; });
+    for (Control* child : children) {
+        if (Focusable(*child)) out.push_back(child);
+        AddTabStops(*child, out);
+    }
+}
+
+char UpperLetter(char c) {
+    char buffer[1] = {c};
+    CharUpperBuffA(buffer, 1);
+    return buffer[0];
+}
+
+// The letter after the single "&" of a caption ("&&" is a plain ampersand), or 0.
+char AccessLetter(const std::string& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return caption[i + 1];
+    }
+    return 0;
+}
+
+bool ShiftDown() {
+    return GetKeyState(VK_SHIFT) < 0;
+}
+bool CtrlOrAltDown() {
+    return GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
+}
+
+void MoveFocus(Form& form, bool backwards) {
+    const std::vector<Control*> order = TabOrderList(form);
+    if (order.empty()) return;
+    Control* current = ControlOf(GetFocus());
+    auto at = std::find(order.begin(), order.end(), current);
+    Control* next = nullptr;
+    if (at == order.end()) {
+        next = backwards ? order.back() : order.front();
+    } else if (backwards) {
+        next = at == order.begin() ? order.back() : *(at - 1);
+    } else {
+        next = (at + 1) == order.end() ? order.front() : *(at + 1);
+    }
+    FocusControl(form, next, true);
+}
+
+}  // namespace
+
+bool Focusable(const Control& control) {
+    if (!control.CanFocus() || !control.Showing() || !EnabledChain(control)) return false;
+    const ControlPeer* peer = PeerOf(control);
+    return peer && peer->hwnd;
+}
+
+std::vector<Control*> TabOrderList(Form& form) {
+    std::vector<Control*> order;
+    AddTabStops(form, order);
+    return order;
+}
+
+void FocusControl(Form& form, Control* control, bool selectAll) {
+    FormPeer* formPeer = FormPeerOf(form);
+    ControlPeer* peer = control ? PeerOf(*control) : nullptr;
+    if (!formPeer || !peer || !peer->hwnd) return;
+    SetFocus(peer->hwnd);
+    if (selectAll && peer->kind == PeerKind::Edit) SendMessageA(peer->hwnd, EM_SETSEL, 0, -1);
+    form.ActiveControl = control;
+    formPeer->appliedFocus = control;
+}
+
+Button* AccessKeyButton(Form& form, char letter) {
+    if (!letter) return nullptr;
+    const char wanted = UpperLetter(letter);
+    for (Control* control : form.AllControls()) {
+        auto* button = dynamic_cast<Button*>(control);
+        if (!button || !button->Showing() || !EnabledChain(*button)) continue;
+        const char access = AccessLetter(button->Caption);
+        if (access && UpperLetter(access) == wanted) return button;
+    }
+    return nullptr;
+}
+
+bool PreTranslateFormMessage(MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSCHAR && msg.message != WM_CHAR) return false;
+    if (!msg.hwnd) return false;
+    auto* form = dynamic_cast<Form*>(ControlOf(GetAncestor(msg.hwnd, GA_ROOT)));
+    if (!form || !FormPeerOf(*form) || !IsWindowEnabled(FormPeerOf(*form)->hwnd)) return false;
+    Control* focused = ControlOf(msg.hwnd);
+    const PeerKind focusKind = focused ? KindOf(*focused) : PeerKind::Other;
+
+    if (msg.message == WM_KEYDOWN) {
+        switch (msg.wParam) {
+            case VK_TAB:
+                if (CtrlOrAltDown()) return false;
+                MoveFocus(*form, ShiftDown());
+                return true;
+            case VK_RETURN: {
+                if (CtrlOrAltDown()) return false;
+                // An editable memo takes its own line breaks.
+                if (focusKind == PeerKind::Memo && !static_cast<Memo*>(focused)->ReadOnly) return false;
+                if (focusKind == PeerKind::Button) {
+                    // The focused push button is the one Enter presses, as on every dialog.
+                    RunEvent(*form, [focused] { Click(*focused); });
+                } else {
+                    RunEvent(*form, [form] { form->PressDefault(); });
+                }
+                return true;
+            }
+            case VK_ESCAPE: RunEvent(*form, [form] { form->PressCancel(); }); return true;
+            default: return false;
+        }
+    }
+
+    const char letter = static_cast<char>(msg.wParam);
+    // Plain letters press buttons only while no control wants typed characters.
+    if (msg.message == WM_CHAR && focusKind != PeerKind::Button && focusKind != PeerKind::Form)
+        return false;
+    if (static_cast<unsigned char>(letter) <= ' ') return false;
+    Button* button = AccessKeyButton(*form, letter);
+    if (!button) return false;
+    RunEvent(*form, [button] { Click(*button); });
+    return true;
+}
+
+}  // namespace ui::win32

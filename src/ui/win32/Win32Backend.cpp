@@ -1,0 +1,163 @@
+// The Windows backend: shows forms as windows, runs the message loop, the cursor, the message
+// box and the folder browser.
+#include "ui/win32/Win32Backend.h"
+
+#include "ui/win32/FolderBrowser.h"
+#include "ui/win32/FormWindows.h"
+#include "ui/win32/MessageDialog.h"
+
+namespace ui::win32 {
+
+namespace {
+
+Cursor appCursor = Cursor::Default;
+
+HCURSOR CursorHandle(Cursor cursor) {
+    switch (cursor) {
+        case Cursor::HourGlass: return LoadCursor(nullptr, IDC_WAIT);
+        case Cursor::HandPoint: return LoadCursor(nullptr, IDC_HAND);
+        case Cursor::Default: break;
+    }
+    return LoadCursor(nullptr, IDC_ARROW);
+}
+
+bool OverOurWindow() {
+    POINT at;
+    if (!GetCursorPos(&at)) return false;
+    HWND under = WindowFromPoint(at);
+    return under && GetWindowThreadProcessId(under, nullptr) == GetCurrentThreadId();
+}
+
+void DispatchOne(MSG& msg) {
+    if (PreTranslateFormMessage(msg)) return;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+}
+
+class Win32Backend : public Backend {
+public:
+    void ShowForm(Form& form) override {
+        FormPeer* peer = FormPeerOf(form);
+        if (!peer) peer = &CreateFormWindows(form);
+        if (!peer->hwnd) return;
+        PushState(form);
+        peer->shown = true;
+        ShowWindow(peer->hwnd, SW_SHOWNORMAL);
+        // The form's own paint (and its first-paint handler) comes even when child windows
+        // cover all of its client area.
+        InvalidateRect(peer->hwnd, nullptr, FALSE);
+        SetForegroundWindow(peer->hwnd);
+        // The first control takes the focus when the form names none.
+        Control* first = form.ActiveControl;
+        if (!first || !Focusable(*first)) {
+            const std::vector<Control*> order = TabOrderList(form);
+            first = order.empty() ? nullptr : order.front();
+        }
+        if (GetActiveWindow() == peer->hwnd) {
+            if (first)
+                FocusControl(form, first, true);
+            else
+                SetFocus(peer->hwnd);
+        } else if (first) {
+            form.ActiveControl = first;
+        }
+    }
+
+    void Run(Form& form) override {
+        if (!FormPeerOf(form)) ShowForm(form);
+        while (!form.Closed()) {
+            if (quit_) {
+                // The quit request ends this loop and must not outlive it.
+                MSG quit;
+                PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+                break;
+            }
+            FormPeer* peer = FormPeerOf(form);
+            if (!peer || !peer->hwnd || !IsWindow(peer->hwnd)) break;
+            MSG msg;
+            const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+            if (got <= 0) {
+                quit_ = true;
+                break;
+            }
+            DispatchOne(msg);
+        }
+    }
+
+    void ProcessMessages() override {
+        PushAllForms();
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                // Left for the loop that owns it; nothing more runs here.
+                quit_ = true;
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+            DispatchOne(msg);
+        }
+    }
+
+    void SetCursor(Cursor cursor) override { SetAppCursor(cursor); }
+
+    // The task bar shows the form's caption, which the wizard sets to the title.
+    void SetTitle(const std::string& title) override { title_ = title; }
+
+    MsgButton ShowMessage(MsgKind kind, const std::string& text, unsigned buttons) override {
+        PushAllForms();
+        return RunMessageDialog(OwnerWindow(), kind, text, buttons);
+    }
+
+    std::string BrowseForFolder(int rootCsidl, const std::string& title,
+                                const std::string& initial) override {
+        PushAllForms();
+        return win32::BrowseForFolder(rootCsidl, title, initial);
+    }
+
+    void Terminate() override {
+        quit_ = true;
+        PostQuitMessage(0);
+    }
+
+    void CloseForm(Form& form) override {
+        FormPeer* peer = FormPeerOf(form);
+        if (peer && peer->hwnd) ShowWindow(peer->hwnd, SW_HIDE);
+    }
+
+private:
+    // The active window, or a shown form, so that a box never hides behind the wizard.
+    static HWND OwnerWindow() {
+        if (HWND active = GetActiveWindow()) return active;
+        for (FormPeer* peer : LiveForms())
+            if (peer->hwnd && IsWindowVisible(peer->hwnd)) return peer->hwnd;
+        return nullptr;
+    }
+
+    bool quit_ = false;
+    std::string title_;
+};
+
+}  // namespace
+
+void SetAppCursor(Cursor cursor) {
+    appCursor = cursor;
+    if (OverOurWindow()) ::SetCursor(CursorHandle(cursor));
+}
+
+bool ApplyAppCursor() {
+    if (appCursor == Cursor::Default) return false;
+    ::SetCursor(CursorHandle(appCursor));
+    return true;
+}
+
+std::unique_ptr<Backend> CreateBackend() {
+    RegisterWindowClasses();
+    return std::make_unique<Win32Backend>();
+}
+
+HWND WindowOf(const Control& control) {
+    ControlPeer* peer = PeerOf(control);
+    return peer ? peer->hwnd : nullptr;
+}
+
+}  // namespace ui::win32
