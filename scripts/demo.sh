@@ -1,14 +1,42 @@
 #!/usr/bin/env bash
-# The demo: runs machine-info from dist/ under Wine on the demo product's Setup.ini and prints
-# the machine's folders and the script's target folder and program group as Setup will see them.
+# The demo: installs the demo product with dist/Setup.exe under Wine. With a display the wizard
+# opens in a window for you to walk; without one it runs under Xvfb, walked by keys, with a
+# screenshot of every page in build/screenshots/. Then it prints what was installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/wine-env.sh
+. scripts/xvfb.sh
 wine_prefix_ready
+[ -f dist/Setup.exe ] || { echo "demo: dist/Setup.exe is missing; run 'make dist' first" >&2; exit 1; }
 
-exe=dist/machine-info.exe
-[ -f "$exe" ] || { echo "demo: $exe is missing; run 'make dist' first" >&2; exit 1; }
-script=$(winepath -w examples/demo/Setup.ini 2>/dev/null)
+echo "== the machine as the function library sees it (Wine prefix $WINEPREFIX)"
+scripts/wine-run.sh dist/machine-info.exe "$(winepath -w examples/demo/Setup.ini 2>/dev/null)" | tr -d '\r'
 
-echo "machine-info on $script (Wine prefix $WINEPREFIX)"
-scripts/wine-run.sh "$exe" "$script" | tr -d '\r'
+medium=build/demo/medium
+rm -rf "$medium"; mkdir -p "$medium"
+cp dist/Setup.exe examples/demo/* "$medium/"
+echo
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  echo "== Setup.exe is open on $DISPLAY: walk through the pages"
+  wine "$medium/Setup.exe" >/dev/null 2>&1
+else
+  echo "== no display: Setup.exe under Xvfb, walked by keys; screenshots in build/screenshots/demo"
+  xvfb_start
+  trap xvfb_stop EXIT
+  rm -rf build/screenshots/demo
+  scripts/walk-wizard.sh "$medium" build/screenshots/demo
+fi
+
+target="$WINEPREFIX/drive_c/Program Files/Muster/Kassenbuch"
+echo
+echo "== installed into C:\\Program Files\\Muster\\Kassenbuch"
+if [ -d "$target" ]; then
+  (cd "$target" && find . -type f | sort | sed 's/^\.\//  /')
+  for log in "$target"/*.ini; do
+    [ -f "$log" ] || continue
+    echo "== uninstall log $(basename "$log")"
+    iconv -f cp1252 -t utf-8 "$log" | tr -d '\r' | sed 's/^/  /'
+  done
+else
+  echo "  (nothing: the installation was cancelled or ran in test mode)"
+fi

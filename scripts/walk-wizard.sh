@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Walks Setup.exe through every page of the demo product with keys, under the current X display,
+# saving a screenshot of each page.  Usage: walk-wizard.sh MEDIUM_DIR SHOT_DIR [Setup arguments]
+# Exits non-zero when a page or the end does not come as expected.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/wine-env.sh"
+. "$here/wizard-keys.sh"
+medium=$1 shots=$2; shift 2
+mkdir -p "$shots"
+title="Muster GmbH Installation"
+
+wine "$medium/Setup.exe" "$@" >/dev/null 2>&1 &
+pid=$!
+fail() { echo "walk: $*" >&2; shot "$shots/failure.png"; kill "$pid" 2>/dev/null; exit 1; }
+
+win=$(wait_window "$title") || fail "the wizard window did not appear"
+n=1
+page() {  # $1 name: screenshot of the page now showing
+  shot "$shots/$(printf '%02d' $n)-$1.png"; echo "  page $n: $1"; n=$((n+1))
+}
+
+page information
+send_keys "$win" alt+j                   # "&Ja" leads on to the target page
+page target-folder
+send_keys "$win" Return                  # "&Weiter..": the folder is created
+page modules
+send_keys "$win" Return
+page copying
+send_keys "$win" Return
+page program-group
+send_keys "$win" Return
+page finish
+send_keys "$win" alt+b                   # "&Beenden" ends without a question
+wait_exit "$pid" 20 || fail "the wizard did not end after Beenden"
+wait "$pid"
