@@ -35,9 +35,15 @@ count_ctest "host tests" "$BUILD/logs/host-ctest.log"
 echo "== Windows tests under Wine"
 wine_prefix_ready
 wineserver -p
+# The window tests need a display: a private Xvfb, whatever DISPLAY the caller has.
+. scripts/xvfb.sh
+saved_display=${DISPLAY:-}
+xvfb_start
 ctest --test-dir "$BUILD/win64" --output-on-failure >"$BUILD/logs/win-ctest.log" 2>&1
 tail -3 "$BUILD/logs/win-ctest.log"
 count_ctest "Windows tests" "$BUILD/logs/win-ctest.log"
+xvfb_stop
+export DISPLAY=$saved_display
 
 echo "== both backends and end to end"
 for t in tests/e2e/*.sh; do
