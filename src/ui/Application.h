@@ -40,6 +40,8 @@ public:
     virtual void Terminate() = 0;
     // The form was closed (its close query allowed it); the message loop of Run ends.
     virtual void CloseForm(Form& form) { (void)form; }
+    // A system colour (COLOR_* index) as 0x00BBGGRR.
+    virtual Color SystemColor(unsigned index) { return ClassicSystemColor(index); }
 };
 
 class Application {

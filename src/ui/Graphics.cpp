@@ -1,6 +1,8 @@
 // System colours of the classic scheme and the BMP decoder behind picture loading.
 #include "ui/Graphics.h"
 
+#include "ui/Application.h"
+
 #include <cstddef>
 #include <utility>
 
@@ -68,11 +70,15 @@ constexpr int64_t kMaxPixels = 16 * 1024 * 1024;
 
 }  // namespace
 
-Color ColorToRgb(Color color) {
-    if ((color & clSystemFlag) == 0) return color & 0x00FFFFFFu;
-    uint32_t index = color & 0xFFu;
+Color ClassicSystemColor(unsigned index) {
     if (index >= sizeof kSystemColors / sizeof kSystemColors[0]) return clBlack;
     return kSystemColors[index];
+}
+
+Color ColorToRgb(Color color) {
+    if ((color & clSystemFlag) == 0) return color & 0x00FFFFFFu;
+    unsigned index = color & 0xFFu;
+    return HasApp() ? App().GetBackend().SystemColor(index) : ClassicSystemColor(index);
 }
 
 bool DecodeBmp(const std::string& data, Bitmap& bitmap) {

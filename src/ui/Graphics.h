@@ -27,8 +27,11 @@ constexpr Color clBtnShadow = clSystemFlag | 16;
 constexpr Color clBtnHighlight = clSystemFlag | 20;
 constexpr Color clGrayText = clSystemFlag | 17;
 
-// The system colours of a classic Windows scheme; the Windows backend asks the system instead.
+// A plain colour as is; a system colour as the installed application's backend gives it (the
+// system's own colours on Windows, the classic scheme otherwise).
 Color ColorToRgb(Color color);
+// The classic Windows scheme, for backends without a system to ask.
+Color ClassicSystemColor(unsigned index);
 
 struct Font {
     std::string Name = "MS Sans Serif";

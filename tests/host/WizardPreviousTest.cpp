@@ -151,12 +151,12 @@ TEST_F(WizardPreviousTest, BoxesAndAnswers) {
         bool closeQuestion;       // the closing question follows
     };
     for (const BoxCase& c : cases) {
-        std::vector<Answer> answers;
-        if (c.buttons == yesNoCancel)
-            answers = {{ui::mbYes, OldFolder, false}, {ui::mbNo, "C:\\Neu\\Kasse", false},
-                       {ui::mbCancel, "C:\\Neu\\Kasse", true}};
-        else
-            answers = {{ui::mbOK, "C:\\Neu\\Kasse", c.kind == MsgKind::Error}};
+        const std::vector<Answer> answers =
+            c.buttons == yesNoCancel
+                ? std::vector<Answer>{{ui::mbYes, OldFolder, false},
+                                      {ui::mbNo, "C:\\Neu\\Kasse", false},
+                                      {ui::mbCancel, "C:\\Neu\\Kasse", true}}
+                : std::vector<Answer>{{ui::mbOK, "C:\\Neu\\Kasse", c.kind == MsgKind::Error}};
         for (const Answer& a : answers) {
             for (ui::MsgButton closeAnswer : {ui::mbNo, ui::mbYes}) {
                 if (!a.closeQuestion && closeAnswer == ui::mbYes) continue;
@@ -171,7 +171,9 @@ TEST_F(WizardPreviousTest, BoxesAndAnswers) {
                 Paint();
                 EXPECT_EQ(form->EditInstallDir.Text, a.target);
                 EXPECT_EQ(form->Closed(), a.closeQuestion && closeAnswer == ui::mbYes);
-                if (!form->Closed()) EXPECT_EQ(WizardStep, 0);
+                if (!form->Closed()) {
+                    EXPECT_EQ(WizardStep, 0);
+                }
             }
         }
     }

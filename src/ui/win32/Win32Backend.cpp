@@ -99,6 +99,8 @@ public:
     }
 
     void SetCursor(Cursor cursor) override { SetAppCursor(cursor); }
+    // Gradients end in the real button face, so pages match the window around them.
+    Color SystemColor(unsigned index) override { return GetSysColor(static_cast<int>(index)); }
 
     // The task bar shows the form's caption, which the wizard sets to the title.
     void SetTitle(const std::string& title) override { title_ = title; }
