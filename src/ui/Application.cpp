@@ -1,6 +1,8 @@
 // The application object over its backend, the message dialog and the keys of a box.
 #include "ui/Application.h"
 
+#include "ui/Texts.h"
+
 #include <stdexcept>
 
 namespace ui {
@@ -62,6 +64,16 @@ MsgButton EscapeButton(unsigned buttons) {
     if (buttons & mbNo) return mbNo;
     if (buttons & mbOK) return mbOK;
     return MsgButton(0);
+}
+
+const char* KindTitle(MsgKind kind) {
+    switch (kind) {
+        case MsgKind::Warning: return texts::TitleWarning;
+        case MsgKind::Error: return texts::TitleError;
+        case MsgKind::Information: return texts::TitleInformation;
+        case MsgKind::Confirmation: return texts::TitleConfirmation;
+    }
+    return "";
 }
 
 }  // namespace ui

@@ -80,6 +80,8 @@ MsgButton MessageDlg(const std::string& text, MsgKind kind, unsigned buttons);
 // The keys of a box: Enter presses OK when the box has it, else Ja; Esc presses Abbrechen,
 // else Nein, else OK. 0 when the box has no such button.
 MsgButton EnterButton(unsigned buttons);
+// The title of a box of that kind.
+const char* KindTitle(MsgKind kind);
 MsgButton EscapeButton(unsigned buttons);
 
 }  // namespace ui

@@ -12,16 +12,6 @@ namespace ui::headless {
 
 namespace {
 
-const char* KindTitle(MsgKind kind) {
-    switch (kind) {
-        case MsgKind::Warning: return texts::TitleWarning;
-        case MsgKind::Error: return texts::TitleError;
-        case MsgKind::Information: return texts::TitleInformation;
-        case MsgKind::Confirmation: return texts::TitleConfirmation;
-    }
-    return "?";
-}
-
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {

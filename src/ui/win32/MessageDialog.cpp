@@ -209,16 +209,6 @@ HICON KindIcon(MsgKind kind) {
     return nullptr;
 }
 
-const char* KindTitle(MsgKind kind) {
-    switch (kind) {
-        case MsgKind::Warning: return texts::TitleWarning;
-        case MsgKind::Error: return texts::TitleError;
-        case MsgKind::Information: return texts::TitleInformation;
-        case MsgKind::Confirmation: return texts::TitleConfirmation;
-    }
-    return "";
-}
-
 RECT WorkAreaOf(HWND owner) {
     HMONITOR monitor = MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY);
     MONITORINFO info{};
