@@ -3,7 +3,7 @@
 # Waits for a top-level window whose name matches $1; prints its id.
 wait_window() {
   local id
-  for _ in $(seq "${2:-150}"); do
+  for _ in $(seq "${2:-300}"); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.2
