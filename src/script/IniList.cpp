@@ -125,10 +125,7 @@ int TIniList::FindKeyFrom(int& start, const std::string& key) {
     }
     size_t i = s;
     for (;;) {
-        if (++i >= n) {
-            i = n;
-            break;
-        }
+        if (++i >= n) break;  // a start at or past the end stops one line further on
         if (ini::EndsBody(lines_[i])) break;
         if (Normalize(KeyOf(lines_[i])) == normalizedKey) {
             start = static_cast<int>(i);

@@ -18,11 +18,12 @@ using ini_model::ScanModel;
 // 'A' with two dots and other letters of the upper half, in both cases.
 const std::vector<std::string> SectionNames = {
     "Dateien", "DATEIEN", "dateien", "\xC4nderung", "\xE4NDERUNG", "\xE4nderung", "Ordner",
-    "", "a=b", "a:b", "S", "s", "\x9A\xFF", "\x8A\x9F",
+    "", "a=b", "a:b", "S", "s", "\x9A\xFF", "\x8A\x9F", "a]b", "x] ", "[",
 };
 const std::vector<std::string> Keys = {
     "Name", "name", "NAME", "Name ", " Name", "  Name", "\xE4x", "\xC4X", "\xC4x", "k", "K",
     "",     "a:b",  "a=b",  "[T]",   ";c",    "Zahl", "\xFC" "ber", "\xDC" "BER", "\xDF",
+    "[",    "e",
 };
 const std::vector<std::string> Values = {
     "", "1", "0", " 1", "1 ", "42", "-7", " 42", "$1F", "$ff", "42 ", "4x", "a=b", "a:b", "x",
@@ -30,7 +31,7 @@ const std::vector<std::string> Values = {
     "000000000000012",
 };
 
-const std::vector<char> Separators = {'=', '=', ':', 'e'};
+const std::vector<char> Separators = {'=', '=', ':', 'e', '[', ' '};
 
 class Generator {
 public:
@@ -123,7 +124,7 @@ void RunSequence(uint32_t seed, int operations) {
         }
         case 7: {
             ASSERT_EQ(model.FindSection(section), doc.FindSection(section)) << where();
-            int s1 = static_cast<int>(gen.Below(model.lines.size() + 1)) - 1, s2 = s1;
+            int s1 = static_cast<int>(gen.Below(model.lines.size() + 3)) - 1, s2 = s1;
             ASSERT_EQ(model.FindKeyFrom(s1, key), doc.FindKeyFrom(s2, key)) << where();
             ASSERT_EQ(s1, s2) << where();
             break;
@@ -146,7 +147,8 @@ void RunSequence(uint32_t seed, int operations) {
             model.caseSensitive = doc.CaseSensitive = !doc.CaseSensitive;
             break;
         case 15:
-            // A letter as separator makes a key's letters decide where its line splits.
+            // A letter as separator makes a key's letters decide where its line splits; "[" makes
+            // a write of an empty key a header line.
             if (gen.Chance(20)) model.sep = doc.Separator = gen.Pick(Separators);
             else if (gen.Chance(10)) {
                 Lines fresh = gen.Document();

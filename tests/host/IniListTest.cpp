@@ -384,6 +384,7 @@ TEST(IniList, FindKeyFromReportsWhereTheScanStopped) {
     } cases[] = {
         {0, "B", 2, 2},  {0, "c", -1, 3}, {1, "b", 2, 2}, {2, "a", -1, 3},
         {4, "c", 5, 5},  {4, "x", -1, 6}, {5, "c", -1, 6}, {-1, "a", -1, -1},
+        {6, "c", -1, 7},  // a start past the last line still moves on by one
     };
     for (const auto& c : cases) {
         int start = c.start;
