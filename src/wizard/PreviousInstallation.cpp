@@ -55,7 +55,8 @@ void TSetMainForm::FindPreviousInstallation() {
         previousLog.ReadSection("Ordner", &folders);
         if (!folders.empty()) InstalledFolder = folders.front();
     } catch (const platform::PlatformError&) {
-        // An unreadable earlier log counts as no earlier installation.
+        // An unreadable earlier log counts as no earlier installation: the case stays as it was.
+        return;
     }
 
     if (!InstalledFolder.empty())

@@ -1,6 +1,7 @@
 // The target folder page: the folder browser and the creation of the target folder.
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
+#include "wizard/ForceDirectories.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
 
@@ -25,9 +26,8 @@ bool TSetMainForm::CreateInstallDir() {
     if (TestMode) return true;
     const std::string& dir = EditInstallDir.Text;
     platform::IFiles& files = platform::Current().Files();
-    if (dir.empty()) throw platform::PlatformError(wizard::texts::DirCannotBeCreated);
     // A folder that cannot be made shows in the check below.
-    if (!files.DirectoryExists(dir)) files.CreateFolderTree(dir);
+    if (!files.DirectoryExists(dir)) wizard::ForceDirectories(dir);
     if (files.DirectoryExists(dir)) return true;
     ui::MessageDlg(wizard::texts::InstallDirFailedStart + dir + wizard::texts::InstallDirFailedEnd,
                    ui::MsgKind::Error, ui::mbOK);

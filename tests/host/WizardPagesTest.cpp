@@ -202,6 +202,20 @@ TEST_F(WizardFinishTest, EverythingOpenedAtOnce) {
     EXPECT_TRUE(form->Closed());
 }
 
+TEST_F(WizardFinishTest, OnlyTheFirst256EntriesCount) {
+    // 256 entries that only the button opens, then one that would offer starting and open at once.
+    std::string section = "[Starten]\r\n";
+    for (int i = 1; i <= 256; ++i) section += "C:\\Doku\\Teil" + std::to_string(i) + ".txt=0\r\n";
+    section += "C:\\Programme\\Kasse\\Kasse.exe,1=1\r\n\r\n";
+    RunToFinish(section);
+    EXPECT_TRUE(machine->Opened().empty());
+    EXPECT_EQ(ShownButtons(), "BtnStarten BtnCancel");
+    Press(form->BtnStarten);
+    const std::vector<std::string> opened = OpenedFiles();
+    ASSERT_EQ(opened.size(), 256u);
+    EXPECT_EQ(opened.back(), "C:\\Doku\\Teil256.txt");
+}
+
 TEST_F(WizardFinishTest, FileThatCannotBeOpened) {
     machine->SetOpenResult(2);
     Box(MsgKind::Error,

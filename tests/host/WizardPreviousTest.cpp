@@ -204,6 +204,14 @@ TEST_F(WizardPreviousTest, NothingFoundShowsNoBox) {
              m.PutFile("C:\\Alt\\Kasse\\QUIBUninstall.ini", "; NoTitle\r\n\r\n[Programm]\r\nName=X\r\n");
          },
          6},
+        {"log unreadable",
+         [](platform::sim::SimMachine& m) {
+             m.Reg().SetString(RootKey::LocalMachine, RemovalKey, "UninstallString",
+                               "C:\\Alt\\Kasse\\QUIBUninstall.ini");
+             m.PutFile("C:\\Alt\\Kasse\\QUIBUninstall.ini", "[Ordner]\r\nC:\\Alt\\Kasse\\=0\r\n");
+             m.SetLocked("C:\\Alt\\Kasse\\QUIBUninstall.ini");
+         },
+         0},
         {"removal key unreadable",
          [](platform::sim::SimMachine& m) {
              m.Reg().SetString(RootKey::LocalMachine, RemovalKey, "UninstallString",

@@ -80,15 +80,37 @@ TEST_F(WizardStepsTest, FolderThatCannotBeCreatedKeepsTheTargetPage) {
     EXPECT_EQ(UninstallerPath, "C:\\WINDOWS\\QUIBUninstall.exe");
 }
 
-TEST_F(WizardStepsTest, EmptyTargetFolderIsAnErrorAndStays) {
-    Start(KasseScript());
-    Paint();
-    form->EditInstallDir.Text = "";
-    Box(MsgKind::Error, wizard::texts::DirCannotBeCreated, ui::mbOK, ui::mbOK);
-    Weiter();
-    EXPECT_EQ(WizardStep, 0);
-    EXPECT_EQ(ShownPages(), "PanelVerzWahl");
-    EXPECT_FALSE(form->Busy);
+TEST_F(WizardStepsTest, TargetFolderWithoutFolderPartIsAnErrorAndStays) {
+    const struct {
+        const char* typed;
+        std::string box;
+    } cases[] = {
+        // Empty, or a relative name whose parents run out into an empty text.
+        {"", wizard::texts::DirCannotBeCreated},
+        {"Kasse", wizard::texts::DirCannotBeCreated},
+        {"Daten\\Kasse", wizard::texts::DirCannotBeCreated},
+        // Two characters are taken for a drive: nothing is created, and the wizard says so.
+        {"AB",
+         "Das Installationsverzeichnis \"AB\\\" kann nicht erstellt werden. "
+         "Die Installation wird deshalb abgebrochen."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ResetRunState();
+        FreshMachine();
+        Start(KasseScript());
+        Paint();
+        form->EditInstallDir.Text = c.typed;
+        Box(MsgKind::Error, c.box, ui::mbOK, ui::mbOK);
+        Weiter();
+        EXPECT_EQ(WizardStep, 0);
+        EXPECT_EQ(ShownPages(), "PanelVerzWahl");
+        EXPECT_EQ(UninstallLogPath, "");
+        EXPECT_FALSE(form->Busy);
+        EXPECT_FALSE(machine->Files().DirectoryExists("C:\\Kasse"));
+        EXPECT_FALSE(machine->Files().DirectoryExists("C:\\Daten"));
+        EXPECT_FALSE(machine->Files().DirectoryExists("C:\\AB"));
+    }
 }
 
 TEST_F(WizardStepsTest, ModulePageIsShownOnlyWithSomethingToOffer) {
