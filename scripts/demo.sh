@@ -18,11 +18,13 @@ cp dist/Setup.exe examples/demo/* "$medium/"
 echo
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   echo "== Setup.exe is open on $DISPLAY: walk through the pages"
+  wine_new_session
   wine "$medium/Setup.exe" >/dev/null 2>&1
 else
   echo "== no display: Setup.exe under Xvfb, walked by keys; screenshots in build/screenshots/demo"
   xvfb_start
   trap xvfb_stop EXIT
+  wine_new_session
   rm -rf build/screenshots/demo
   scripts/walk-wizard.sh "$medium" build/screenshots/demo
 fi

@@ -44,6 +44,8 @@ tail -3 "$BUILD/logs/win-ctest.log"
 count_ctest "Windows tests" "$BUILD/logs/win-ctest.log"
 xvfb_stop
 export DISPLAY=$saved_display
+wine_new_session
+wineserver -p
 
 echo "== both backends and end to end"
 for t in tests/e2e/*.sh; do

@@ -5,6 +5,12 @@ export WINEPREFIX="${WINEPREFIX:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd
 export WINEARCH=win64
 # A Western code page (1252) inside Wine, whatever the host's locale.
 export LC_ALL=C.UTF-8
+# Wine's desktop process belongs to the X display of the first window; a new display needs a
+# new Wine session.
+wine_new_session() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+}
 wine_prefix_ready() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
