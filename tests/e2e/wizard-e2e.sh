@@ -10,10 +10,11 @@ BUILD=${BUILD:-build}
 exe=$BUILD/win64/src/wizard/Setup.exe
 [ -f "$exe" ] || { echo "missing $exe"; exit 1; }
 wine_prefix_ready
-wine_new_session
-wine cmd /c exit >/dev/null 2>&1 </dev/null  # start the server and services before any timing
 xvfb_start || exit 1
 trap xvfb_stop EXIT
+# A session of our own on this display, started before any timing.
+wine_new_session
+wine cmd /c exit >/dev/null 2>&1 </dev/null
 failed=0
 check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failed=1; fi; }
 
