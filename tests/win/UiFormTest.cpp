@@ -417,4 +417,50 @@ TEST_F(UiForm, TerminateEndsTheMessageLoop) {
     EXPECT_TRUE(app_->Terminated());
 }
 
+TEST_F(UiForm, ASingleSelectListBoxTakesASelectionMovedByCode) {
+    F().list.MultiSelect = false;
+    for (const char* item : {"a", "b", "c"}) F().list.Add(item);
+    F().list.SetSelected(2, true);
+    Show();
+    HWND list = WindowOf(F().list);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2);
+    // Selected before the old one is cleared: clearing must not take the new selection away.
+    F().list.SetSelected(0, true);
+    F().list.SetSelected(2, false);
+    Pump();
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 0);
+    Key(VK_RETURN);
+    EXPECT_TRUE(F().list.Selected(0));
+    F().list.SetSelected(0, false);
+    F().list.SetSelected(1, true);
+    Pump();
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1);
+}
+
+TEST_F(UiForm, ADestroyedControlTakesItsHintAndPixelsAlong) {
+    auto extra = std::make_unique<Swatch>(&F().panel, "Extra");
+    Place(*extra, 200, 100, 30, 30);
+    extra->Hint = "weg";
+    auto button = std::make_unique<ui::Button>(&F().panel, "Knopf");
+    Place(*button, 240, 100, 30, 30);
+    button->Hint = "auch weg";
+    Show();
+    HWND tip = TooltipOf(FormWindow());
+    EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 3);
+    HWND panel = WindowOf(F().panel);
+    auto pixel = [&](int x, int y) {
+        UpdateWindow(panel);
+        HDC dc = GetDC(panel);
+        const COLORREF c = GetPixel(dc, x, y);
+        ReleaseDC(panel, dc);
+        return c;
+    };
+    ASSERT_EQ(pixel(210, 110), RGB(255, 0, 0));
+    extra.reset();
+    button.reset();
+    Pump();
+    EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+    EXPECT_EQ(pixel(210, 110), GetSysColor(COLOR_BTNFACE));
+}
+
 }  // namespace

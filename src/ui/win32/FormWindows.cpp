@@ -352,6 +352,14 @@ HWND CreateControlWindow(Control& control, PeerKind kind, HWND parent) {
 // ---------------------------------------------------------------- peers and lookups
 
 ControlPeer::~ControlPeer() {
+    if (tipAdded && IsWindow(tipWindow)) {
+        TTTOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        tool.hwnd = tipOwner;
+        tool.uId = tipId;
+        SendMessageA(tipWindow, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    if (!hwnd && visible && paintedOn && IsWindow(paintedOn)) InvalidateRect(paintedOn, &bounds, FALSE);
     if (hwnd && IsWindow(hwnd) && GetPropA(hwnd, kControlProp)) {
         ++destroying;
         RemovePropA(hwnd, kControlProp);

@@ -39,6 +39,11 @@ struct ControlPeer : Control::Peer {
     uint64_t look = 0;  // fingerprint of what the window or windowless control paints
     std::string tip;    // hint text registered with the tooltip
     bool tipAdded = false;
+    // Where the hint and the pixels went, so that a control destroyed while shown takes both along.
+    HWND tipWindow = nullptr;
+    HWND tipOwner = nullptr;
+    UINT_PTR tipId = 0;
+    HWND paintedOn = nullptr;  // windowless: the window it was last painted into
     std::vector<Control*> childOrder;  // windowed children in the z-order last applied
 
     // Brush for the background colour of edits, memos and list boxes.

@@ -96,6 +96,9 @@ void PushTooltip(FormPeer& form, Control& control, ControlPeer& peer, HWND paren
         peer.tipAdded =
             SendMessageA(form.tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
         peer.tip = control.Hint;
+        peer.tipWindow = form.tooltip;
+        peer.tipOwner = tool.hwnd;
+        peer.tipId = tool.uId;
     } else if (!want && peer.tipAdded) {
         SendMessageA(form.tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
         peer.tipAdded = false;
@@ -128,8 +131,10 @@ void PushListBox(ListBox& list, ControlPeer& peer) {
         if (selected == peer.selection[i]) continue;
         if (list.MultiSelect)
             SendMessageA(peer.hwnd, LB_SETSEL, selected, i);
-        else
-            SendMessageA(peer.hwnd, LB_SETCURSEL, selected ? i : -1, 0);
+        else if (selected)
+            SendMessageA(peer.hwnd, LB_SETCURSEL, i, 0);
+        else if (SendMessageA(peer.hwnd, LB_GETCURSEL, 0, 0) == i)  // another item may have taken it
+            SendMessageA(peer.hwnd, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
         peer.selection[i] = selected;
     }
 }
@@ -235,6 +240,7 @@ void PushWindowless(FormPeer& form, Control& control, ControlPeer& peer) {
     if (visible != peer.visible || !EqualRect(&bounds, &peer.bounds) || look != peer.look) {
         if (peer.visible) InvalidateRect(parentPeer->hwnd, &peer.bounds, FALSE);
         if (visible) InvalidateRect(parentPeer->hwnd, &bounds, FALSE);
+        peer.paintedOn = parentPeer->hwnd;
         peer.visible = visible;
         peer.bounds = bounds;
         peer.look = look;
