@@ -5,48 +5,10 @@
 
 #include "platform/Platform.h"
 #include "script/IniText.h"
+#include "text/TextLines.h"
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Leading blanks, then a signed decimal or "$" and hex digits up to the end of the text.
-// Hex takes the full 32 bits ($FFFFFFFF is -1); anything else or out of range fails.
-bool ParseInt32(const std::string& text, int32_t& result) {
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    if (i == text.size()) return false;
-    if (text[i] == '$') {
-        if (++i == text.size()) return false;
-        uint64_t value = 0;
-        for (; i < text.size(); ++i) {
-            int digit = HexDigit(text[i]);
-            if (digit < 0) return false;
-            value = value * 16 + static_cast<uint64_t>(digit);
-            if (value > 0xFFFFFFFFu) return false;
-        }
-        result = static_cast<int32_t>(static_cast<uint32_t>(value));
-        return true;
-    }
-    bool negative = text[i] == '-';
-    if (text[i] == '-' || text[i] == '+') ++i;
-    if (i == text.size()) return false;
-    int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        value = value * 10 + (text[i] - '0');
-        if (value > 2147483648LL) return false;
-    }
-    if (negative) value = -value;
-    if (value > INT32_MAX) return false;
-    result = static_cast<int32_t>(value);
-    return true;
-}
 
 }  // namespace
 
@@ -155,8 +117,8 @@ std::string TIniList::ReadString(const std::string& section, const std::string& 
 
 int32_t TIniList::ReadInteger(const std::string& section, const std::string& key,
                               int32_t defaultValue) {
-    int32_t value = 0;
-    return ParseInt32(ReadValue(section, key), value) ? value : defaultValue;
+    int value = 0;
+    return text::ParseInt32(ReadValue(section, key), value, true) ? value : defaultValue;
 }
 
 bool TIniList::ReadBool(const std::string& section, const std::string& key, bool defaultValue) {

@@ -1,9 +1,11 @@
 // The line rules of INI documents.
 #include "script/IniText.h"
 
+#include "text/TextLines.h"
+
 #include <array>
 
-#include "funcs/AnsiText.h"
+#include "text/AnsiText.h"
 
 namespace ini {
 
@@ -53,16 +55,7 @@ std::string Trim(const std::string& text) {
 }
 
 std::vector<std::string> SplitLines(const char* text, size_t size) {
-    std::vector<std::string> lines;
-    size_t i = 0;
-    while (i < size && text[i] != '\0') {
-        size_t start = i;
-        while (i < size && text[i] != '\0' && text[i] != '\r' && text[i] != '\n') ++i;
-        lines.emplace_back(text + start, i - start);
-        if (i < size && text[i] == '\r') ++i;
-        if (i < size && text[i] == '\n') ++i;
-    }
-    return lines;
+    return text::SplitLines(text, size, true);
 }
 
 }  // namespace ini

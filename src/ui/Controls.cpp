@@ -1,13 +1,14 @@
 // The control objects: parent and child bookkeeping, the list box, memo and picture loading,
 // the painting of windowless controls, the form's closing and keyboard rules, the dispatcher.
 #include "ui/Controls.h"
+#include "text/TextLines.h"
 
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <utility>
 
-#include "funcs/AnsiText.h"
+#include "text/AnsiText.h"
 #include "platform/Platform.h"
 #include "ui/Application.h"
 #include "ui/Texts.h"
@@ -125,17 +126,7 @@ bool Memo::LoadFromFile(const std::string& path) {
     } catch (const platform::PlatformError&) {
         return false;
     }
-    // Lines end at CR LF, a lone CR or a lone LF; a break at the very end opens no new line.
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < data.size(); ++i) {
-        if (data[i] != '\r' && data[i] != '\n') continue;
-        lines.push_back(data.substr(start, i - start));
-        if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < data.size()) lines.push_back(data.substr(start));
-    Lines = std::move(lines);
+    Lines = text::SplitLines(data);
     return true;
 }
 

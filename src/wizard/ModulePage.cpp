@@ -1,24 +1,15 @@
 // The module page: filling the two lists from [Auswahl] and moving modules between them.
 #include <vector>
 
+#include "text/TextLines.h"
 #include "wizard/SetMainForm.h"
 
 namespace {
 
-// A decimal integer (optional sign); 0 for anything else.
-int PlatformPart(const std::string& text) {
-    size_t i = 0;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-    if (i == text.size()) return 0;
-    long long value = 0;
-    for (size_t k = i; k < text.size(); ++k) {
-        if (text[k] < '0' || text[k] > '9') return 0;
-        value = value * 10 + (text[k] - '0');
-        if (value > 2147483648LL) return 0;
-    }
-    if (text[0] == '-') value = -value;
-    if (value > 2147483647LL) return 0;
-    return static_cast<int>(value);
+// The platform part as the lists read it: a decimal integer, 0 for anything else.
+int PlatformPart(const std::string& part) {
+    int value = 0;
+    return text::ParseInt32(part, value) ? value : 0;
 }
 
 void MoveSelected(ui::ListBox& from, ui::ListBox& to) {

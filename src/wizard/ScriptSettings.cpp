@@ -1,5 +1,5 @@
 // Applying the setup script to the form, the command-line switch N and the information page.
-#include "funcs/AnsiText.h"
+#include "text/AnsiText.h"
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
 #include "wizard/SetMainForm.h"

@@ -1,28 +1,11 @@
 // The wizard form's life: creation, the closing rules and destruction.
 #include "wizard/SetMainForm.h"
 
-#include "funcs/AnsiText.h"
+#include "text/AnsiText.h"
+#include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
 #include "wizard/Texts.h"
-
-namespace {
-
-// The path with its extension (the text after the last dot of the file name) replaced.
-std::string ChangeFileExt(const std::string& path, const std::string& ext) {
-    const size_t slash = path.find_last_of("\\:");
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return path + ext;
-    return path.substr(0, dot) + ext;
-}
-
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of("\\:");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-}  // namespace
 
 TSetMainForm::TSetMainForm() : ui::Form("SetMainForm") {
     BuildLayout();
@@ -52,10 +35,10 @@ void TSetMainForm::ConnectEvents() {
 void TSetMainForm::FormCreate() {
     platform::Machine& machine = platform::Current();
     const std::string exePath = machine.System().ExecutablePath();
-    ExeDir = AddBackslash(FolderOf(exePath));
+    ExeDir = AddBackslash(paths::ExtractFilePath(exePath));
 
     Script = std::make_unique<TIniList>();
-    Script->FileName = ChangeFileExt(exePath, ".ini");
+    Script->FileName = paths::ChangeFileExt(exePath, ".ini");
     ScriptLoaded = false;
     ScriptReadError.clear();
     if (machine.Files().FileExists(Script->FileName)) {
@@ -64,7 +47,7 @@ void TSetMainForm::FormCreate() {
             ScriptLoaded = Script->Load();
         } catch (const platform::PlatformError& error) {
             Script = std::make_unique<TIniList>();
-            Script->FileName = ChangeFileExt(exePath, ".ini");
+            Script->FileName = paths::ChangeFileExt(exePath, ".ini");
             ScriptReadError = error.what();
         }
     }

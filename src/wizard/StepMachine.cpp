@@ -2,6 +2,7 @@
 #include <exception>
 #include <vector>
 
+#include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
 #include "wizard/SetMainForm.h"
@@ -11,16 +12,6 @@ namespace {
 
 // The uninstaller always lands in the Windows folder under this name.
 const char* const UninstallerFileName = "QUIBUninstall.exe";
-
-std::string FileNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of("\\:");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string ChangeFileExt(const std::string& name, const std::string& ext) {
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name + ext : name.substr(0, dot) + ext;
-}
 
 // Sets a flag for the lifetime of one handler call, also when the handler throws.
 class BusyScope {
@@ -120,7 +111,7 @@ void TSetMainForm::LeaveTargetPage() {
 
 void TSetMainForm::StartUninstallLog(bool targetExisted) {
     const std::string target = AddBackslash(EditInstallDir.Text);
-    UninstallLogPath = target + ChangeFileExt(FileNameOf(UninstallerSource), ".ini");
+    UninstallLogPath = target + paths::ChangeFileExt(paths::ExtractFileName(UninstallerSource), ".ini");
     UninstallerPath = GetWindowsDir() + UninstallerFileName;
     if (TestMode) return;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "contract/ContractEnv.h"
-#include "funcs/AnsiText.h"
+#include "text/AnsiText.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "funcs/AnsiText.h"
+#include "text/AnsiText.h"
 #include "ui/Application.h"
 #include "ui/headless/HeadlessBackend.h"
 

@@ -2,7 +2,7 @@
 // and what happens when a script or a step's work fails.
 #include "WizardFixture.h"
 
-#include "funcs/AnsiText.h"
+#include "text/AnsiText.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // slip in the catalogue's code-page escapes shows.
 #include <gtest/gtest.h>
 
-#include "funcs/AnsiText.h"
+#include "text/AnsiText.h"
 #include "wizard/Texts.h"
 
 namespace {

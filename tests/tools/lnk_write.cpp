@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "funcs/AnsiText.h"
+#include "text/AnsiText.h"
 #include "funcs/ShellLink.h"
 #include "platform/Platform.h"
 

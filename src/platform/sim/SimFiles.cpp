@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "funcs/AnsiText.h"
+#include "text/AnsiText.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "funcs/AnsiText.h"
+#include "text/AnsiText.h"
 #include "platform/sim/SimFiles.h"
 #include "platform/sim/SimShellLink.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "funcs/AnsiText.h"
+#include "text/AnsiText.h"
 #include "platform/sim/SimFiles.h"
 #include "platform/sim/SimMachine.h"
 

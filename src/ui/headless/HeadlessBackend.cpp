@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "funcs/AnsiText.h"
+#include "text/AnsiText.h"
 #include "ui/Texts.h"
 
 namespace ui::headless {

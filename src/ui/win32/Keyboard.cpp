@@ -1,6 +1,7 @@
 // The form's keyboard: Tab and Shift+Tab through the tab order, Enter and Esc for the default
 // and cancel buttons, access letters of button captions.
 #include "ui/win32/FormWindows.h"
+#include "text/TextLines.h"
 
 #include <algorithm>
 
@@ -24,19 +25,6 @@ char UpperLetter(char c) {
     char buffer[1] = {c};
     CharUpperBuffA(buffer, 1);
     return buffer[0];
-}
-
-// The letter after the single "&" of a caption ("&&" is a plain ampersand), or 0.
-char AccessLetter(const std::string& caption) {
-    for (size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != '&') continue;
-        if (caption[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return caption[i + 1];
-    }
-    return 0;
 }
 
 bool ShiftDown() {
@@ -92,7 +80,7 @@ Button* AccessKeyButton(Form& form, char letter) {
     for (Control* control : form.AllControls()) {
         auto* button = dynamic_cast<Button*>(control);
         if (!button || !button->Showing() || !EnabledChain(*button)) continue;
-        const char access = AccessLetter(button->Caption);
+        const char access = text::AccessLetter(button->Caption);
         if (access && UpperLetter(access) == wanted) return button;
     }
     return nullptr;

@@ -1,6 +1,7 @@
 // The message box window: icon, text, German buttons sized to their captions, its own modal loop
 // with the box rules for Enter, Esc, access letters and the close box.
 #include "ui/win32/MessageDialog.h"
+#include "text/TextLines.h"
 
 #include <algorithm>
 
@@ -53,18 +54,6 @@ char UpperLetter(char c) {
     char buffer[1] = {c};
     CharUpperBuffA(buffer, 1);
     return buffer[0];
-}
-
-char AccessLetter(const char* caption) {
-    for (const char* p = caption; p[0] && p[1]; ++p) {
-        if (p[0] != '&') continue;
-        if (p[1] == '&') {
-            ++p;
-            continue;
-        }
-        return p[1];
-    }
-    return 0;
 }
 
 MsgButton FocusedButton(const DialogState& state) {
@@ -125,7 +114,7 @@ bool DialogKey(DialogState& state, const MSG& msg) {
             const char letter = static_cast<char>(msg.wParam);
             if (static_cast<unsigned char>(letter) > ' ') {
                 for (const ButtonSlot& slot : state.slots) {
-                    const char access = AccessLetter(slot.caption);
+                    const char access = text::AccessLetter(slot.caption);
                     if (access && UpperLetter(access) == UpperLetter(letter)) {
                         Finish(state, slot.id);
                         return true;
@@ -244,20 +233,9 @@ BOOL CALLBACK DisableOne(HWND hwnd, LPARAM data) {
 }  // namespace
 
 std::vector<std::string> MessageLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') {
-            line += c;
-            continue;
-        }
-        lines.push_back(line);
-        line.clear();
-        if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') && text[i + 1] != c) ++i;
-    }
-    lines.push_back(line);
+    std::vector<std::string> lines = text::SplitLines(text, false, true);
     while (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+    if (lines.empty()) lines.emplace_back();
     return lines;
 }
 

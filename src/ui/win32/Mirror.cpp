@@ -1,6 +1,7 @@
 // Mirroring between the control objects and their windows, and the event pipeline around it:
 // user edits are read in before an event, the objects' new state is written out after it.
 #include "ui/win32/FormWindows.h"
+#include "text/TextLines.h"
 
 #include <commctrl.h>
 
@@ -17,28 +18,6 @@ std::string WindowText(HWND hwnd) {
     const int copied = GetWindowTextA(hwnd, text.data(), length + 1);
     text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
     return text;
-}
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) text += "\r\n";
-        text += lines[i];
-    }
-    return text;
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) break;
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    lines.push_back(text.substr(start));
-    return lines;
 }
 
 uint64_t HashFont(uint64_t hash, const Font& font) {
@@ -188,7 +167,7 @@ void PushWindowed(FormPeer& form, Control& control, ControlPeer& peer) {
         }
         case PeerKind::Memo: {
             auto& memo = static_cast<Memo&>(control);
-            std::string text = JoinLines(memo.Lines);
+            std::string text = text::JoinLines(memo.Lines);
             if (text != peer.text) {
                 SetWindowTextA(peer.hwnd, text.c_str());
                 peer.text = std::move(text);
@@ -323,7 +302,7 @@ void PullState(Form& form) {
                 if (memo->ReadOnly) break;
                 std::string text = WindowText(peer->hwnd);
                 if (text != peer->text) {
-                    memo->Lines = SplitLines(text);
+                    memo->Lines = text::SplitLines(text);
                     peer->text = std::move(text);
                 }
                 break;

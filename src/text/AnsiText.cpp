@@ -1,5 +1,5 @@
 // Code page 1252 text helpers: the system's upper-case table and conversion to and from UTF-8.
-#include "funcs/AnsiText.h"
+#include "text/AnsiText.h"
 
 #include <cstdint>
 
