@@ -34,6 +34,19 @@ std::string GetMediaPath();
 void GetSpecialFolder(int csidl, std::string& path);
 std::string GetCommonShellFolder(int csidl);
 
+// File entries of the script: [module "#"] file part ["@1"].
+std::string EntryModule(const std::string& entry);
+std::string EntryFileName(const std::string& entry);
+bool IsPackedEntry(const std::string& entry);
+// The text without every leading and trailing occurrence of c.
+std::string StripChar(char c, const std::string& text);
+// The last folder name of a path (one trailing backslash ignored).
+std::string LastFolderName(const std::string& path);
+// The name without its last character when that is below "." or above "z" (ANSI byte value).
+std::string TrimNameEnd(const std::string& name);
+// True on a Windows of the NT family.
+bool IsWindowsNT();
+
 // Replaces the first "@@NAME@@" token of text by its folder; installDir stands for "@@INSTDIR@@".
 std::string ExpandPlaceholders(const std::string& text, const std::string& installDir);
 

@@ -44,6 +44,10 @@ public:
     virtual bool CreateFolderTree(const std::string& path) = 0;
     // Copies keeping time stamps and attributes; 0 on success, else the system's error code.
     virtual uint32_t CopyFileTo(const std::string& from, const std::string& to, bool failIfExists) = 0;
+    // Moves a file onto another path of the same drive, replacing a file there; 0 on success,
+    // else the system's code. A read-only target refuses with 5, as Windows does (Wine would
+    // replace it).
+    virtual uint32_t MoveReplacing(const std::string& from, const std::string& to) = 0;
     virtual bool RemoveFile(const std::string& path) = 0;
     virtual bool RemoveFolder(const std::string& path) = 0;  // empty folders only
     // Opens a stream; throws PlatformError with the system's message when it cannot.

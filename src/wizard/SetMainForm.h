@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "script/IniList.h"
 #include "ui/Application.h"
@@ -135,9 +136,28 @@ public:
     void SBAlleLinksClick();
     void SBAllesRechtsClick();
 
-    // ------------------------------------------------------------- work of the later steps
+    // ------------------------------------------------------------- copy step
     bool CopyFiles();
+    int CollectDisketteFiles(std::vector<std::string>& entries);
+    bool IsFileSelected(const std::string& module);
+    int GetModulePlatform(const std::string& module);
+
+    // ------------------------------------------------------------- single file installer
+    // Results: -3 unpacking failed, -2 copying failed, -1 no source, 0 installed new,
+    // 1 replaced an existing file, 2 declined at the overwrite question.
+    int InstallPlainFile(const std::string& source, const std::string& targetDir,
+                         ui::MsgButton& LastAnswer);
+    int InstallPackedFile(const std::string& source, const std::string& targetDir,
+                          ui::MsgButton& LastAnswer, const std::string& targetName = "");
+    ui::MsgButton AskOverwrite(const std::string& target, const std::string& source);
+    bool UnpackFile(const std::string& source, const std::string& target);
+
+    // ------------------------------------------------------------- program group and registry
     bool CreateShortcuts();
+    bool CreateFolder(const std::string& path);
+    bool CreateLink(const std::string& target, const std::string& linkFile,
+                    const std::string& description, const std::string& arguments,
+                    const std::string& workingDir);
     void RegisterEntries();
 
     // ------------------------------------------------------------- closing page
@@ -157,6 +177,11 @@ private:
     // An error escaped a step's work: report it and offer the closing page.
     void StepFailed(const std::string& message);
     void ShowScriptFailure();
+    // The copy step's tail: the uninstaller into the target and the Windows folder.
+    void PlaceUninstaller(ui::MsgButton& lastAnswer);
+    // Shared by both install routines: labels, the overwrite question, the result.
+    int InstallFile(const std::string& source, const std::string& target, bool packed,
+                    ui::MsgButton& lastAnswer);
 
     bool finishPageStarted_ = false;
 };

@@ -67,7 +67,38 @@ inline constexpr const char* MsgKopierenAbbruch =
     "ndig lauff\xE4" "hig ist. \r\n\r\n"
     "Klicken Sie auf die [&Weiter]-Taste, um tortzdem mit der Installation fortzufahren.";
 
+inline constexpr const char* NoFiles = "Auf der Installationsdiskette befinden sich keine Dateien!";
+// Media box: between its two sentences stands LF CR CR.
+inline constexpr const char* MediaStart = "Die Datei \"";
+inline constexpr const char* MediaEnd =
+    "\" befindet sich nicht im angegebenen Quellverzeichnis.\n\r\r"
+    "Bitte legen Sie den Datentr\xE4" "ger ein, auf dem diese Datei gespeichert ist.";
+inline constexpr const char* FileStart = "Die Datei ";
+inline constexpr const char* NotFoundEnd = " wurde nicht gefunden!";
+inline constexpr const char* NotCopiedEnd = " konnte nicht kopiert werden!";
+inline constexpr const char* UnpackFailedStart = "Probleme beim Entpacken der Datei ";
+inline constexpr const char* UnpackFailedEnd = "!";
+
+// Overwrite question: "Soll die existierende Datei" CR LF, target " vom " time CR CR LF, ...
+inline constexpr const char* OverwriteStart = "Soll die existierende Datei\r\n";
+inline constexpr const char* OverwriteFrom = " vom ";
+inline constexpr const char* OverwriteLineEnd = "\r\r\n";
+inline constexpr const char* OverwriteWith = "mit dieser Datei\r\n";
+inline constexpr const char* OverwriteEnd = " \xFC" "berschrieben werden?";
+
 // ------------------------------------------------------------------ program group page
+inline constexpr const char* ShortcutsQuestionGroup =
+    "Sollen die Verkn\xFC" "pfungen und die Programmgruppe f\xFC" "r das Programm ";
+inline constexpr const char* ShortcutsQuestion =
+    "Sollen die Verkn\xFC" "pfungen f\xFC" "r das Programm ";
+inline constexpr const char* ShortcutsQuestionEnd = " jetzt erstellt werden?";
+inline constexpr const char* GroupFailedStart = "Fehler beim Erstellen der Programmgruppe ";
+inline constexpr const char* ShortcutFailedStart =
+    "Fehler beim Erzeugen der Verkn\xFC" "pfung zum Programm ";
+inline constexpr const char* FailedEnd = "!";
+// Ours: the uninstall shortcut's file name and description.
+inline constexpr const char* UninstallLinkPrefix = "Uninstall ";
+inline constexpr const char* UninstallLinkDescriptionEnd = " entfernen";
 inline constexpr const char* LabelPrgGruppe =
     "Erstelle eine Programmgruppe und Verkn\xFC" "pfungen:";
 inline constexpr const char* MsgPrgGruppeErfolg =
@@ -79,6 +110,12 @@ inline constexpr const char* MsgPrgGruppeFehler =
 inline constexpr const char* MsgPrgGruppeCancel =
     "Es wurden keine Programmgruppe und keine Verkn\xFC" "pfungen erstellt. \r\n\r\n"
     "Klicken Sie auf die [&Weiter]-Taste, um mit der Installation fortzufahren.";
+
+// ------------------------------------------------------------------ registry
+inline constexpr const char* RegistryDeniedStart =
+    "Der Zugriff auf die Windows-Registrierdatenbank wurde verweigert. Der Dateityp \"";
+inline constexpr const char* RegistryDeniedMiddle = "\" konnte nicht mit dem Programm \"";
+inline constexpr const char* RegistryDeniedEnd = "\" verkn\xFC" "pft werden.";
 
 // ------------------------------------------------------------------ earlier installation
 // Between the lines of these boxes stands LF CR CR.

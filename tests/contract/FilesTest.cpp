@@ -132,6 +132,33 @@ TEST_F(FilesContract, CopyFailuresCarryTheSystemsCode) {
     EXPECT_FALSE(files.FileExists(dir + "x.txt"));
 }
 
+// A program group may be a drive root: the wizard creates it as one folder level.
+TEST_F(FilesContract, CreateFolderOnADriveRootSaysItExists) {
+    const std::string root = dir.substr(0, 3);
+    ASSERT_EQ(":\\", root.substr(1));
+    EXPECT_EQ(platform::ERR_ALREADY_EXISTS, files.CreateFolder(root));
+    EXPECT_EQ(platform::ERR_ALREADY_EXISTS, files.CreateFolder(root.substr(0, 2)));
+}
+
+TEST_F(FilesContract, MoveReplacingPutsAFileInPlace) {
+    platform::WriteWholeFile(files, dir + "new.tmp", "new");
+    platform::WriteWholeFile(files, dir + "target.txt", "old");
+    EXPECT_EQ(0u, files.MoveReplacing(dir + "new.tmp", dir + "target.txt"));
+    EXPECT_EQ("new", platform::ReadWholeFile(files, dir + "target.txt"));
+    EXPECT_FALSE(files.FileExists(dir + "new.tmp"));
+    EXPECT_EQ(platform::ERR_FILE_NOT_FOUND, files.MoveReplacing(dir + "new.tmp", dir + "target.txt"));
+    EXPECT_EQ("new", platform::ReadWholeFile(files, dir + "target.txt"));
+
+    // A target held open by a reader refuses and keeps its content.
+    platform::WriteWholeFile(files, dir + "next.tmp", "next");
+    {
+        auto reader = files.Open(dir + "target.txt", OpenMode::Read);
+        EXPECT_NE(0u, files.MoveReplacing(dir + "next.tmp", dir + "target.txt"));
+    }
+    EXPECT_EQ("new", platform::ReadWholeFile(files, dir + "target.txt"));
+    EXPECT_TRUE(files.FileExists(dir + "next.tmp"));
+}
+
 TEST_F(FilesContract, RemovalTakesFilesAndEmptyFoldersOnly) {
     ASSERT_TRUE(files.CreateFolderTree(dir + "full\\inner"));
     platform::WriteWholeFile(files, dir + "full\\f.txt", "x");

@@ -76,6 +76,7 @@ protected:
         machine->SetCommandLine(ExePath, std::move(args));
         if (script) machine->PutFile(ScriptPath, script);
         machine->PutFile("C:\\CD\\QUIBUninstall.exe", "MZ");
+        machine->PutFile("C:\\CD\\Kasse.exe", "Kasse");
         form = std::make_unique<TSetMainForm>();
     }
     void Start(const std::string& script, std::vector<std::string> args = {}) {
@@ -83,7 +84,20 @@ protected:
     }
     void Paint() { ui::Dispatch([this] { form->FormPaint(); }); }
     void Press(ui::Control& control) { EXPECT_TRUE(ui::Click(control)) << control.Name; }
-    void Weiter() { Press(form->BtnWeiter); }
+    // Entering the program group step asks its question; tests of other steps answer it with
+    // shortcutAnswer (0: the test scripts it itself).
+    void Weiter() {
+        if (WizardStep == 2 && shortcutAnswer) ExpectShortcutQuestion(shortcutAnswer);
+        Press(form->BtnWeiter);
+    }
+    void ExpectShortcutQuestion(ui::MsgButton answer) {
+        Box(ui::MsgKind::Confirmation,
+            std::string(ProgramGroupDir.empty() ? wizard::texts::ShortcutsQuestion
+                                                : wizard::texts::ShortcutsQuestionGroup) +
+                form->LblProgName.Caption + wizard::texts::ShortcutsQuestionEnd,
+            ui::mbYes | ui::mbNo, answer);
+    }
+    ui::MsgButton shortcutAnswer = ui::mbYes;
     void Box(ui::MsgKind kind, const std::string& text, unsigned buttons, ui::MsgButton answer) {
         backend.ExpectBox(kind, text, buttons, answer);
     }

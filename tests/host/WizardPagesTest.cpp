@@ -170,10 +170,12 @@ TEST_F(WizardFinishTest, StartingOfferedBesideFinishing) {
     EXPECT_EQ(form->Erfolgsmeldung.Caption, wizard::texts::Erfolgsmeldung + offered);
     EXPECT_EQ(form->Fehlermeldung.Caption, wizard::texts::Fehlermeldung + offered);
 
+    const size_t sleepsBefore = machine->Sleeps().size();
     Press(form->BtnStarten);
     EXPECT_EQ(OpenedFiles(), (Items{"C:\\Programme\\Kasse\\Kasse.exe",
                                     "C:\\Programme\\Kasse\\Liesmich.txt", "C:\\Doku\\Handbuch.pdf"}));
-    EXPECT_EQ(machine->Sleeps(), std::vector<unsigned>{1000});
+    EXPECT_EQ(std::vector<unsigned>(machine->Sleeps().begin() + sleepsBefore, machine->Sleeps().end()),
+              std::vector<unsigned>{1000});
     EXPECT_TRUE(form->Finished);
     EXPECT_TRUE(form->Closed());
 }
@@ -218,6 +220,9 @@ TEST_F(WizardFinishTest, OnlyTheFirst256EntriesCount) {
 
 TEST_F(WizardFinishTest, FileThatCannotBeOpened) {
     machine->SetOpenResult(2);
+    shortcutAnswer = ui::MsgButton(0);
+    Start(KasseScript());  // for the question's product name
+    ExpectShortcutQuestion(ui::mbNo);
     Box(MsgKind::Error,
         "Die Datei \"C:\\Programme\\Kasse\\Fehlt.exe\" konnte nicht ge\xF6" "ffnet werden",
         ui::mbOK, ui::mbOK);

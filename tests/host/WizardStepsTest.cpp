@@ -128,6 +128,7 @@ TEST_F(WizardStepsTest, ModulePageIsShownOnlyWithSomethingToOffer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.progInfos) + c.modules);
         ResetRunState();
+        FreshMachine();
         Start(KasseScript(c.progInfos, c.modules));
         Paint();
         Weiter();
@@ -169,6 +170,7 @@ TEST_F(WizardStepsTest, ClosingAsksOnEveryPageUntilFinished) {
     for (int step = -1; step <= 4; ++step) {
         SCOPED_TRACE(step);
         ResetRunState();
+        FreshMachine();
         StartWithAllPages();
         if (step >= 0) Press(form->BtnOK);
         for (int i = 0; i < step; ++i) Weiter();
@@ -199,6 +201,19 @@ struct LogCase {
     const char* logPathSet;
 };
 
+// The whole log of the test product's run, by the flag of its target folder.
+const char* FullLog(const char* folderFlag) {
+    static std::string logs[2];
+    std::string& log = logs[folderFlag[0] == '1'];
+    const std::string group = "C:\\Dokumente und Einstellungen\\Benutzer\\Startmen\xFC\\Programme\\Kassenbuch\\";
+    log = std::string("; NoTitle\r\n\r\n[Programm]\r\nName=Kassenbuch\r\n\r\n[Ordner]\r\n") +
+          "C:\\Programme\\Kasse\\=" + folderFlag + "\r\n\r\n[Dateien]\r\n" +
+          "C:\\Programme\\Kasse\\Kasse.exe=0\r\n\r\n[ProgGruppe]\r\n" + group + "=0\r\n\r\n" +
+          "[ShortCuts]\r\n" + group + "Uninstall Kassenbuch.lnk=0\r\n\r\n" +
+          "[Registry]\r\nSoftwareKey=Kassenbuch\r\n";
+    return log.c_str();
+}
+
 class WizardLogTest : public WizardTest, public ::testing::WithParamInterface<LogCase> {};
 
 TEST_P(WizardLogTest, UninstallLogAtTheEnd) {
@@ -223,13 +238,8 @@ TEST_P(WizardLogTest, UninstallLogAtTheEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Wizard, WizardLogTest,
     ::testing::Values(
-        LogCase{"NewFolder", {}, false,
-                "; NoTitle\r\n\r\n[Programm]\r\nName=Kassenbuch\r\n\r\n[Ordner]\r\n"
-                "C:\\Programme\\Kasse\\=0\r\n",
-                "C:\\Programme\\Kasse\\QUIBUninstall.ini"},
-        LogCase{"ExistingFolder", {}, true,
-                "; NoTitle\r\n\r\n[Programm]\r\nName=Kassenbuch\r\n\r\n[Ordner]\r\n"
-                "C:\\Programme\\Kasse\\=1\r\n",
+        LogCase{"NewFolder", {}, false, FullLog("0"), "C:\\Programme\\Kasse\\QUIBUninstall.ini"},
+        LogCase{"ExistingFolder", {}, true, FullLog("1"),
                 "C:\\Programme\\Kasse\\QUIBUninstall.ini"},
         LogCase{"TestMode", {"/test"}, false, nullptr, "C:\\Programme\\Kasse\\QUIBUninstall.ini"},
         LogCase{"TestModeUninstallOff", {"/TEST", "-n"}, false, nullptr, ""},
@@ -297,6 +307,9 @@ public:
     bool CreateFolderTree(const std::string& p) override { return inner_.CreateFolderTree(p); }
     uint32_t CopyFileTo(const std::string& f, const std::string& t, bool x) override {
         return inner_.CopyFileTo(f, t, x);
+    }
+    uint32_t MoveReplacing(const std::string& f, const std::string& t) override {
+        return inner_.MoveReplacing(f, t);
     }
     bool RemoveFile(const std::string& p) override { return inner_.RemoveFile(p); }
     bool RemoveFolder(const std::string& p) override { return inner_.RemoveFolder(p); }

@@ -135,6 +135,32 @@ bool HostWriteFile(const std::string& host, const std::string& data) {
     return std::fclose(file) == 0 && ok;
 }
 
+// Streams the bytes in the kernel where it can, as the system's copy does.
+bool HostCopyFile(const std::string& from, const std::string& to) {
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        close(in);
+        return false;
+    }
+    bool ok = true;
+    for (;;) {
+        const ssize_t moved = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (moved == 0) break;
+        if (moved > 0) continue;
+        // Not supported between these file systems: copy through a buffer.
+        std::vector<char> buffer(1 << 20);
+        ssize_t got;
+        while ((got = read(in, buffer.data(), buffer.size())) > 0)
+            if (write(out, buffer.data(), static_cast<size_t>(got)) != got) ok = false;
+        if (got < 0) ok = false;
+        break;
+    }
+    close(in);
+    return close(out) == 0 && ok;
+}
+
 SimFiles::SimFiles(std::string hostRoot)
     : hostRoot_(std::move(hostRoot)), open_(std::make_shared<OpenFileTable>()) {
     while (hostRoot_.size() > 1 && hostRoot_.back() == '/') hostRoot_.pop_back();
@@ -257,16 +283,7 @@ uint32_t SimFiles::CopyFileTo(const std::string& from, const std::string& to, bo
         return ERR_FILE_EXISTS;
     if (uint32_t code = CheckWritable(target)) return code;
 
-    std::string data;
-    {
-        FILE* file = std::fopen(source.host.c_str(), "rb");
-        if (!file) return ERR_ACCESS_DENIED;
-        char buffer[65536];
-        size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.append(buffer, got);
-        std::fclose(file);
-    }
-    if (!HostWriteFile(target.host, data)) return ERR_DISK_FULL;
+    if (!HostCopyFile(source.host, target.host)) return ERR_DISK_FULL;
 
     // The copy takes the source's time stamp and its read-only attribute.
     struct stat st {};
@@ -275,6 +292,21 @@ uint32_t SimFiles::CopyFileTo(const std::string& from, const std::string& to, bo
         utimensat(AT_FDCWD, target.host.c_str(), times, 0);
         chmod(target.host.c_str(), st.st_mode & 07777);
     }
+    return 0;
+}
+
+uint32_t SimFiles::MoveReplacing(const std::string& from, const std::string& to) {
+    ResolvedPath source = Resolve(from);
+    if (source.error) return source.error;
+    if (!source.driveExists || (!source.isRoot && !HostIsDirectory(source.parentHost)))
+        return ERR_PATH_NOT_FOUND;
+    if (!HostIsFile(source.host)) return ERR_FILE_NOT_FOUND;
+    if (InUse(source.host)) return ERR_SHARING_VIOLATION;
+    ResolvedPath target = Resolve(to);
+    if (target.error) return target.error;
+    if (target.host == source.host) return 0;
+    if (uint32_t code = CheckWritable(target)) return code;
+    if (std::rename(source.host.c_str(), target.host.c_str()) != 0) return ERR_ACCESS_DENIED;
     return 0;
 }
 

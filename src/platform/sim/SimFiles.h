@@ -39,6 +39,7 @@ public:
     uint32_t CreateFolder(const std::string& path) override;
     bool CreateFolderTree(const std::string& path) override;
     uint32_t CopyFileTo(const std::string& from, const std::string& to, bool failIfExists) override;
+    uint32_t MoveReplacing(const std::string& from, const std::string& to) override;
     bool RemoveFile(const std::string& path) override;
     bool RemoveFolder(const std::string& path) override;
     std::unique_ptr<IFileStream> Open(const std::string& path, OpenMode mode) override;

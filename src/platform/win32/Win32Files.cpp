@@ -95,6 +95,15 @@ public:
         return CopyFileA(from.c_str(), to.c_str(), failIfExists) ? 0 : GetLastError();
     }
 
+    uint32_t MoveReplacing(const std::string& from, const std::string& to) override {
+        const DWORD attributes = GetFileAttributesA(to.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+            return ERROR_ACCESS_DENIED;
+        return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? 0
+                   : GetLastError();
+    }
+
     bool RemoveFile(const std::string& path) override { return DeleteFileA(path.c_str()) != 0; }
 
     bool RemoveFolder(const std::string& path) override {

@@ -1,0 +1,99 @@
+// Inflating a packed program file with zlib into a new file that replaces the target at the end.
+#include "funcs/Unpack.h"
+
+#include <zlib.h>
+
+#include <memory>
+
+#include "platform/Platform.h"
+
+namespace {
+
+constexpr size_t OutPiece = 4096;
+constexpr size_t InBlock = 65536;
+
+class InflateScope {
+public:
+    InflateScope() { ok_ = inflateInit(&stream) == Z_OK; }
+    ~InflateScope() {
+        if (ok_) inflateEnd(&stream);
+    }
+    InflateScope(const InflateScope&) = delete;
+    InflateScope& operator=(const InflateScope&) = delete;
+    bool Ok() const { return ok_; }
+    z_stream stream{};
+
+private:
+    bool ok_ = false;
+};
+
+UnpackStatus Inflate(platform::IFileStream& in, platform::IFileStream& out) {
+    InflateScope z;
+    if (!z.Ok()) return UnpackStatus::Damaged;
+    std::unique_ptr<unsigned char[]> input(new unsigned char[InBlock]);
+    unsigned char piece[OutPiece];
+    bool sourceEnded = false;
+    for (;;) {
+        z.stream.next_out = piece;
+        z.stream.avail_out = OutPiece;
+        int result = Z_OK;
+        // Fill one piece completely while compressed data remains.
+        while (z.stream.avail_out > 0) {
+            if (z.stream.avail_in == 0 && !sourceEnded) {
+                const size_t got = in.Read(input.get(), InBlock);
+                sourceEnded = got == 0;
+                z.stream.next_in = input.get();
+                z.stream.avail_in = static_cast<uInt>(got);
+            }
+            result = inflate(&z.stream, Z_NO_FLUSH);
+            if (result == Z_STREAM_END) break;
+            // No progress: zlib needs input that the file no longer has.
+            if (result == Z_BUF_ERROR && sourceEnded) break;
+            if (result != Z_OK && result != Z_BUF_ERROR) return UnpackStatus::Damaged;
+        }
+        const size_t produced = OutPiece - z.stream.avail_out;
+        if (produced > 0) out.Write(piece, produced);
+        if (result == Z_STREAM_END) return UnpackStatus::Ok;
+        if (z.stream.avail_out > 0) return UnpackStatus::Truncated;  // the file ended first
+    }
+}
+
+}  // namespace
+
+std::string InstallTempName(const std::string& target) { return target + ".~new"; }
+
+UnpackStatus UnpackZlibFile(const std::string& source, const std::string& target) {
+    platform::IFiles& files = platform::Current().Files();
+    if (!files.FileExists(source)) return UnpackStatus::SourceMissing;
+    const std::string temp = InstallTempName(target);
+    UnpackStatus status = UnpackStatus::Ok;
+    bool tempCreated = false;
+    try {
+        std::unique_ptr<platform::IFileStream> in;
+        try {
+            in = files.Open(source, platform::OpenMode::Read);
+        } catch (const platform::PlatformError&) {
+            return UnpackStatus::SourceUnreadable;
+        }
+        files.RemoveFile(temp);  // a leftover of a killed run
+        std::unique_ptr<platform::IFileStream> out = files.Open(temp, platform::OpenMode::Create);
+        tempCreated = true;
+        status = Inflate(*in, *out);
+    } catch (const platform::PlatformError&) {
+        status = UnpackStatus::TargetFailed;
+    }
+    if (status == UnpackStatus::Ok && files.MoveReplacing(temp, target) != 0)
+        status = UnpackStatus::TargetFailed;
+    if (status != UnpackStatus::Ok && tempCreated) files.RemoveFile(temp);
+    return status;
+}
+
+uint32_t CopyFileSafely(const std::string& source, const std::string& target) {
+    platform::IFiles& files = platform::Current().Files();
+    const std::string temp = InstallTempName(target);
+    files.RemoveFile(temp);  // a leftover of a killed run
+    uint32_t code = files.CopyFileTo(source, temp, false);
+    if (code == 0) code = files.MoveReplacing(temp, target);
+    if (code != 0) files.RemoveFile(temp);
+    return code;
+}

@@ -1,0 +1,27 @@
+// Unpacking one packed program file: a single zlib stream (RFC 1950) and nothing else.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum class UnpackStatus {
+    Ok,
+    SourceMissing,
+    SourceUnreadable,
+    Damaged,       // zlib reported a data error: not a zlib stream, or its data is corrupt
+    Truncated,     // the file ended before the stream's end marker and checksum
+    TargetFailed,  // the new file could not be written or moved into place
+};
+
+// Inflates source into target through a new file beside the target, which replaces the target
+// only once the whole stream has inflated; on any failure the new file is removed and an
+// existing target stays as it was. Inflated data moves in 4096-byte pieces, the source is read
+// in 65,536-byte blocks, so memory stays flat whatever the size.
+UnpackStatus UnpackZlibFile(const std::string& source, const std::string& target);
+
+// Copies source to target through a new file beside the target (time stamp and attributes
+// kept), which replaces the target only when the copy is complete; 0 or the system's code.
+uint32_t CopyFileSafely(const std::string& source, const std::string& target);
+
+// The name of the new file written beside a target while it is being installed.
+std::string InstallTempName(const std::string& target);

@@ -1,0 +1,158 @@
+// The copy step: walks the script's file entries, installs the wanted ones, records them in
+// the uninstall log and places the uninstaller.
+#include <set>
+#include <vector>
+
+#include "funcs/Paths.h"
+#include "funcs/SetFunc.h"
+#include "funcs/Unpack.h"
+#include "platform/Platform.h"
+#include "text/AnsiText.h"
+#include "text/TextLines.h"
+#include "wizard/ForceDirectories.h"
+#include "wizard/SetMainForm.h"
+#include "wizard/Texts.h"
+
+namespace {
+
+// The error box for a negative install result, by the entry's file part.
+std::string InstallErrorText(int result, const std::string& file) {
+    namespace texts = wizard::texts;
+    switch (result) {
+    case -1: return texts::FileStart + file + texts::NotFoundEnd;
+    case -2: return texts::FileStart + file + texts::NotCopiedEnd;
+    default: return texts::UnpackFailedStart + file + texts::UnpackFailedEnd;
+    }
+}
+
+}  // namespace
+
+bool TSetMainForm::CopyFiles() {
+    namespace texts = wizard::texts;
+    platform::Machine& machine = platform::Current();
+    BtnWeiter.Enabled = false;
+    bool copyOK = true;
+    bool copyComplete = true;
+    MsgKopierenErfolg.Visible = false;
+    MsgKopierenFehler.Visible = false;
+    MsgKopierenAbbruch.Visible = false;
+
+    std::vector<std::string> entries;
+    Script->ReadSection("Dateien", &entries);
+    if (entries.empty()) CollectDisketteFiles(entries);
+
+    if (entries.empty()) {
+        ui::MessageDlg(texts::NoFiles, ui::MsgKind::Warning, ui::mbOK);
+        copyOK = false;
+    } else {
+        LblKopieren1.Visible = true;
+        LblQuellDatei.Visible = true;
+        LblKopieren2.Visible = true;
+        LblZielDatei.Visible = true;
+        ui::App().SetCursor(ui::Cursor::HourGlass);
+        ui::MsgButton lastAnswer = ui::mbOK;
+        const std::string sourceDir = SourceDir();
+
+        for (const std::string& entry : entries) {
+            if (lastAnswer == ui::mbCancel) break;
+            const std::string module = EntryModule(entry);
+            const std::string file = EntryFileName(entry);
+            const bool packed = IsPackedEntry(entry);
+            const std::string source = sourceDir + file;
+
+            while (!machine.Files().FileExists(source) && lastAnswer != ui::mbCancel)
+                lastAnswer = ui::MessageDlg(texts::MediaStart + file + texts::MediaEnd,
+                                            ui::MsgKind::Error, ui::mbOK | ui::mbCancel);
+            if (lastAnswer == ui::mbCancel) {
+                copyComplete = false;
+                break;
+            }
+            if (!IsFileSelected(module)) continue;
+
+            const std::string installDir = EditInstallDir.Text;
+            std::string targetDir = AddBackslash(ExpandPlaceholders(
+                Script->ReadString("Dateien", entry, installDir), installDir));
+            if (targetDir.empty()) targetDir = AddBackslash(installDir);
+            if (!TestMode && !machine.Files().DirectoryExists(targetDir)) {
+                // A folder that cannot be made shows as the file's failure below.
+                try {
+                    wizard::ForceDirectories(targetDir);
+                } catch (const platform::PlatformError&) {
+                }
+            }
+
+            const int result = packed ? InstallPackedFile(source, targetDir, lastAnswer)
+                                      : InstallPlainFile(source, targetDir, lastAnswer);
+            if (result < 0) {
+                copyOK = false;
+                lastAnswer = ui::MessageDlg(InstallErrorText(result, file), ui::MsgKind::Error,
+                                            ui::mbOK | ui::mbCancel);
+            }
+            if (result == 2) copyComplete = false;
+            if (result >= 0 && !TestMode && WithUninstall)
+                UninstallLog->WriteBool("Dateien", LblZielDatei.Caption, result == 1);
+        }
+
+        if (WithUninstall) PlaceUninstaller(lastAnswer);
+        ui::App().SetCursor(ui::Cursor::Default);
+    }
+
+    LblKopieren1.Visible = false;
+    LblQuellDatei.Visible = false;
+    LblKopieren2.Visible = false;
+    LblZielDatei.Visible = false;
+    ui::App().ProcessMessages();
+    machine.System().Sleep(1000);
+    MsgKopierenErfolg.Visible = copyOK && copyComplete;
+    MsgKopierenAbbruch.Visible = copyOK && !copyComplete;
+    MsgKopierenFehler.Visible = !copyOK;
+    BtnWeiter.Enabled = true;
+    ActiveControl = &BtnWeiter;
+    return copyOK;
+}
+
+void TSetMainForm::PlaceUninstaller(ui::MsgButton& lastAnswer) {
+    const std::string targetDir = AddBackslash(EditInstallDir.Text);
+    const std::string name = paths::ExtractFileName(UninstallerSource);
+    const bool packed = AnsiUpperCase(paths::ExtractFileExt(UninstallerSource)) == ".ZIP" ||
+                        (!UninstallerSource.empty() && UninstallerSource.back() == '_');
+    std::string installed = name;
+    if (packed) {
+        installed = paths::ChangeFileExt(name, ".exe");
+        InstallPackedFile(UninstallerSource, targetDir, lastAnswer, installed);
+    } else {
+        InstallPlainFile(UninstallerSource, targetDir, lastAnswer);
+    }
+    if (!TestMode) CopyFileSafely(targetDir + installed, UninstallerPath);
+}
+
+int TSetMainForm::CollectDisketteFiles(std::vector<std::string>& entries) {
+    const int disks = Script->ReadInteger("Disketten", "Anzahl", 1);
+    std::set<std::string> seen;
+    for (const std::string& entry : entries) seen.insert(AnsiUpperCase(entry));
+    for (int k = 1; k <= disks; ++k) {
+        std::vector<std::string> keys;
+        Script->ReadSection("Diskette" + std::to_string(k), &keys);
+        for (const std::string& key : keys) {
+            if (seen.insert(AnsiUpperCase(key)).second) entries.push_back(key);
+        }
+    }
+    return static_cast<int>(entries.size());
+}
+
+bool TSetMainForm::IsFileSelected(const std::string& module) {
+    if (module.empty()) return true;
+    const std::string wanted = AnsiUpperCase(module);
+    for (int i = 0; i < ListeInstall.Count(); ++i)
+        if (AnsiUpperCase(ListeInstall.Item(i)) == wanted) return true;
+    const int platformCode = GetModulePlatform(module);
+    return IsWindowsNT() ? platformCode == 2 : platformCode == 1;
+}
+
+int TSetMainForm::GetModulePlatform(const std::string& module) {
+    const std::string value = Script->ReadString("Auswahl", module, "");
+    const size_t semicolon = value.find(';');
+    if (semicolon == std::string::npos) return 0;
+    int code = 0;
+    return text::ParseInt32(value.substr(semicolon + 1), code) ? code : -1;
+}

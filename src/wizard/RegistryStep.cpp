@@ -1,0 +1,87 @@
+// The registry step: the file type with the association it replaces, and the removal entry.
+#include <memory>
+
+#include "funcs/SetFunc.h"
+#include "platform/Platform.h"
+#include "wizard/SetMainForm.h"
+#include "wizard/Texts.h"
+
+namespace {
+
+using platform::KeyOpen;
+using platform::RootKey;
+
+const char* const UninstallKey = "software\\microsoft\\windows\\currentversion\\uninstall\\";
+
+// The default value of an existing key; empty when it does not open. A value that is not a
+// string throws, as it does when read.
+std::string ReadDefault(platform::IRegistry& reg, const std::string& path, bool* opened = nullptr) {
+    std::unique_ptr<platform::IRegKey> key = reg.OpenKey(RootKey::ClassesRoot, path, KeyOpen::Existing);
+    if (opened) *opened = key != nullptr;
+    return key ? key->ReadString("") : std::string();
+}
+
+// Creates the key (when missing) and writes string values; a key that does not open fails.
+std::unique_ptr<platform::IRegKey> CreateKey(platform::IRegistry& reg, RootKey root,
+                                             const std::string& path) {
+    std::unique_ptr<platform::IRegKey> key = reg.OpenKey(root, path, KeyOpen::CreateIfMissing);
+    if (!key) throw platform::PlatformError("Registry key cannot be created: " + path);
+    return key;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+void TSetMainForm::RegisterEntries() {
+    namespace texts = wizard::texts;
+    platform::IRegistry& reg = platform::Current().Registry();
+    const std::string extension = Script->ReadString("Registry", "DateiErweiterung", "");
+    try {
+        const std::string typeName = Script->ReadString("Registry", "Dateityp", "");
+        const std::string description = Script->ReadString("Registry", "Beschreibung", "");
+        const std::string program =
+            ExpandPlaceholders(Script->ReadString("Registry", "Programm", ""), EditInstallDir.Text);
+        const std::string softwareKey = Script->ReadString("Registry", "SoftwareKey", "");
+        const std::string company = Script->ReadString("ProgInfos", "Firma", "quib");
+
+        if (!extension.empty() && !typeName.empty() && !description.empty() && !program.empty()) {
+            bool extensionOpened = false;
+            const std::string oldType = ReadDefault(reg, extension, &extensionOpened);
+            bool typeOpened = false;
+            const std::string oldDescription = ReadDefault(reg, oldType, &typeOpened);
+            const std::string oldCommand = ReadDefault(reg, oldType + "\\shell\\open\\command");
+
+            CreateKey(reg, RootKey::ClassesRoot, extension)->WriteString("", typeName);
+            CreateKey(reg, RootKey::ClassesRoot, typeName)->WriteString("", description);
+            // Both parts quoted: a program path with blanks must not be split into another
+            // program, and a document path with blanks must arrive as one argument.
+            CreateKey(reg, RootKey::ClassesRoot, typeName + "\\shell\\open\\command")
+                ->WriteString("", Quoted(program) + " " + Quoted("%1"));
+
+            if (WithUninstall) {
+                UninstallLog->WriteString("Registry", "Dateierweiterung", extension);
+                UninstallLog->WriteString("Registry", "Dateityp", oldType);
+                UninstallLog->WriteString("Registry", "Beschreibung", oldDescription);
+                UninstallLog->WriteString("Registry", "Programm", oldCommand);
+                UninstallLog->WriteBool("Registry", "IstNeueErweiterung", !extensionOpened);
+                UninstallLog->WriteBool("Registry", "IstNeuerTyp", typeOpened);
+                UninstallLog->WriteString("Registry", "NeuerTypName", typeName);
+            }
+        }
+
+        if (!softwareKey.empty() && WithUninstall) {
+            std::unique_ptr<platform::IRegKey> key =
+                CreateKey(reg, RootKey::LocalMachine, UninstallKey + softwareKey);
+            key->WriteString("DisplayName", company + " " + LblProgName.Caption);
+            key->WriteString("UninstallString",
+                             Quoted(UninstallerPath) + " " + Quoted(UninstallLogPath));
+            key.reset();
+            UninstallLog->WriteString("Registry", "SoftwareKey", softwareKey);
+        }
+    } catch (const platform::PlatformError&) {
+        ui::MessageDlg(texts::RegistryDeniedStart + extension + texts::RegistryDeniedMiddle +
+                           LblProgName.Caption + texts::RegistryDeniedEnd,
+                       ui::MsgKind::Error, ui::mbOK);
+    }
+}
