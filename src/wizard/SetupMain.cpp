@@ -1,7 +1,9 @@
 // Setup's main block on Windows: the real machine, the windowed toolkit and the wizard form.
+// This is the program's composition root, the one place that names the Windows backends.
 #include <memory>
 
 #include "platform/Platform.h"
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32Machine.h"
 #include "ui/Application.h"
 #include "ui/win32/Win32Backend.h"
@@ -9,6 +11,8 @@
 #include "wizard/Texts.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // First of all: no library from beside the program (it runs elevated from downloads).
+    platform::win32::RestrictDllSearch();
     std::unique_ptr<platform::Machine> machine = platform::win32::CreateMachine();
     platform::ScopedMachine scopedMachine(*machine);
     std::unique_ptr<ui::Backend> backend = ui::win32::CreateBackend();

@@ -13,7 +13,7 @@ dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/.*DLL Name: //p' | tr 'A
 echo "imports: $(echo $dlls)"
 for d in $dlls; do
   case $d in
-    advapi32.dll|comctl32.dll|gdi32.dll|kernel32.dll|msimg32.dll|msvcrt.dll|ole32.dll|shell32.dll|user32.dll|version.dll) ;;
+    advapi32.dll|comctl32.dll|gdi32.dll|kernel32.dll|msvcrt.dll|ole32.dll|shell32.dll|user32.dll) ;;
     *) echo "unexpected DLL: $d"; exit 1 ;;
   esac
 done

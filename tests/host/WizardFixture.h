@@ -76,7 +76,7 @@ protected:
         machine->SetCommandLine(ExePath, std::move(args));
         if (script) machine->PutFile(ScriptPath, script);
         machine->PutFile("C:\\CD\\QUIBUninstall.exe", "MZ");
-        machine->PutFile("C:\\CD\\Kasse.exe", "Kasse");
+        if (!machine->Files().FileExists("C:\\CD\\Kasse.exe")) machine->PutFile("C:\\CD\\Kasse.exe", "Kasse");
         form = std::make_unique<TSetMainForm>();
     }
     void Start(const std::string& script, std::vector<std::string> args = {}) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32Backend.h"
 #include "platform/win32/Win32Text.h"
 
@@ -35,6 +36,14 @@ public:
     }
 
     VersionInfo ReadFileVersion(const std::string& path, FileVersion& version) override {
+        using SizeFn = DWORD(WINAPI*)(LPCSTR, LPDWORD);
+        using InfoFn = BOOL(WINAPI*)(LPCSTR, DWORD, DWORD, LPVOID);
+        using QueryFn = BOOL(WINAPI*)(LPCVOID, LPCSTR, LPVOID*, PUINT);
+        auto GetFileVersionInfoSizeA = SystemFunction<SizeFn>("version.dll", "GetFileVersionInfoSizeA");
+        auto GetFileVersionInfoA = SystemFunction<InfoFn>("version.dll", "GetFileVersionInfoA");
+        auto VerQueryValueA = SystemFunction<QueryFn>("version.dll", "VerQueryValueA");
+        if (!GetFileVersionInfoSizeA || !GetFileVersionInfoA || !VerQueryValueA)
+            return VersionInfo::None;
         DWORD ignored = 0;
         DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
         if (size == 0) return VersionInfo::None;

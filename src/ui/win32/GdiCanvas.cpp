@@ -1,5 +1,6 @@
 // The GDI canvas: windowless controls draw through it onto a window's (buffered) device context.
 #include "ui/win32/GdiCanvas.h"
+#include "platform/win32/SystemLibrary.h"
 
 #include <map>
 #include <tuple>
@@ -76,8 +77,12 @@ void DrawPicture(HDC dc, const Bitmap& bitmap, const RECT& dest, bool transparen
     ScopedSelect selected(source.Get(), section.Get());
     if (transparent) {
         const COLORREF key = bitmap.At(0, bitmap.Height - 1) & 0x00FFFFFFu;
-        TransparentBlt(dc, dest.left, dest.top, width, height, source.Get(), 0, 0, bitmap.Width,
-                       bitmap.Height, key);
+        using TransparentBltFn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, UINT);
+        static const auto transparentBlt =
+            platform::win32::SystemFunction<TransparentBltFn>("msimg32.dll", "TransparentBlt");
+        if (transparentBlt)
+            transparentBlt(dc, dest.left, dest.top, width, height, source.Get(), 0, 0, bitmap.Width,
+                           bitmap.Height, key);
     } else {
         const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
         StretchBlt(dc, dest.left, dest.top, width, height, source.Get(), 0, 0, bitmap.Width,
