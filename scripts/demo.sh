@@ -13,8 +13,7 @@ echo "== the machine as the function library sees it (Wine prefix $WINEPREFIX)"
 scripts/wine-run.sh dist/machine-info.exe "$(winepath -w examples/demo/Setup.ini 2>/dev/null)" | tr -d '\r'
 
 medium=build/demo/medium
-rm -rf "$medium"; mkdir -p "$medium"
-cp dist/Setup.exe examples/demo/* "$medium/"
+scripts/make-medium.sh dist/Setup.exe dist/demo/Kassenbuch.exe "$medium"
 echo
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   echo "== Setup.exe is open on $DISPLAY: walk through the pages"
@@ -32,13 +31,35 @@ fi
 target="$WINEPREFIX/drive_c/Program Files/Muster/Kassenbuch"
 echo
 echo "== installed into C:\\Program Files\\Muster\\Kassenbuch"
-if [ -d "$target" ]; then
-  (cd "$target" && find . -type f | sort | sed 's/^\.\//  /')
-  for log in "$target"/*.ini; do
-    [ -f "$log" ] || continue
-    echo "== uninstall log $(basename "$log")"
-    iconv -f cp1252 -t utf-8 "$log" | tr -d '\r' | sed 's/^/  /'
-  done
-else
+if [ ! -d "$target" ]; then
   echo "  (nothing: the installation was cancelled or ran in test mode)"
+  exit 0
 fi
+(cd "$target" && find . -type f | sort | while read -r f; do
+  printf '  %-40s %8s bytes\n' "${f#./}" "$(stat -c %s "$f")"; done)
+echo "  C:\\windows\\QUIBUninstall.exe: $(stat -c %s "$WINEPREFIX/drive_c/windows/QUIBUninstall.exe" 2>/dev/null || echo missing) bytes"
+
+echo
+echo "== registry"
+for key in 'HKCR\.kbd' 'HKCR\Muster.Kassenbuch' 'HKCR\Muster.Kassenbuch\shell\open\command' \
+           'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Muster Kassenbuch'; do
+  wine reg query "$key" 2>/dev/null | tr -d '\r' | grep -v '^$' | sed 's/^/  /'
+done
+
+echo
+echo "== shortcuts"
+for log in "$target"/*.ini; do
+  iconv -f cp1252 -t utf-8 "$log" | tr -d '\r' | sed -n '/^\[ShortCuts\]/,/^$/p' | sed '1d;/^$/d;s/=[01]$//' |
+  while read -r link; do
+    file=$(winepath -u "$link" 2>/dev/null)
+    echo "  $link"
+    lnkinfo "$file" 2>/dev/null | grep -E 'Local path|Command line arguments|Working directory|Description' |
+      sed 's/^[[:space:]]*/      /'
+  done
+done
+
+for log in "$target"/*.ini; do
+  echo
+  echo "== uninstall log $(basename "$log")"
+  iconv -f cp1252 -t utf-8 "$log" | tr -d '\r' | sed 's/^/  /'
+done

@@ -25,9 +25,19 @@ send_keys "$win" alt+j                   # "&Ja" leads on to the target page
 page target-folder
 send_keys "$win" Return                  # "&Weiter..": the folder is created
 page modules
-send_keys "$win" Return
+send_keys "$win" Return                  # the copy step runs (a second per file in test mode)
 page copying
-send_keys "$win" Return
+# "&Weiter.." is disabled until the files are in; then it asks about the program group.
+box=
+for _ in $(seq 40); do
+  send_keys "$win" Return
+  box=$(wait_window "^Best.*tigen$" 10) && break
+done
+[ -n "$box" ] || fail "the program group question did not come"
+page group-question
+send_keys "$box" Return                  # "&Ja": group and shortcuts
+wait_gone "$box"
+sleep 1.5                                # the step's closing pause
 page program-group
 send_keys "$win" Return
 page finish

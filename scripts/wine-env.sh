@@ -1,6 +1,7 @@
 # Sourced: the Wine settings of every run (own prefix under the build folder, no Mono/Gecko).
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono/Gecko prompts, and no menu entries on the host for the shortcuts we make.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEPREFIX="${WINEPREFIX:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/wineprefix}"
 export WINEARCH=win64
 # A Western code page (1252) inside Wine, whatever the host's locale.
@@ -17,4 +18,11 @@ wine_prefix_ready() {
     wineboot -i >/dev/null 2>&1 || true
     wineserver -w
   fi
+  # Wine links the user's Desktop and Documents to the host's home: make them folders of the
+  # prefix, so shortcuts the wizard puts there stay inside it.
+  local link
+  for link in "$WINEPREFIX"/drive_c/users/*/*; do
+    [ -L "$link" ] || continue
+    rm -f "$link" && mkdir -p "$link"
+  done
 }
