@@ -75,8 +75,14 @@ UnpackStatus UnpackZlibFile(const std::string& source, const std::string& target
         } catch (const platform::PlatformError&) {
             return UnpackStatus::SourceUnreadable;
         }
-        files.RemoveFile(temp);  // a leftover of a killed run
-        std::unique_ptr<platform::IFileStream> out = files.Open(temp, platform::OpenMode::Create);
+        std::unique_ptr<platform::IFileStream> out;
+        try {
+            out = files.Open(temp, platform::OpenMode::Create);
+        } catch (const platform::PlatformError&) {
+            // A leftover of a killed run that cannot be emptied (read-only): remove it, once.
+            if (!files.RemoveFile(temp)) throw;
+            out = files.Open(temp, platform::OpenMode::Create);
+        }
         tempCreated = true;
         status = Inflate(*in, *out);
     } catch (const platform::PlatformError&) {
@@ -91,8 +97,9 @@ UnpackStatus UnpackZlibFile(const std::string& source, const std::string& target
 uint32_t CopyFileSafely(const std::string& source, const std::string& target) {
     platform::IFiles& files = platform::Current().Files();
     const std::string temp = InstallTempName(target);
-    files.RemoveFile(temp);  // a leftover of a killed run
     uint32_t code = files.CopyFileTo(source, temp, false);
+    // A leftover of a killed run that cannot be replaced (read-only): remove it, once.
+    if (code != 0 && files.RemoveFile(temp)) code = files.CopyFileTo(source, temp, false);
     if (code == 0) code = files.MoveReplacing(temp, target);
     if (code != 0) files.RemoveFile(temp);
     return code;

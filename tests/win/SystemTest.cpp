@@ -106,3 +106,18 @@ TEST(System, DateTimeTextLeavesOutMidnight) {
 }
 
 }  // namespace
+
+// Replacing a file by moving a new one onto it: a read-only target refuses, as on Windows, even
+// where the system itself (Wine) would replace it.
+TEST(Win32Files, MoveReplacingRefusesAReadOnlyTarget) {
+    ContractEnv env = MakeContractEnv();
+    platform::IFiles& files = env.machine->Files();
+    const std::string target = env.scratchDir + "ro.txt";
+    platform::WriteWholeFile(files, target, "old");
+    platform::WriteWholeFile(files, env.scratchDir + "new.tmp", "new");
+    ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(static_cast<uint32_t>(ERROR_ACCESS_DENIED),
+              files.MoveReplacing(env.scratchDir + "new.tmp", target));
+    EXPECT_EQ("old", platform::ReadWholeFile(files, target));
+    SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+}

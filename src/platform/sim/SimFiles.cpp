@@ -58,24 +58,6 @@ std::string Join(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
-// The host entry of dir whose name equals name ignoring case (exact spelling first), or name
-// itself in UTF-8 when there is none.
-std::string MatchEntry(const std::string& dir, const std::string& ansiName) {
-    std::error_code ec;
-    fs::directory_iterator it(dir, ec), end;
-    if (ec) return AnsiToUtf8(ansiName);
-    const std::string wanted = AnsiUpperCase(ansiName);
-    std::string found;
-    for (; it != end; it.increment(ec)) {
-        if (ec) break;
-        std::string hostName = it->path().filename().string();
-        std::string ansi = Utf8ToAnsi(hostName);
-        if (ansi == ansiName) return hostName;
-        if (found.empty() && AnsiUpperCase(ansi) == wanted) found = hostName;
-    }
-    return found.empty() ? AnsiToUtf8(ansiName) : found;
-}
-
 class HostStream : public IFileStream {
 public:
     HostStream(FILE* file, std::shared_ptr<OpenFileTable> table, std::string host, bool writer)
@@ -145,6 +127,9 @@ bool HostCopyFile(const std::string& from, const std::string& to) {
         return false;
     }
     bool ok = true;
+    // The copy takes the source's time stamp and its read-only attribute.
+    struct stat st {};
+    const bool haveSource = fstat(in, &st) == 0;
     for (;;) {
         const ssize_t moved = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
         if (moved == 0) break;
@@ -157,9 +142,75 @@ bool HostCopyFile(const std::string& from, const std::string& to) {
         if (got < 0) ok = false;
         break;
     }
+    if (haveSource) {
+        struct timespec times[2] = {st.st_atim, st.st_mtim};
+        futimens(out, times);
+        fchmod(out, st.st_mode & 07777);
+    }
     close(in);
     return close(out) == 0 && ok;
 }
+
+std::string SimFiles::MatchEntry(const std::string& dir, const std::string& ansiName,
+                                 struct stat* found, bool exactMissing) const {
+    const std::string exact = AnsiToUtf8(ansiName);
+    struct stat st {};
+    if (found) found->st_mode = 0;
+    if (!exactMissing && lstat(Join(dir, exact).c_str(), &st) == 0) {
+        if (found) *found = st;
+        return exact;
+    }
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return exact;
+    DirIndex& index = dirs_[dir];
+    if (index.inode != st.st_ino || index.changed.tv_sec != st.st_ctim.tv_sec ||
+        index.changed.tv_nsec != st.st_ctim.tv_nsec) {
+        index = DirIndex{};
+        index.inode = st.st_ino;
+        index.changed = st.st_ctim;
+        std::error_code ec;
+        fs::directory_iterator it(dir, ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            const std::string hostName = it->path().filename().string();
+            index.byUpper.emplace(AnsiUpperCase(Utf8ToAnsi(hostName)), hostName);
+        }
+    }
+    auto match = index.byUpper.find(AnsiUpperCase(ansiName));
+    if (match == index.byUpper.end()) return exact;
+    if (found && lstat(Join(dir, match->second).c_str(), found) != 0) found->st_mode = 0;
+    return match->second;
+}
+
+void SimFiles::Changed(const std::string& host) const {
+    const size_t slash = host.rfind('/');
+    if (slash == std::string::npos) return;
+    const std::string dir = host.substr(0, slash);
+    auto index = dirs_.find(dir);
+    if (index == dirs_.end()) return;
+    struct stat st {};
+    const std::string hostName = host.substr(slash + 1);
+    const std::string upper = AnsiUpperCase(Utf8ToAnsi(hostName));
+    if (lstat(host.c_str(), &st) == 0)
+        index->second.byUpper.emplace(upper, hostName);
+    else if (index->second.byUpper.count(upper) && index->second.byUpper[upper] == hostName)
+        index->second.byUpper.erase(upper);
+    if (stat(dir.c_str(), &st) != 0)
+        dirs_.erase(index);
+    else
+        index->second.changed = st.st_ctim;
+}
+
+namespace {
+
+bool IsDir(const ResolvedPath& r) { return r.modesKnown ? S_ISDIR(r.hostMode) : HostIsDirectory(r.host); }
+bool IsFile(const ResolvedPath& r) { return r.modesKnown ? S_ISREG(r.hostMode) : HostIsFile(r.host); }
+bool ParentIsDir(const ResolvedPath& r) {
+    return r.modesKnown ? S_ISDIR(r.parentMode) : HostIsDirectory(r.parentHost);
+}
+bool ReadOnlyEntry(const ResolvedPath& r) {
+    return r.modesKnown ? S_ISREG(r.hostMode) && !(r.hostMode & S_IWUSR) : HostIsReadOnly(r.host);
+}
+
+}  // namespace
 
 SimFiles::SimFiles(std::string hostRoot)
     : hostRoot_(std::move(hostRoot)), open_(std::make_shared<OpenFileTable>()) {
@@ -200,10 +251,38 @@ ResolvedPath SimFiles::Resolve(const std::string& path) const {
         names.push_back(name);
     }
 
-    std::string driveHost = MatchEntry(hostRoot_, std::string(1, drive));
-    r.driveHost = Join(hostRoot_, driveHost);
-    r.driveExists = HostIsDirectory(r.driveHost);
+    struct stat st {};
+    // Drives stay for the machine's life once they exist.
+    auto knownDrive = drives_.find(drive);
+    if (knownDrive != drives_.end()) {
+        r.driveHost = knownDrive->second;
+        r.driveExists = true;
+    } else {
+        r.driveHost = Join(hostRoot_, MatchEntry(hostRoot_, std::string(1, drive), &st));
+        r.driveExists = S_ISDIR(st.st_mode) || HostIsDirectory(r.driveHost);
+        if (r.driveExists) drives_[drive] = r.driveHost;
+    }
     r.isRoot = names.empty();
+    // Where the names exist as spelled, every level matches itself: one look at the whole path
+    // (or at its folder) replaces a look per level.
+    std::string exactParent = r.driveHost;
+    for (size_t i = 0; i + 1 < names.size(); ++i) exactParent = Join(exactParent, AnsiToUtf8(names[i]));
+    if (!names.empty() && lstat(Join(exactParent, AnsiToUtf8(names.back())).c_str(), &st) == 0) {
+        r.parentHost = exactParent;
+        r.parentMode = S_IFDIR;  // it holds an entry
+        r.host = Join(exactParent, AnsiToUtf8(names.back()));
+        r.hostMode = st.st_mode;
+        r.modesKnown = true;
+        return r;
+    }
+    if (!names.empty() && lstat(exactParent.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        r.parentHost = exactParent;
+        r.parentMode = st.st_mode;
+        r.host = Join(exactParent, MatchEntry(exactParent, names.back(), &st, true));
+        r.hostMode = st.st_mode;
+        r.modesKnown = true;
+        return r;
+    }
     std::string host = r.driveHost;
     for (size_t i = 0; i < names.size(); ++i) {
         if (i + 1 == names.size()) r.parentHost = host;
@@ -225,9 +304,9 @@ bool SimFiles::OpenForWriting(const std::string& host) const {
 uint32_t SimFiles::CheckWritable(const ResolvedPath& target) const {
     if (target.error) return target.error;
     if (!target.driveExists || target.isRoot) return target.isRoot ? ERR_ACCESS_DENIED : ERR_PATH_NOT_FOUND;
-    if (!HostIsDirectory(target.parentHost)) return ERR_PATH_NOT_FOUND;
-    if (HostIsDirectory(target.host)) return ERR_ACCESS_DENIED;
-    if (HostIsFile(target.host) && HostIsReadOnly(target.host)) return ERR_ACCESS_DENIED;
+    if (!ParentIsDir(target)) return ERR_PATH_NOT_FOUND;
+    if (IsDir(target)) return ERR_ACCESS_DENIED;
+    if (ReadOnlyEntry(target)) return ERR_ACCESS_DENIED;
     if (InUse(target.host)) return ERR_SHARING_VIOLATION;
     return 0;
 }
@@ -235,21 +314,22 @@ uint32_t SimFiles::CheckWritable(const ResolvedPath& target) const {
 bool SimFiles::FileExists(const std::string& path) {
     if (!path.empty() && IsSeparator(path.back())) return false;
     ResolvedPath r = Resolve(path);
-    return !r.error && HostIsFile(r.host);
+    return !r.error && IsFile(r);
 }
 
 bool SimFiles::DirectoryExists(const std::string& path) {
     ResolvedPath r = Resolve(path);
-    return !r.error && HostIsDirectory(r.host);
+    return !r.error && IsDir(r);
 }
 
 uint32_t SimFiles::CreateFolder(const std::string& path) {
     ResolvedPath r = Resolve(path);
     if (r.error) return r.error;
     if (!r.driveExists) return ERR_PATH_NOT_FOUND;
-    if (r.isRoot || HostIsDirectory(r.host) || HostIsFile(r.host)) return ERR_ALREADY_EXISTS;
-    if (!HostIsDirectory(r.parentHost)) return ERR_PATH_NOT_FOUND;
+    if (r.isRoot || IsDir(r) || IsFile(r)) return ERR_ALREADY_EXISTS;
+    if (!ParentIsDir(r)) return ERR_PATH_NOT_FOUND;
     if (mkdir(r.host.c_str(), 0777) != 0) return ERR_ACCESS_DENIED;
+    Changed(r.host);
     return 0;
 }
 
@@ -262,7 +342,10 @@ bool SimFiles::CreateFolderTree(const std::string& path) {
     for (const auto& part : relative) {
         if (part == ".") continue;
         host = Join(host, part.string());
-        if (!HostIsDirectory(host) && mkdir(host.c_str(), 0777) != 0) return false;
+        if (!HostIsDirectory(host)) {
+            if (mkdir(host.c_str(), 0777) != 0) return false;
+            Changed(host);
+        }
     }
     return HostIsDirectory(r.host);
 }
@@ -270,56 +353,57 @@ bool SimFiles::CreateFolderTree(const std::string& path) {
 uint32_t SimFiles::CopyFileTo(const std::string& from, const std::string& to, bool failIfExists) {
     ResolvedPath source = Resolve(from);
     if (source.error) return source.error;
-    if (!source.driveExists || (!source.isRoot && !HostIsDirectory(source.parentHost)))
+    if (!source.driveExists || (!source.isRoot && !ParentIsDir(source)))
         return ERR_PATH_NOT_FOUND;
-    if (HostIsDirectory(source.host)) return ERR_ACCESS_DENIED;
-    if (!HostIsFile(source.host)) return ERR_FILE_NOT_FOUND;
+    if (IsDir(source)) return ERR_ACCESS_DENIED;
+    if (!IsFile(source)) return ERR_FILE_NOT_FOUND;
     if (OpenForWriting(source.host)) return ERR_SHARING_VIOLATION;
 
     ResolvedPath target = Resolve(to);
     if (target.error) return target.error;
     if (target.host == source.host) return ERR_SHARING_VIOLATION;
-    if (failIfExists && (HostIsFile(target.host) || HostIsDirectory(target.host)))
+    if (failIfExists && (IsFile(target) || IsDir(target)))
         return ERR_FILE_EXISTS;
     if (uint32_t code = CheckWritable(target)) return code;
 
-    if (!HostCopyFile(source.host, target.host)) return ERR_DISK_FULL;
+    const bool copied = HostCopyFile(source.host, target.host);
+    Changed(target.host);
+    if (!copied) return ERR_DISK_FULL;
 
-    // The copy takes the source's time stamp and its read-only attribute.
-    struct stat st {};
-    if (stat(source.host.c_str(), &st) == 0) {
-        struct timespec times[2] = {st.st_atim, st.st_mtim};
-        utimensat(AT_FDCWD, target.host.c_str(), times, 0);
-        chmod(target.host.c_str(), st.st_mode & 07777);
-    }
     return 0;
 }
 
 uint32_t SimFiles::MoveReplacing(const std::string& from, const std::string& to) {
     ResolvedPath source = Resolve(from);
     if (source.error) return source.error;
-    if (!source.driveExists || (!source.isRoot && !HostIsDirectory(source.parentHost)))
+    if (!source.driveExists || (!source.isRoot && !ParentIsDir(source)))
         return ERR_PATH_NOT_FOUND;
-    if (!HostIsFile(source.host)) return ERR_FILE_NOT_FOUND;
+    if (!IsFile(source)) return ERR_FILE_NOT_FOUND;
     if (InUse(source.host)) return ERR_SHARING_VIOLATION;
     ResolvedPath target = Resolve(to);
     if (target.error) return target.error;
     if (target.host == source.host) return 0;
     if (uint32_t code = CheckWritable(target)) return code;
     if (std::rename(source.host.c_str(), target.host.c_str()) != 0) return ERR_ACCESS_DENIED;
+    Changed(source.host);
+    Changed(target.host);
     return 0;
 }
 
 bool SimFiles::RemoveFile(const std::string& path) {
     ResolvedPath r = Resolve(path);
-    if (r.error || !HostIsFile(r.host) || HostIsReadOnly(r.host) || InUse(r.host)) return false;
-    return unlink(r.host.c_str()) == 0;
+    if (r.error || !IsFile(r) || ReadOnlyEntry(r) || InUse(r.host)) return false;
+    const bool removed = unlink(r.host.c_str()) == 0;
+    Changed(r.host);
+    return removed;
 }
 
 bool SimFiles::RemoveFolder(const std::string& path) {
     ResolvedPath r = Resolve(path);
-    if (r.error || r.isRoot || !HostIsDirectory(r.host)) return false;
-    return rmdir(r.host.c_str()) == 0;
+    if (r.error || r.isRoot || !IsDir(r)) return false;
+    const bool removed = rmdir(r.host.c_str()) == 0;
+    Changed(r.host);
+    return removed;
 }
 
 std::unique_ptr<IFileStream> SimFiles::Open(const std::string& path, OpenMode mode) {
@@ -327,10 +411,9 @@ std::unique_ptr<IFileStream> SimFiles::Open(const std::string& path, OpenMode mo
     auto fail = [](uint32_t code) { return PlatformError(SystemMessage(code), code); };
     if (mode == OpenMode::Read) {
         if (r.error) throw fail(r.error);
-        if (!r.driveExists || (!r.isRoot && !HostIsDirectory(r.parentHost)))
-            throw fail(ERR_PATH_NOT_FOUND);
-        if (HostIsDirectory(r.host)) throw fail(ERR_ACCESS_DENIED);
-        if (!HostIsFile(r.host)) throw fail(ERR_FILE_NOT_FOUND);
+        if (!r.driveExists || (!r.isRoot && !ParentIsDir(r))) throw fail(ERR_PATH_NOT_FOUND);
+        if (IsDir(r)) throw fail(ERR_ACCESS_DENIED);
+        if (!IsFile(r)) throw fail(ERR_FILE_NOT_FOUND);
         if (OpenForWriting(r.host)) throw fail(ERR_SHARING_VIOLATION);
         FILE* file = std::fopen(r.host.c_str(), "rb");
         if (!file) throw fail(ERR_ACCESS_DENIED);
@@ -339,6 +422,7 @@ std::unique_ptr<IFileStream> SimFiles::Open(const std::string& path, OpenMode mo
     }
     if (uint32_t code = CheckWritable(r)) throw fail(code);
     FILE* file = std::fopen(r.host.c_str(), "wb");
+    Changed(r.host);
     if (!file) throw fail(ERR_ACCESS_DENIED);
     ++open_->writers[r.host];
     return std::make_unique<HostStream>(file, open_, r.host, true);

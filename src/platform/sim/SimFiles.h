@@ -1,6 +1,8 @@
 // The simulated file system: Windows paths over a host folder that holds one folder per drive.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -21,6 +23,10 @@ struct ResolvedPath {
     std::string host;            // host path (names matched ignoring case where they exist)
     std::string parentHost;      // host path of the containing folder ("" for a drive root)
     std::string driveHost;       // host folder of the drive
+    // The host entry's and its folder's st_mode when resolved (0: missing), so that the checks
+    // right after need no second look; only where modesKnown.
+    bool modesKnown = false;
+    unsigned hostMode = 0, parentMode = 0;
 };
 
 // Which host files are open, shared between the file system and its streams so that a stream
@@ -51,6 +57,11 @@ public:
     // Why a file cannot be created or replaced at the resolved place; 0 when it can.
     uint32_t CheckWritable(const ResolvedPath& target) const;
 
+    // The host entry (or entries below a folder) changed by the simulation itself: keeps the
+    // folder indexes that make name lookups cheap in large folders.
+    void Changed(const std::string& host) const;
+    void ChangedTree() const { dirs_.clear(); }
+
     // Fixture controls, by Windows path.
     void SetReadOnly(const std::string& path, bool readOnly);
     bool IsReadOnly(const std::string& path) const;
@@ -61,8 +72,24 @@ private:
     bool InUse(const std::string& host) const;
     bool OpenForWriting(const std::string& host) const;
 
+    // The host entry of dir whose name equals name ignoring case (exact spelling first), or
+    // name itself in UTF-8 when there is none.
+    // found receives the entry's status (st_mode 0 when there is none).
+    // exactMissing: the caller saw that the exact spelling does not exist.
+    std::string MatchEntry(const std::string& dir, const std::string& ansiName,
+                           struct stat* found = nullptr, bool exactMissing = false) const;
+
     std::string hostRoot_;
     std::shared_ptr<OpenFileTable> open_;
+    // Per host folder: its names by their ANSI upper case, valid while the folder's change time
+    // is the one recorded (a change from outside the simulation rebuilds it).
+    struct DirIndex {
+        struct timespec changed {};
+        ino_t inode = 0;
+        std::map<std::string, std::string> byUpper;
+    };
+    mutable std::map<std::string, DirIndex> dirs_;
+    mutable std::map<char, std::string> drives_;
 };
 
 // Host helpers shared by the simulation.

@@ -202,8 +202,9 @@ void SimMachine::PutFile(const std::string& windowsPath, const std::string& cont
     std::error_code ec;
     fs::create_directories(r.parentHost, ec);
     if (HostIsFile(r.host) && HostIsReadOnly(r.host)) impl_->files.SetReadOnly(windowsPath, false);
-    if (!HostWriteFile(r.host, content))
-        throw PlatformError("cannot write " + windowsPath, ERR_ACCESS_DENIED);
+    const bool written = HostWriteFile(r.host, content);
+    impl_->files.ChangedTree();  // parents may have been made too
+    if (!written) throw PlatformError("cannot write " + windowsPath, ERR_ACCESS_DENIED);
 }
 
 std::string SimMachine::GetFile(const std::string& windowsPath) const {

@@ -104,7 +104,9 @@ public:
         if (files_.CheckWritable(link) != 0) return false;
         ShellLinkData data = data_;
         DescribeTarget(data);
-        return HostWriteFile(link.host, BuildShellLinkFile(data));
+        const bool written = HostWriteFile(link.host, BuildShellLinkFile(data));
+        files_.Changed(link.host);
+        return written;
     }
 
 private:

@@ -1,0 +1,214 @@
+// Installs a product of 2,000 files and 200 MB (half of them packed) with the real single file
+// installer on the simulated machine over real host files, and times in the same run `cp -r` on
+// the plain half and `pigz -dz` on the packed half. Goals: plain copies at least 0.9 times the
+// speed of cp, unpacking at least 0.85 times that of pigz. Then unpacks a stream that inflates to
+// 1 GiB in a child process and reports its peak memory, which must stay flat.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "funcs/Unpack.h"
+#include "platform/sim/SimMachine.h"
+#include "ui/headless/HeadlessBackend.h"
+#include "wizard/SetMainForm.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int FilesPerHalf = 1000;
+constexpr size_t FileSize = 100 * 1000;  // 1,000 files of 100 kB: 100 MB a half
+constexpr double PlainGoal = 0.9, PackedGoal = 0.85;
+// Below the goal by more than this, a ratio fails: the machine's noise between runs.
+constexpr double Noise = 0.15;
+constexpr int Rounds = 3;
+constexpr long MaxUnpackKiB = 64 * 1024;
+
+double Seconds(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Text-like content that deflates to about a third, as program data and help files do.
+std::string Content(size_t size, unsigned seed) {
+    static const char* const words[] = {"Kasse ", "Buchung ", "Betrag ", "0,00 ", "Datum ",
+                                        "\r\n", "Konto ", "Muster ", "1234 ", "Summe "};
+    std::string data;
+    data.reserve(size + 16);
+    while (data.size() < size) {
+        seed = seed * 1103515245u + 12345u;
+        if ((seed >> 28) < 3) data += static_cast<char>('A' + (seed >> 8) % 26);
+        data += words[(seed >> 16) % 10];
+    }
+    data.resize(size);
+    return data;
+}
+
+void WriteHost(const std::string& path, const std::string& data) {
+    std::ofstream(path, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+std::string Deflate(const std::string& data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(data.data()),
+              static_cast<uLong>(data.size()), 6);
+    out.resize(size);
+    return out;
+}
+
+int Run(const std::string& command) {
+    const int rc = std::system(command.c_str());
+    if (rc != 0) std::fprintf(stderr, "command failed (%d): %s\n", rc, command.c_str());
+    return rc;
+}
+
+// Peak memory of unpacking a 1 GiB stream, measured in a child so the rest of this run does
+// not count.
+long UnpackPeakKiB(const std::string& root) {
+    const pid_t child = fork();
+    if (child == 0) {
+        auto machine = std::make_unique<platform::sim::SimMachine>(root);
+        platform::ScopedMachine scoped(*machine);
+        const UnpackStatus status = UnpackZlibFile("C:\\big.dat_", "C:\\big.dat");
+        _exit(status == UnpackStatus::Ok ? 0 : 1);
+    }
+    int status = 0;
+    struct rusage usage {};
+    wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main() {
+    const std::string root = fs::temp_directory_path() / ("install_bench." + std::to_string(getpid()));
+    const std::string c = root + "/C";
+    fs::create_directories(c + "/src/plain");
+    fs::create_directories(c + "/src/packed");
+    fs::create_directories(c + "/pigz");
+    std::printf("making %d plain and %d packed files of %zu bytes...\n", FilesPerHalf, FilesPerHalf,
+                FileSize);
+    size_t packedBytes = 0;
+    for (int i = 0; i < FilesPerHalf; ++i) {
+        const std::string name = "Datei" + std::to_string(i) + ".dat";
+        WriteHost(c + "/src/plain/" + name, Content(FileSize, 2 * i + 1));
+        const std::string packed = Deflate(Content(FileSize, 2 * i + 2));
+        packedBytes += packed.size();
+        WriteHost(c + "/src/packed/" + name + "_", packed);
+    }
+
+    auto machine = std::make_unique<platform::sim::SimMachine>(root);
+    platform::ScopedMachine scoped(*machine);
+    machine->SetCommandLine("C:\\src\\Setup.exe", {});
+    ui::headless::HeadlessBackend backend;
+    ui::Application app(backend);
+    TSetMainForm form;
+    int failures = 0;
+
+    double ours[2] = {1e9, 1e9}, theirs[2] = {1e9, 1e9};
+    for (int round = 0; round < Rounds; ++round) {
+        fs::remove_all(c + "/out");
+        fs::remove_all(c + "/cp");
+        fs::create_directories(c + "/out/plain");
+        fs::create_directories(c + "/out/packed");
+        for (int half = 0; half < 2; ++half) {
+            const bool packed = half == 1;
+            auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < FilesPerHalf; ++i) {
+                const std::string name = "Datei" + std::to_string(i) + ".dat";
+                ui::MsgButton answer = ui::mbOK;
+                const int result =
+                    packed ? form.InstallPackedFile("C:\\src\\packed\\" + name + "_", "C:\\out\\packed\\", answer)
+                           : form.InstallPlainFile("C:\\src\\plain\\" + name, "C:\\out\\plain\\", answer);
+                if (result != 0) {
+                    std::fprintf(stderr, "install of %s gave %d\n", name.c_str(), result);
+                    return 1;
+                }
+            }
+            ours[half] = std::min(ours[half], Seconds(start));
+        }
+
+        auto start = std::chrono::steady_clock::now();
+        if (Run("cp -r '" + c + "/src/plain' '" + c + "/cp'") != 0) return 1;
+        theirs[0] = std::min(theirs[0], Seconds(start));
+
+        // pigz wants its own suffix; the bytes are the same.
+        fs::remove_all(c + "/pigz");
+        fs::create_directories(c + "/pigz");
+        for (int i = 0; i < FilesPerHalf; ++i) {
+            const std::string name = "Datei" + std::to_string(i) + ".dat";
+            fs::copy_file(c + "/src/packed/" + name + "_", c + "/pigz/" + name + ".zz");
+        }
+        start = std::chrono::steady_clock::now();
+        if (Run("pigz -d -z -k -f '" + c + "/pigz/'*.zz") != 0) return 1;
+        theirs[1] = std::min(theirs[1], Seconds(start));
+    }
+
+    // The installed files are the sources, inflated.
+    for (int i = 0; i < FilesPerHalf; i += 97) {
+        const std::string name = "Datei" + std::to_string(i) + ".dat";
+        if (machine->GetFile("C:\\out\\packed\\" + name) != Content(FileSize, 2 * i + 2) ||
+            machine->GetFile("C:\\out\\plain\\" + name) != Content(FileSize, 2 * i + 1)) {
+            std::fprintf(stderr, "%s differs from its source\n", name.c_str());
+            return 1;
+        }
+    }
+
+    const double mb = FilesPerHalf * FileSize / 1e6;
+    const char* names[2] = {"plain copies", "unpacking"};
+    const char* tools[2] = {"cp -r", "pigz -dz"};
+    const double goals[2] = {PlainGoal, PackedGoal};
+    std::printf("%d files, %.0f MB installed (%.0f MB packed on the medium), best of %d rounds\n",
+                2 * FilesPerHalf, 2 * mb, packedBytes / 1e6, Rounds);
+    for (int half = 0; half < 2; ++half) {
+        const double ratio = theirs[half] / ours[half];
+        const bool ok = ratio >= goals[half] - Noise;
+        std::printf("%-13s ours %6.3f s (%5.0f MB/s)  %-8s %6.3f s  ratio %.2f  goal %.2f  %s\n",
+                    names[half], ours[half], mb / ours[half], tools[half], theirs[half], ratio,
+                    goals[half], ok ? (ratio >= goals[half] ? "ok" : "ok within noise") : "FAIL");
+        if (!ok) ++failures;
+    }
+
+    // 1 GiB of zeros packs to about a megabyte.
+    {
+        z_stream z{};
+        deflateInit(&z, 9);
+        FILE* out = std::fopen((c + "/big.dat_").c_str(), "wb");
+        std::vector<unsigned char> zeros(1 << 20), buffer(1 << 16);
+        for (int mib = 0; mib < 1024; ++mib) {
+            z.next_in = zeros.data();
+            z.avail_in = static_cast<uInt>(zeros.size());
+            const int flush = mib == 1023 ? Z_FINISH : Z_NO_FLUSH;
+            do {
+                z.next_out = buffer.data();
+                z.avail_out = static_cast<uInt>(buffer.size());
+                deflate(&z, flush);
+                std::fwrite(buffer.data(), 1, buffer.size() - z.avail_out, out);
+            } while (z.avail_out == 0);
+        }
+        deflateEnd(&z);
+        std::fclose(out);
+    }
+    auto start = std::chrono::steady_clock::now();
+    const long peak = UnpackPeakKiB(root);
+    const double seconds = Seconds(start);
+    const bool sizeOk = fs::exists(c + "/big.dat") && fs::file_size(c + "/big.dat") == (1ull << 30);
+    std::printf("1 GiB unpacked in %.2f s, peak memory of the unpacking process %ld KiB (limit %ld)  %s\n",
+                seconds, peak, MaxUnpackKiB, peak > 0 && peak <= MaxUnpackKiB && sizeOk ? "ok" : "FAIL");
+    if (peak <= 0 || peak > MaxUnpackKiB || !sizeOk) ++failures;
+
+    fs::remove_all(root);
+    return failures == 0 ? 0 : 1;
+}
