@@ -151,52 +151,73 @@ bool HostCopyFile(const std::string& from, const std::string& to) {
     return close(out) == 0 && ok;
 }
 
-std::string SimFiles::MatchEntry(const std::string& dir, const std::string& ansiName,
-                                 struct stat* found, bool exactMissing) const {
-    const std::string exact = AnsiToUtf8(ansiName);
-    struct stat st {};
-    if (found) found->st_mode = 0;
-    if (!exactMissing && lstat(Join(dir, exact).c_str(), &st) == 0) {
-        if (found) *found = st;
-        return exact;
+SimFiles::DirIndex* SimFiles::Index(const std::string& dir) const {
+    auto known = dirs_.find(dir);
+    if (known != dirs_.end()) return &known->second;
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec), end;
+    if (ec) return nullptr;
+    DirIndex index;
+    for (; it != end; it.increment(ec)) {
+        if (ec) break;
+        const std::string hostName = it->path().filename().string();
+        // The folder listing's own types, without a look at each entry.
+        const unsigned type = it->is_directory(ec)      ? S_IFDIR
+                              : it->is_regular_file(ec) ? S_IFREG
+                                                        : S_IFLNK;
+        index.exact.emplace(hostName, type);
+        index.byUpper.emplace(AnsiUpperCase(Utf8ToAnsi(hostName)), Entry{hostName, type});
     }
-    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return exact;
-    DirIndex& index = dirs_[dir];
-    if (index.inode != st.st_ino || index.changed.tv_sec != st.st_ctim.tv_sec ||
-        index.changed.tv_nsec != st.st_ctim.tv_nsec) {
-        index = DirIndex{};
-        index.inode = st.st_ino;
-        index.changed = st.st_ctim;
-        std::error_code ec;
-        fs::directory_iterator it(dir, ec), end;
-        for (; !ec && it != end; it.increment(ec)) {
-            const std::string hostName = it->path().filename().string();
-            index.byUpper.emplace(AnsiUpperCase(Utf8ToAnsi(hostName)), hostName);
-        }
-    }
-    auto match = index.byUpper.find(AnsiUpperCase(ansiName));
-    if (match == index.byUpper.end()) return exact;
-    if (found && lstat(Join(dir, match->second).c_str(), found) != 0) found->st_mode = 0;
-    return match->second;
+    return &dirs_.emplace(dir, std::move(index)).first->second;
 }
 
-void SimFiles::Changed(const std::string& host) const {
+std::string SimFiles::MatchEntry(const std::string& dir, const std::string& ansiName,
+                                 unsigned* type) const {
+    const std::string exact = AnsiToUtf8(ansiName);
+    if (type) *type = 0;
+    DirIndex* index = Index(dir);
+    if (!index) return exact;
+    auto same = index->exact.find(exact);
+    if (same != index->exact.end()) {
+        if (type) *type = same->second;
+        return exact;
+    }
+    auto match = index->byUpper.find(AnsiUpperCase(ansiName));
+    if (match == index->byUpper.end()) return exact;
+    if (type) *type = match->second.type;
+    return match->second.hostName;
+}
+
+void SimFiles::Changed(const std::string& host, int type) const {
     const size_t slash = host.rfind('/');
     if (slash == std::string::npos) return;
-    const std::string dir = host.substr(0, slash);
-    auto index = dirs_.find(dir);
+    if (type != static_cast<int>(S_IFDIR)) {
+        // A folder that went takes the indexes below it along.
+        dirs_.erase(dirs_.lower_bound(host + "/"), dirs_.lower_bound(host + "0"));
+        dirs_.erase(host);
+    }
+    auto index = dirs_.find(host.substr(0, slash));
     if (index == dirs_.end()) return;
-    struct stat st {};
+    if (type < 0) {
+        struct stat st {};
+        type = lstat(host.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & S_IFMT) : 0;
+    }
     const std::string hostName = host.substr(slash + 1);
+    DirIndex& dir = index->second;
     const std::string upper = AnsiUpperCase(Utf8ToAnsi(hostName));
-    if (lstat(host.c_str(), &st) == 0)
-        index->second.byUpper.emplace(upper, hostName);
-    else if (index->second.byUpper.count(upper) && index->second.byUpper[upper] == hostName)
-        index->second.byUpper.erase(upper);
-    if (stat(dir.c_str(), &st) != 0)
-        dirs_.erase(index);
-    else
-        index->second.changed = st.st_ctim;
+    auto range = dir.byUpper.equal_range(upper);
+    auto same = range.first;
+    while (same != range.second && same->second.hostName != hostName) ++same;
+    if (type != 0) {
+        dir.exact[hostName] = static_cast<unsigned>(type);
+        if (same != range.second)
+            same->second.type = static_cast<unsigned>(type);
+        else
+            dir.byUpper.emplace_hint(range.second, upper, Entry{hostName, static_cast<unsigned>(type)});
+        return;
+    }
+    dir.exact.erase(hostName);
+    if (same != range.second) dir.byUpper.erase(same);
 }
 
 namespace {
@@ -207,7 +228,7 @@ bool ParentIsDir(const ResolvedPath& r) {
     return r.modesKnown ? S_ISDIR(r.parentMode) : HostIsDirectory(r.parentHost);
 }
 bool ReadOnlyEntry(const ResolvedPath& r) {
-    return r.modesKnown ? S_ISREG(r.hostMode) && !(r.hostMode & S_IWUSR) : HostIsReadOnly(r.host);
+    return (!r.modesKnown || S_ISREG(r.hostMode)) && HostIsReadOnly(r.host);
 }
 
 }  // namespace
@@ -251,47 +272,38 @@ ResolvedPath SimFiles::Resolve(const std::string& path) const {
         names.push_back(name);
     }
 
-    struct stat st {};
     // Drives stay for the machine's life once they exist.
     auto knownDrive = drives_.find(drive);
     if (knownDrive != drives_.end()) {
         r.driveHost = knownDrive->second;
         r.driveExists = true;
     } else {
-        r.driveHost = Join(hostRoot_, MatchEntry(hostRoot_, std::string(1, drive), &st));
-        r.driveExists = S_ISDIR(st.st_mode) || HostIsDirectory(r.driveHost);
+        unsigned type = 0;
+        r.driveHost = Join(hostRoot_, MatchEntry(hostRoot_, std::string(1, drive), &type));
+        r.driveExists = type == S_IFDIR;
         if (r.driveExists) drives_[drive] = r.driveHost;
     }
     r.isRoot = names.empty();
-    // Where the names exist as spelled, every level matches itself: one look at the whole path
-    // (or at its folder) replaces a look per level.
-    std::string exactParent = r.driveHost;
-    for (size_t i = 0; i + 1 < names.size(); ++i) exactParent = Join(exactParent, AnsiToUtf8(names[i]));
-    if (!names.empty() && lstat(Join(exactParent, AnsiToUtf8(names.back())).c_str(), &st) == 0) {
-        r.parentHost = exactParent;
-        r.parentMode = S_IFDIR;  // it holds an entry
-        r.host = Join(exactParent, AnsiToUtf8(names.back()));
-        r.hostMode = st.st_mode;
-        r.modesKnown = true;
-        return r;
-    }
-    if (!names.empty() && lstat(exactParent.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        r.parentHost = exactParent;
-        r.parentMode = st.st_mode;
-        r.host = Join(exactParent, MatchEntry(exactParent, names.back(), &st, true));
-        r.hostMode = st.st_mode;
-        r.modesKnown = true;
-        return r;
-    }
     std::string host = r.driveHost;
+    unsigned type = r.driveExists ? S_IFDIR : 0;
     for (size_t i = 0; i < names.size(); ++i) {
-        if (i + 1 == names.size()) r.parentHost = host;
-        host = Join(host, MatchEntry(host, names[i]));
+        if (i + 1 == names.size()) {
+            r.parentHost = host;
+            r.parentMode = type;
+        }
+        // Below a missing folder nothing exists: the names stand as written.
+        if (type == S_IFDIR) {
+            host = Join(host, MatchEntry(host, names[i], &type));
+        } else {
+            host = Join(host, AnsiToUtf8(names[i]));
+            type = 0;
+        }
     }
     r.host = host;
+    r.hostMode = type;
+    r.modesKnown = true;
     return r;
 }
-
 bool SimFiles::InUse(const std::string& host) const {
     return open_->readers.count(host) || open_->writers.count(host) ||
            open_->lockedByOthers.count(host);
@@ -329,7 +341,7 @@ uint32_t SimFiles::CreateFolder(const std::string& path) {
     if (r.isRoot || IsDir(r) || IsFile(r)) return ERR_ALREADY_EXISTS;
     if (!ParentIsDir(r)) return ERR_PATH_NOT_FOUND;
     if (mkdir(r.host.c_str(), 0777) != 0) return ERR_ACCESS_DENIED;
-    Changed(r.host);
+    Changed(r.host, S_IFDIR);
     return 0;
 }
 
@@ -344,7 +356,7 @@ bool SimFiles::CreateFolderTree(const std::string& path) {
         host = Join(host, part.string());
         if (!HostIsDirectory(host)) {
             if (mkdir(host.c_str(), 0777) != 0) return false;
-            Changed(host);
+            Changed(host, S_IFDIR);
         }
     }
     return HostIsDirectory(r.host);
@@ -367,7 +379,7 @@ uint32_t SimFiles::CopyFileTo(const std::string& from, const std::string& to, bo
     if (uint32_t code = CheckWritable(target)) return code;
 
     const bool copied = HostCopyFile(source.host, target.host);
-    Changed(target.host);
+    Changed(target.host, copied || HostIsFile(target.host) ? S_IFREG : 0);
     if (!copied) return ERR_DISK_FULL;
 
     return 0;
@@ -385,8 +397,8 @@ uint32_t SimFiles::MoveReplacing(const std::string& from, const std::string& to)
     if (target.host == source.host) return 0;
     if (uint32_t code = CheckWritable(target)) return code;
     if (std::rename(source.host.c_str(), target.host.c_str()) != 0) return ERR_ACCESS_DENIED;
-    Changed(source.host);
-    Changed(target.host);
+    Changed(source.host, 0);
+    Changed(target.host, S_IFREG);
     return 0;
 }
 
@@ -394,7 +406,7 @@ bool SimFiles::RemoveFile(const std::string& path) {
     ResolvedPath r = Resolve(path);
     if (r.error || !IsFile(r) || ReadOnlyEntry(r) || InUse(r.host)) return false;
     const bool removed = unlink(r.host.c_str()) == 0;
-    Changed(r.host);
+    if (removed) Changed(r.host, 0);
     return removed;
 }
 
@@ -402,7 +414,7 @@ bool SimFiles::RemoveFolder(const std::string& path) {
     ResolvedPath r = Resolve(path);
     if (r.error || r.isRoot || !IsDir(r)) return false;
     const bool removed = rmdir(r.host.c_str()) == 0;
-    Changed(r.host);
+    if (removed) Changed(r.host, 0);
     return removed;
 }
 
@@ -422,7 +434,7 @@ std::unique_ptr<IFileStream> SimFiles::Open(const std::string& path, OpenMode mo
     }
     if (uint32_t code = CheckWritable(r)) throw fail(code);
     FILE* file = std::fopen(r.host.c_str(), "wb");
-    Changed(r.host);
+    if (file) Changed(r.host, S_IFREG);
     if (!file) throw fail(ERR_ACCESS_DENIED);
     ++open_->writers[r.host];
     return std::make_unique<HostStream>(file, open_, r.host, true);

@@ -57,10 +57,15 @@ public:
     // Why a file cannot be created or replaced at the resolved place; 0 when it can.
     uint32_t CheckWritable(const ResolvedPath& target) const;
 
-    // The host entry (or entries below a folder) changed by the simulation itself: keeps the
-    // folder indexes that make name lookups cheap in large folders.
-    void Changed(const std::string& host) const;
-    void ChangedTree() const { dirs_.clear(); }
+    // Every change of names goes through the simulation, which keeps an index of each folder it
+    // has looked into, so that lookups in large folders cost no system calls. Changed tells it
+    // about one host entry it changed (type: its st_mode type bits, 0 when it is gone, -1 to
+    // look); Forget drops every index, after changes made from outside (the fixture helpers).
+    void Changed(const std::string& host, int type = -1) const;
+    void Forget() const {
+        dirs_.clear();
+        drives_.clear();
+    }
 
     // Fixture controls, by Windows path.
     void SetReadOnly(const std::string& path, bool readOnly);
@@ -72,22 +77,23 @@ private:
     bool InUse(const std::string& host) const;
     bool OpenForWriting(const std::string& host) const;
 
-    // The host entry of dir whose name equals name ignoring case (exact spelling first), or
-    // name itself in UTF-8 when there is none.
-    // found receives the entry's status (st_mode 0 when there is none).
-    // exactMissing: the caller saw that the exact spelling does not exist.
+    // The host name and type (st_mode type bits, 0 when missing) of dir's entry whose name
+    // equals ansiName ignoring case, the exact spelling first; ansiName in UTF-8 when none.
     std::string MatchEntry(const std::string& dir, const std::string& ansiName,
-                           struct stat* found = nullptr, bool exactMissing = false) const;
+                           unsigned* type = nullptr) const;
 
     std::string hostRoot_;
     std::shared_ptr<OpenFileTable> open_;
-    // Per host folder: its names by their ANSI upper case, valid while the folder's change time
-    // is the one recorded (a change from outside the simulation rebuilds it).
-    struct DirIndex {
-        struct timespec changed {};
-        ino_t inode = 0;
-        std::map<std::string, std::string> byUpper;
+    struct Entry {
+        std::string hostName;
+        unsigned type = 0;
     };
+    struct DirIndex {
+        std::map<std::string, unsigned> exact;  // host name -> type
+        std::multimap<std::string, Entry> byUpper;  // ANSI upper case -> entries, first seen first
+    };
+    // The folder's index, read on first use; nullptr when the folder cannot be read.
+    DirIndex* Index(const std::string& dir) const;
     mutable std::map<std::string, DirIndex> dirs_;
     mutable std::map<char, std::string> drives_;
 };

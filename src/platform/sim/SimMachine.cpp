@@ -203,7 +203,7 @@ void SimMachine::PutFile(const std::string& windowsPath, const std::string& cont
     fs::create_directories(r.parentHost, ec);
     if (HostIsFile(r.host) && HostIsReadOnly(r.host)) impl_->files.SetReadOnly(windowsPath, false);
     const bool written = HostWriteFile(r.host, content);
-    impl_->files.ChangedTree();  // parents may have been made too
+    impl_->files.Forget();  // parents may have been made too
     if (!written) throw PlatformError("cannot write " + windowsPath, ERR_ACCESS_DENIED);
 }
 
@@ -238,6 +238,8 @@ void SimMachine::SetLastWriteTime(const std::string& windowsPath, const LocalTim
     if (!impl_->files.SetLastWriteTime(windowsPath, time))
         throw PlatformError("cannot set the time of " + windowsPath, ERR_FILE_NOT_FOUND);
 }
+
+void SimMachine::HostChanged() { impl_->files.Forget(); }
 
 void SimMachine::MarkForRemoval() { impl_->removeRoot = true; }
 

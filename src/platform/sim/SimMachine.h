@@ -59,6 +59,8 @@ public:
 
     // Convenience for fixtures: write or read a file by Windows path, creating parent folders.
     void PutFile(const std::string& windowsPath, const std::string& content);
+    // The host folders were changed from outside the simulation: look at them again.
+    void HostChanged();
     std::string GetFile(const std::string& windowsPath) const;
     // File attributes and states a fixture may need: the read-only attribute, a file held open
     // by another program (every open, copy or removal then fails with a sharing violation), and
