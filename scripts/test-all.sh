@@ -58,11 +58,17 @@ for b in "$BUILD"/host/bench/*_bench; do
 done
 
 echo "== fuzzing"
-mkdir -p "$BUILD/fuzz/corpus"  # new inputs go here, the seeds in fuzz/corpus stay as they are
+# New inputs go to build/fuzz/corpus-<target>; the seeds in fuzz/ stay as they are (the INI
+# document's in fuzz/corpus, every other target's in fuzz/corpus-<target>).
 for f in "$BUILD"/fuzz/fuzz/*_fuzz; do
-  [ -x "$f" ] && check "$(basename "$f") (${FUZZ_SECONDS:-60}s)" \
+  [ -x "$f" ] || continue
+  name=$(basename "$f" _fuzz)
+  seeds=fuzz/corpus-$name
+  [ -d "$seeds" ] || seeds=fuzz/corpus
+  mkdir -p "$BUILD/fuzz/corpus-$name"
+  check "$(basename "$f") (${FUZZ_SECONDS:-60}s)" \
     "$f" -max_total_time="${FUZZ_SECONDS:-60}" -rss_limit_mb=4096 -max_len=200000 \
-    -artifact_prefix="$BUILD/fuzz/" "$BUILD/fuzz/corpus" fuzz/corpus
+    -artifact_prefix="$BUILD/fuzz/" "$BUILD/fuzz/corpus-$name" "$seeds"
 done
 
 wineserver -k 2>/dev/null || true
