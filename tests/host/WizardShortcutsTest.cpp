@@ -275,19 +275,23 @@ TEST_F(WizardRegistryTest, MissingValuesAndUninstallOff) {
 }
 
 TEST_F(WizardRegistryTest, DeniedAccessGivesOneBox) {
-    const std::string box =
-        "Der Zugriff auf die Windows-Registrierdatenbank wurde verweigert. Der Dateityp \".kbu\" "
-        "konnte nicht mit dem Programm \"Kassenbuch\" verkn\xFC" "pft werden.";
+    // Runs to the program group page expecting the one error box of the registry step.
+    auto runExpectingTheBox = [&] {
+        shortcutAnswer = ui::MsgButton(0);
+        Start(Script(RegistryValues));
+        Paint();
+        Weiter();
+        ExpectShortcutQuestion(ui::mbNo);
+        Box(MsgKind::Error,
+            "Der Zugriff auf die Windows-Registrierdatenbank wurde verweigert. Der Dateityp \".kbu\" "
+            "konnte nicht mit dem Programm \"Kassenbuch\" verkn\xFC" "pft werden.",
+            ui::mbOK, ui::mbOK);
+        Weiter();
+    };
     // No rights below HKLM's uninstall key: the file type is registered and logged first.
     reg().CreateKey(RootKey::LocalMachine, "software\\microsoft\\windows\\currentversion\\uninstall");
     reg().DenyWrite(RootKey::LocalMachine, "software\\microsoft\\windows\\currentversion\\uninstall");
-    shortcutAnswer = ui::MsgButton(0);
-    Start(Script(RegistryValues));
-    Paint();
-    Weiter();
-    ExpectShortcutQuestion(ui::mbNo);
-    Box(MsgKind::Error, box, ui::mbOK, ui::mbOK);
-    Weiter();
+    runExpectingTheBox();
     EXPECT_TRUE(reg().KeyExists(RootKey::ClassesRoot, "Kassenbuch.Datei"));
     EXPECT_EQ(LogSection("Registry").size(), 7u);
     EXPECT_TRUE(InstallOK);
@@ -296,12 +300,7 @@ TEST_F(WizardRegistryTest, DeniedAccessGivesOneBox) {
     ResetRunState();
     FreshMachine();
     reg().SetDWord(RootKey::ClassesRoot, ".kbu", "", 7);
-    Start(Script(RegistryValues));
-    Paint();
-    Weiter();
-    ExpectShortcutQuestion(ui::mbNo);
-    Box(MsgKind::Error, box, ui::mbOK, ui::mbOK);
-    Weiter();
+    runExpectingTheBox();
     EXPECT_FALSE(reg().KeyExists(RootKey::ClassesRoot, "Kassenbuch.Datei"));
     EXPECT_TRUE(LogSection("Registry").empty());
 }
