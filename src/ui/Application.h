@@ -42,6 +42,8 @@ public:
     virtual void CloseForm(Form& form) { (void)form; }
     // A system colour (COLOR_* index) as 0x00BBGGRR.
     virtual Color SystemColor(unsigned index) { return ClassicSystemColor(index); }
+    // A canvas on the screen for measuring text outside of painting; null: the text model.
+    virtual Canvas* Screen() { return nullptr; }
 };
 
 class Application {

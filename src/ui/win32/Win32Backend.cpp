@@ -4,6 +4,7 @@
 
 #include "ui/win32/FolderBrowser.h"
 #include "ui/win32/FormWindows.h"
+#include "ui/win32/GdiCanvas.h"
 #include "ui/win32/MessageDialog.h"
 
 namespace ui::win32 {
@@ -102,6 +103,20 @@ public:
     // Gradients end in the real button face, so pages match the window around them.
     Color SystemColor(unsigned index) override { return GetSysColor(static_cast<int>(index)); }
 
+    // A memory DC compatible with the screen measures as the windows will draw.
+    Canvas* Screen() override {
+        if (!screen_) {
+            screenDc_ = CreateCompatibleDC(nullptr);
+            screen_ = std::make_unique<GdiCanvas>(screenDc_);
+        }
+        return screen_.get();
+    }
+
+    ~Win32Backend() override {
+        screen_.reset();
+        if (screenDc_) DeleteDC(screenDc_);
+    }
+
     // The task bar shows the form's caption, which the wizard sets to the title.
     void SetTitle(const std::string& title) override { title_ = title; }
 
@@ -137,6 +152,8 @@ private:
 
     bool quit_ = false;
     std::string title_;
+    HDC screenDc_ = nullptr;
+    std::unique_ptr<GdiCanvas> screen_;
 };
 
 }  // namespace
