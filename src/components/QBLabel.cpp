@@ -444,7 +444,10 @@ std::string TQBLabel::GetLabelText(Canvas& canvas) {
 Rect TQBLabel::Measure(Canvas& canvas, const std::string& text, const Rect& start) {
     std::string measured = text;
     if (measured.empty() || (showAccelChar_ && measured == "&")) measured += ' ';
-    const unsigned flags = ui::DT_EXPANDTABS_ | (wordWrap_ ? ui::DT_WORDBREAK_ : 0u);
+    // Measured as it is drawn: without the access letter rule when "&" is shown as it is, or
+    // the box would lose a character's width and clip the end of the text.
+    const unsigned flags = ui::DT_EXPANDTABS_ | (wordWrap_ ? ui::DT_WORDBREAK_ : 0u) |
+                           (showAccelChar_ ? 0u : ui::DT_NOPREFIX_);
     return canvas.MeasureText(measured, start, flags);
 }
 
