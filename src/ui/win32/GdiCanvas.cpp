@@ -269,12 +269,16 @@ Canvas* GdiCanvas::DrawInto(OffscreenBitmap& bitmap, int width, int height) {
         bitmap.backing = std::move(made);
     }
     backing->canvas.reset();
-    if (backing->old) SelectObject(backing->dc, backing->old);
-    backing->old = nullptr;
-    backing->bitmap.Reset();
+    // A picture of the same size is drawn over; only a new size needs a new bitmap.
+    const bool keep = backing->bitmap && bitmap.Width == width && bitmap.Height == height;
+    if (!keep) {
+        if (backing->old) SelectObject(backing->dc, backing->old);
+        backing->old = nullptr;
+        backing->bitmap.Reset();
+    }
     bitmap.Width = width;
     bitmap.Height = height;
-    if (width > 0 && height > 0) {
+    if (!keep && width > 0 && height > 0) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         info.bmiHeader.biWidth = width;
