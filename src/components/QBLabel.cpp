@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ResourceIds.h"
 #include "platform/Platform.h"
 #include "text/TextLines.h"
 #include "ui/Application.h"
@@ -144,6 +145,8 @@ TQBLabel::TQBLabel(ui::Control* parent, std::string name) : ui::GraphicControl(p
     Height = 17;
     // The toolkit's clicks reach the label's own handling.
     ui::Control::OnClick = [this] { Click(); };
+    // Each label registers the link cursor again, under the same number.
+    ui::RegisterScreenCursor(crLinkHand, IDC_LINKHAND);
 }
 
 void TQBLabel::SetCaption(const std::string& text) {

@@ -126,8 +126,9 @@ public:
     void Loaded();
 
     // ---- platform notifications
-    void MouseEnter();
-    void MouseLeave();
+    void MouseEnter() override;
+    void MouseLeave() override;
+    int ScreenCursor() const override { return Cursor; }
     void Click();
     // The caption's access key: focuses FocusControl and answers true when it is this label's.
     bool DialogChar(char key);

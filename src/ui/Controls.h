@@ -47,6 +47,11 @@ public:
     virtual bool Windowed() const { return true; }
     virtual bool CanFocus() const { return false; }
     virtual void Paint(Canvas&) {}
+    // The pointer entered or left a windowless control (the parent's window tells it).
+    virtual void MouseEnter() {}
+    virtual void MouseLeave() {}
+    // The registered screen cursor shown over the control; 0: the window's own.
+    virtual int ScreenCursor() const { return 0; }
     // Brings this control to the top (last painted) among its siblings.
     void BringToFront();
     void SendToBack();

@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "components/QBLabel.h"
+#include "ResourceIds.h"
 #include "platform/sim/SimMachine.h"
+#include "ui/Application.h"
+#include "ui/headless/HeadlessBackend.h"
 #include "ui/headless/RecordingCanvas.h"
 
 using testing::ElementsAre;
@@ -363,6 +366,17 @@ TEST(QBLabel, BackgroundBevelAndHover) {
     link.MouseLeave();
     EXPECT_FALSE(link.Hovering());
     EXPECT_EQ(link.Cursor, crDefault);
+}
+
+TEST(QBLabel, EveryLabelRegistersTheLinkCursor) {
+    ui::headless::HeadlessBackend backend;
+    ui::Application app(backend);
+    TQBLabel label(nullptr, "l");
+    EXPECT_EQ(backend.ScreenCursors.at(crLinkHand), IDC_LINKHAND);
+    EXPECT_EQ(label.ScreenCursor(), crDefault);
+    label.SetStyle(TLabelStyle::lsLink);
+    label.MouseEnter();
+    EXPECT_EQ(label.ScreenCursor(), crLinkHand);
 }
 
 TEST(QBLabel, ClickOpensTheBuiltAddress) {

@@ -62,6 +62,24 @@ Control* HitClickable(Control& container, POINT pt) {
     return container.OnClick ? &container : nullptr;
 }
 
+// The topmost visible windowless control under a point of a container's window.
+Control* HitWindowless(Control& container, POINT pt) {
+    std::function<Control*(Control&, int, int)> hit = [&](Control& parent, int ox, int oy) -> Control* {
+        const auto& children = parent.Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            Control* child = *it;
+            if (child->Windowed() || !child->Visible) continue;
+            const int left = ox + child->Left, top = oy + child->Top;
+            if (pt.x < left || pt.y < top || pt.x >= left + child->Width || pt.y >= top + child->Height)
+                continue;
+            if (Control* inner = hit(*child, left, top)) return inner;
+            return child;
+        }
+        return nullptr;
+    };
+    return hit(container, 0, 0);
+}
+
 bool StillInForm(Form& form, Control* control) {
     if (!control) return false;
     if (control == &form) return true;
@@ -102,6 +120,22 @@ LRESULT ControlColors(HDC dc, HWND child) {
                  enabled ? ResolveColor(control->ControlFont.FontColor) : GetSysColor(COLOR_GRAYTEXT));
     SetBkColor(dc, back);
     return reinterpret_cast<LRESULT>(peer->backBrush);
+}
+
+// Tells the windowless controls of a container when the pointer enters and leaves them.
+void UpdateHover(HWND hwnd, Control& container, Control* now) {
+    ControlPeer* peer = PeerOf(container);
+    Form* owner = container.OwnerForm();
+    if (!peer || !owner || peer->hovered == now) return;
+    Control* before = std::exchange(peer->hovered, now);
+    if (now) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
+        TrackMouseEvent(&track);
+    }
+    RunEvent(*owner, [owner, before, now] {
+        if (before && StillInForm(*owner, before)) Dispatch([before] { before->MouseLeave(); });
+        if (now) Dispatch([now] { now->MouseEnter(); });
+    });
 }
 
 // Form and panel windows: they paint themselves and their windowless children and receive the
@@ -149,8 +183,26 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
                 return brush;
             break;
         case WM_SETCURSOR:
-            if (LOWORD(lParam) == HTCLIENT && ApplyAppCursor()) return TRUE;
+            if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == hwnd) {
+                if (ApplyAppCursor()) return TRUE;
+                POINT pt;
+                GetCursorPos(&pt);
+                ScreenToClient(hwnd, &pt);
+                Control* under = HitWindowless(*self, pt);
+                if (HCURSOR cursor = under ? ScreenCursorHandle(under->ScreenCursor()) : nullptr) {
+                    ::SetCursor(cursor);
+                    return TRUE;
+                }
+            } else if (LOWORD(lParam) == HTCLIENT && ApplyAppCursor()) {
+                return TRUE;
+            }
             break;
+        case WM_MOUSEMOVE:
+            UpdateHover(hwnd, *self, HitWindowless(*self, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
+            return 0;
+        case WM_MOUSELEAVE:
+            UpdateHover(hwnd, *self, nullptr);
+            return 0;
         case WM_LBUTTONDOWN: {
             Form* owner = self->OwnerForm();
             FormPeer* peer = owner ? FormPeerOf(*owner) : nullptr;

@@ -50,6 +50,9 @@ struct ControlPeer : Control::Peer {
     HBRUSH backBrush = nullptr;
     COLORREF backBrushColor = 0;
 
+    // Containers: the windowless control under the pointer (told when it enters and leaves).
+    Control* hovered = nullptr;
+
     // Speed buttons draw their own pressed state.
     bool pressed = false;
     bool drawnDefault = false;
@@ -120,6 +123,8 @@ Button* AccessKeyButton(Form& form, char letter);
 void SetAppCursor(Cursor cursor);
 // Sets the application cursor if it is not the default one; false leaves the window's own.
 bool ApplyAppCursor();
+// A registered screen cursor; null for 0 and for numbers never registered.
+HCURSOR ScreenCursorHandle(int number);
 
 // A private message: the focus moved, check the default frames (posted so that it runs once
 // after a burst of focus notifications).

@@ -2,6 +2,8 @@
 // box and the folder browser.
 #include "ui/win32/Win32Backend.h"
 
+#include <map>
+
 #include "ui/win32/FolderBrowser.h"
 #include "ui/win32/FormWindows.h"
 #include "ui/win32/GdiCanvas.h"
@@ -12,6 +14,7 @@ namespace ui::win32 {
 namespace {
 
 Cursor appCursor = Cursor::Default;
+std::map<int, HCURSOR> screenCursors;  // loaded from the program's resources, shared
 
 HCURSOR CursorHandle(Cursor cursor) {
     switch (cursor) {
@@ -100,6 +103,11 @@ public:
     }
 
     void SetCursor(Cursor cursor) override { SetAppCursor(cursor); }
+    // A cursor missing from the resources falls back to the system's pointing hand.
+    void RegisterCursor(int number, int resourceId) override {
+        HCURSOR cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resourceId));
+        screenCursors[number] = cursor ? cursor : LoadCursor(nullptr, IDC_HAND);
+    }
     // Gradients end in the real button face, so pages match the window around them.
     Color SystemColor(unsigned index) override { return GetSysColor(static_cast<int>(index)); }
 
@@ -167,6 +175,12 @@ bool ApplyAppCursor() {
     if (appCursor == Cursor::Default) return false;
     ::SetCursor(CursorHandle(appCursor));
     return true;
+}
+
+HCURSOR ScreenCursorHandle(int number) {
+    if (number == 0) return nullptr;
+    auto found = screenCursors.find(number);
+    return found == screenCursors.end() ? nullptr : found->second;
 }
 
 std::unique_ptr<Backend> CreateBackend() {
