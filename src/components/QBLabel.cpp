@@ -415,6 +415,11 @@ void TQBLabel::DoExecuteLink() {
 }
 
 bool TQBLabel::DialogChar(char key) {
+    // A focus control that has left the form since is forgotten, as its removal notice would.
+    if (focusControl_ && OwnerForm()) {
+        const auto all = OwnerForm()->AllControls();
+        if (std::find(all.begin(), all.end(), focusControl_) == all.end()) focusControl_ = nullptr;
+    }
     if (!focusControl_ || !Enabled || !showAccelChar_) return false;
     const char letter = text::AccessLetter(Caption);
     auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };

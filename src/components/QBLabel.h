@@ -131,7 +131,7 @@ public:
     int ScreenCursor() const override { return Cursor; }
     void Click();
     // The caption's access key: focuses FocusControl and answers true when it is this label's.
-    bool DialogChar(char key);
+    bool DialogChar(char key) override;
     void FontChanged();
     void TextChanged();
     bool Hovering() const { return hover_; }

@@ -442,3 +442,30 @@ TEST(QBLabel, PathsShortenToTheWidthAndTheCaptionStays) {
                                     std::string("'") + cases[1].shown + "' flags=NOPREFIX")));
     EXPECT_EQ(label.Caption, cases[1].path);
 }
+
+TEST(QBLabel, AccessKeyFocusesTheNamedControl) {
+    ui::Form form("f");
+    ui::Edit edit(&form, "edit");
+    TQBLabel label(&form, "l");
+    label.SetCaption("&Ziel");
+    EXPECT_FALSE(label.DialogChar('z'));  // no focus control yet
+    label.SetFocusControl(&edit);
+    EXPECT_FALSE(label.DialogChar('x'));
+    EXPECT_TRUE(label.DialogChar('z'));  // either case
+    EXPECT_EQ(form.ActiveControl, &edit);
+
+    form.ActiveControl = nullptr;
+    label.SetShowAccelChar(false);  // "&" is then just a character
+    EXPECT_FALSE(label.DialogChar('Z'));
+    label.SetShowAccelChar(true);
+    edit.Enabled = false;
+    EXPECT_FALSE(label.DialogChar('Z'));
+    EXPECT_EQ(form.ActiveControl, nullptr);
+
+    // A focus control that goes away is forgotten.
+    auto other = std::make_unique<ui::Edit>(&form, "other");
+    label.SetFocusControl(other.get());
+    other.reset();
+    EXPECT_FALSE(label.DialogChar('Z'));
+    EXPECT_EQ(label.FocusControl(), nullptr);
+}

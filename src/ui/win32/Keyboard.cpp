@@ -123,7 +123,18 @@ bool PreTranslateFormMessage(MSG& msg) {
         return false;
     if (static_cast<unsigned char>(letter) <= ' ') return false;
     Button* button = AccessKeyButton(*form, letter);
-    if (!button) return false;
+    if (!button) {
+        // A label's access letter moves the focus to the control it names.
+        bool used = false;
+        RunEvent(*form, [form, letter, &used] {
+            for (Control* control : form->AllControls())
+                if (control->Showing() && control->DialogChar(letter)) {
+                    used = true;
+                    break;
+                }
+        });
+        return used;
+    }
     RunEvent(*form, [button] { Click(*button); });
     return true;
 }
