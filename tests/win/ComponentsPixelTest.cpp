@@ -224,3 +224,27 @@ TEST_F(Components, SingleBevelOfTheLabel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Components, LongPathIsShortenedToTheWidthWithRealText) {
+    PixelSurface surface(200, 20);
+    ui::win32::GdiCanvas canvas(surface.Dc());
+    TQBLabel label(nullptr, "l");
+    label.SetAutoSize(false);
+    label.Width = 200;
+    label.Height = 20;
+    label.SetFont(ui::Font{"Arial", 13, true, kBlack});
+    label.SetTransparent(true);
+    label.SetStyle(TLabelStyle::lsPath);
+    label.Caption = "C:\\Programme\\Gr\xF6\xDF" "ere Anwendungen\\\xDC" "bersicht der Dateien\\Kassenbuch.exe";
+    label.Paint(canvas);
+    const Box text = Find(surface, 200, 20, [](ui::Color c) { return c == kBlack; });
+    ASSERT_FALSE(text.Empty());
+    EXPECT_LT(text.right, 190);  // fits the width less 10 pixels
+    const std::string shown = label.GetLabelText(canvas);
+    EXPECT_EQ(shown.rfind("C:\\...\\", 0), 0u) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 14), "Kassenbuch.exe");
+}
+
+}  // namespace
