@@ -2,6 +2,7 @@
 #pragma once
 
 #define IDI_SETUP 1
+#define IDC_LINKHAND 201  // the effect label's link cursor
 
 #define IDB_WEITER       101  // forward button
 #define IDB_ABBRUCH      102  // cancel button

@@ -383,6 +383,59 @@ def png_bytes(p, scale):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
 
 
+# ---------------------------------------------------------------- the link cursor
+
+# A pointing hand: X black, . white, blank transparent; the hot spot is the finger's tip.
+HAND = [
+    "     XX",
+    "    X..X",
+    "    X..X",
+    "    X..X",
+    "    X..X",
+    "    X..XXX",
+    "    X..X..XXX",
+    "    X..X..X..XX",
+    " XX X..X..X..X.X",
+    "X..XX........X.X",
+    "X...X..........X",
+    " X.............X",
+    "  X............X",
+    "  X...........X",
+    "   X..........X",
+    "   X.........X",
+    "    X........X",
+    "    X........X",
+    "    XXXXXXXXXX",
+]
+HAND_HOTSPOT = (5, 0)
+
+
+def cur_bytes(rows, hotspot, size=32):
+    """A monochrome 32 x 32 cursor: AND mask 1 and XOR 0 leave the screen as it is."""
+    stride = size // 8
+    xor = bytearray()
+    mask = bytearray()
+    for y in range(size - 1, -1, -1):
+        row = rows[y] if y < len(rows) else ""
+        x_bits, m_bits = bytearray(stride), bytearray(stride)
+        for x in range(size):
+            c = row[x] if x < len(row) else " "
+            if c == " ":
+                m_bits[x // 8] |= 0x80 >> (x % 8)
+            elif c == ".":
+                x_bits[x // 8] |= 0x80 >> (x % 8)
+        xor += x_bits
+        mask += m_bits
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 1, 0, len(xor) + len(mask), 0, 0, 2, 0)
+    palette = bytes((0, 0, 0, 0, 255, 255, 255, 0))
+    image = header + palette + bytes(xor) + bytes(mask)
+    entry = struct.pack("<BBBBHHII", size, size, 2, 0, hotspot[0], hotspot[1], len(image), 6 + 16)
+    return struct.pack("<HHH", 0, 2, 1) + entry + image
+
+
+CURSOR_ID = 201
+
+
 # ---------------------------------------------------------------- the picture table
 
 PICTURES = [
@@ -414,6 +467,7 @@ def resource_ids_h():
         "#pragma once",
         "",
         "#define IDI_SETUP %d" % ICON_ID,
+        "#define IDC_LINKHAND %d  // the effect label's link cursor" % CURSOR_ID,
         "",
     ]
     for name, number, _, _, use in PICTURES:
@@ -437,12 +491,13 @@ def resource_ids_h():
 
 def pictures_rc():
     lines = [
-        "// The pictures as their BMP files, by id. Written by make-pictures.py.",
+        "// The pictures as their BMP files, by id, and the link cursor. Written by make-pictures.py.",
         '#include "ResourceIds.h"',
         "",
     ]
     for name, _, file, _, _ in PICTURES:
         lines.append('%s RCDATA "%s.bmp"' % (name, file))
+    lines.append('IDC_LINKHAND CURSOR "linkhand.cur"')
     lines.append("")
     return "\n".join(lines)
 
@@ -481,6 +536,7 @@ def main(argv):
             write(os.path.join(preview, file + ".png"), png_bytes(p, 8 if p.width <= 16 else 6))
     icons = [installer_icon(32), installer_icon(16)]
     write(os.path.join(HERE, "Setup.ico"), ico_bytes(icons))
+    write(os.path.join(HERE, "linkhand.cur"), cur_bytes(HAND, HAND_HOTSPOT))
     if preview:
         for p in icons:
             write(os.path.join(preview, "icon%d.png" % p.width), png_bytes(p, 8 if p.width <= 16 else 6))

@@ -56,6 +56,9 @@ echo "== benchmarks"
 for b in "$BUILD"/host/bench/*_bench; do
   [ -x "$b" ] && check "$(basename "$b")" "$b"
 done
+for b in "$BUILD"/win64/bench/*_bench.exe; do
+  [ -f "$b" ] && check "$(basename "$b")" scripts/wine-run.sh "$b"
+done
 
 echo "== fuzzing"
 # New inputs go to build/fuzz/corpus-<target>; the seeds in fuzz/ stay as they are (the INI

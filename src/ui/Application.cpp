@@ -29,6 +29,10 @@ void Application::Terminate() {
     backend_.Terminate();
 }
 
+void RegisterScreenCursor(int number, int resourceId) {
+    if (HasApp()) App().GetBackend().RegisterCursor(number, resourceId);
+}
+
 void Application::SetCursor(Cursor cursor) {
     cursor_ = cursor;
     backend_.SetCursor(cursor);

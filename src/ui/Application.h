@@ -42,6 +42,11 @@ public:
     virtual void CloseForm(Form& form) { (void)form; }
     // A system colour (COLOR_* index) as 0x00BBGGRR.
     virtual Color SystemColor(unsigned index) { return ClassicSystemColor(index); }
+    // Registers the cursor stored among the program's resources under resourceId as the screen
+    // cursor number (a negative number, as the platform's own cursors are numbered).
+    virtual void RegisterCursor(int number, int resourceId) { (void)number, (void)resourceId; }
+    // A canvas on the screen for measuring text outside of painting; null: the text model.
+    virtual Canvas* Screen() { return nullptr; }
 };
 
 class Application {
@@ -73,6 +78,9 @@ private:
 // The application installed at start (by the main block or a test fixture).
 Application& App();
 bool HasApp();
+
+// Registers a screen cursor with the installed application's backend (nothing without one).
+void RegisterScreenCursor(int number, int resourceId);
 
 // The German dialog of the system: kind, text, buttons in; the button pressed out.
 MsgButton MessageDlg(const std::string& text, MsgKind kind, unsigned buttons);

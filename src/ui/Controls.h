@@ -47,6 +47,13 @@ public:
     virtual bool Windowed() const { return true; }
     virtual bool CanFocus() const { return false; }
     virtual void Paint(Canvas&) {}
+    // The pointer entered or left a windowless control (the parent's window tells it).
+    virtual void MouseEnter() {}
+    virtual void MouseLeave() {}
+    // The registered screen cursor shown over the control; 0: the window's own.
+    virtual int ScreenCursor() const { return 0; }
+    // An access key that no button took (Alt and a letter): true when the control used it.
+    virtual bool DialogChar(char key) { (void)key; return false; }
     // Brings this control to the top (last painted) among its siblings.
     void BringToFront();
     void SendToBack();

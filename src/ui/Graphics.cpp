@@ -3,6 +3,7 @@
 
 #include "ui/Application.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -79,6 +80,119 @@ Color ColorToRgb(Color color) {
     if ((color & clSystemFlag) == 0) return color & 0x00FFFFFFu;
     unsigned index = color & 0xFFu;
     return HasApp() ? App().GetBackend().SystemColor(index) : ClassicSystemColor(index);
+}
+
+int FontPoints(const Font& font) { return (font.Height * 72 + 48) / 96; }
+
+void SetFontPoints(Font& font, int points) { font.Height = (points * 96 + 36) / 72; }
+
+Point ModelTextExtent(const Font& font, const std::string& text) {
+    const int charWidth = (font.Height + 1) / 2 + (font.Bold ? 1 : 0);
+    return Point{static_cast<int>(text.size()) * charWidth, font.Height};
+}
+
+bool ModelIsTrueType(const std::string& face) {
+    static const char* const raster[] = {"MS Sans Serif", "MS Serif", "System", "Courier", "Small Fonts",
+                                         "Terminal", "Fixedsys", "Modern", "Roman", "Script"};
+    for (const char* name : raster)
+        if (face == name) return false;
+    return true;
+}
+
+namespace {
+
+// Prefix characters out ("&&" stays one "&"), tabs to eight blanks, as DrawText shows them.
+std::string ShownText(const std::string& text, unsigned flags) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '&' && !(flags & DT_NOPREFIX_)) {
+            if (i + 1 < text.size() && text[i + 1] == '&') out += '&', ++i;
+            continue;
+        }
+        if (c == '\t' && (flags & DT_EXPANDTABS_)) out += "        ";
+        else out += c;
+    }
+    return out;
+}
+
+// Lines broken greedily at blanks so that each fits width; a word wider than that stands alone.
+void BreakLine(Canvas& canvas, const std::string& line, int width, std::vector<std::string>& lines) {
+    std::string current;
+    size_t at = 0;
+    while (at <= line.size()) {
+        size_t end = line.find(' ', at);
+        if (end == std::string::npos) end = line.size();
+        const std::string word = line.substr(at, end - at);
+        const std::string joined = current.empty() ? word : current + " " + word;
+        if (!current.empty() && canvas.TextExtent(joined).X > width) {
+            lines.push_back(current);
+            current = word;
+        } else {
+            current = joined;
+        }
+        at = end + 1;
+    }
+    lines.push_back(current);
+}
+
+// Measures with the text model and draws nothing: the screen when there is no application.
+class ModelCanvas : public Canvas {
+public:
+    void FillRect(const Rect&) override {}
+    void FrameRect(const Rect&) override {}
+    void Line(int, int, int, int) override {}
+    void Polygon(const std::vector<Point>&) override {}
+    void Ellipse(const Rect&) override {}
+    void TextOut(int, int, const std::string&) override {}
+    void DrawText(const std::string&, const Rect&, unsigned) override {}
+    Point TextExtent(const std::string& text) override { return ModelTextExtent(TextFont, text); }
+    void DrawBitmap(const Bitmap&, const Rect&, bool) override {}
+    void SetOrigin(int x, int y) override { origin_ = Point{x, y}; }
+    Point Origin() const override { return origin_; }
+
+private:
+    Point origin_;
+};
+
+}  // namespace
+
+Rect Canvas::MeasureText(const std::string& text, const Rect& rect, unsigned flags) {
+    const std::string shown = ShownText(text, flags);
+    if (shown.empty()) return Rect{rect.Left, rect.Top, rect.Left, rect.Top};
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at <= shown.size()) {
+        size_t end = shown.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = shown.size();
+        const std::string line = shown.substr(at, end - at);
+        if (flags & DT_WORDBREAK_) BreakLine(*this, line, rect.Width(), lines);
+        else lines.push_back(line);
+        if (end < shown.size() && shown[end] == '\r' && end + 1 < shown.size() && shown[end + 1] == '\n') ++end;
+        at = end + 1;
+    }
+    int width = 0;
+    for (const std::string& line : lines) width = std::max(width, TextExtent(line).X);
+    const int lineHeight = TextExtent(" ").Y;
+    return Rect{rect.Left, rect.Top, rect.Left + width, rect.Top + lineHeight * static_cast<int>(lines.size())};
+}
+
+bool Canvas::IsTrueType(const Font& font) { return ModelIsTrueType(font.Name); }
+
+Canvas* Canvas::DrawInto(OffscreenBitmap& bitmap, int width, int height) {
+    (void)bitmap, (void)width, (void)height;
+    return nullptr;
+}
+
+void Canvas::CopyFrom(const OffscreenBitmap& bitmap, const Rect& rect, const Color* transparent) {
+    (void)bitmap, (void)rect, (void)transparent;
+}
+
+Canvas& ScreenCanvas() {
+    if (HasApp())
+        if (Canvas* screen = App().GetBackend().Screen()) return *screen;
+    static ModelCanvas model;
+    return model;
 }
 
 bool DecodeBmp(const std::string& data, Bitmap& bitmap) {

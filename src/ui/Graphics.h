@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ constexpr Color clWhite = Rgb(255, 255, 255);
 constexpr Color clGray = Rgb(128, 128, 128);
 constexpr Color clRed = Rgb(255, 0, 0);
 constexpr Color clGreen = Rgb(0, 128, 0);
+constexpr Color clBlue = Rgb(0, 0, 255);
+constexpr Color clNavy = Rgb(0, 0, 128);
+constexpr Color clSilver = Rgb(192, 192, 192);
 constexpr Color clSystemFlag = 0x80000000u;
 constexpr Color clBtnFace = clSystemFlag | 15;
 constexpr Color clWindow = clSystemFlag | 5;
@@ -26,6 +30,7 @@ constexpr Color clBtnText = clSystemFlag | 18;
 constexpr Color clBtnShadow = clSystemFlag | 16;
 constexpr Color clBtnHighlight = clSystemFlag | 20;
 constexpr Color clGrayText = clSystemFlag | 17;
+constexpr Color clWindowFrame = clSystemFlag | 6;
 
 // A plain colour as is; a system colour as the installed application's backend gives it (the
 // system's own colours on Windows, the classic scheme otherwise).
@@ -38,7 +43,13 @@ struct Font {
     int Height = 11;  // pixels
     bool Bold = false;
     Color FontColor = clWindowText;
+    bool Underline = false;
+    int Escapement = 0;  // angle of the text in tenths of a degree, counter-clockwise
 };
+
+// Font sizes in points at the 96 pixels per inch of the form designs (rounded as MulDiv does).
+int FontPoints(const Font& font);
+void SetFontPoints(Font& font, int points);
 
 // A 24-bit picture, rows top-down, pixels as Color (no system colours).
 struct Bitmap {
@@ -68,6 +79,19 @@ enum TextFlags : unsigned {
     DT_NOPREFIX_ = 4,  // "&" is drawn as is
     DT_CENTER_ = 8,
     DT_VCENTER_ = 16,
+    DT_RIGHT_ = 32,
+    DT_EXPANDTABS_ = 64,
+};
+
+// An off-screen picture that a canvas draws into and copies from. Each kind of canvas keeps
+// its own backing in it (a GDI bitmap, a recording), made on first use.
+class OffscreenBitmap {
+public:
+    struct Backing {
+        virtual ~Backing() = default;
+    };
+    int Width = 0, Height = 0;
+    std::unique_ptr<Backing> backing;
 };
 
 // A GDI-like drawing surface. Coordinates are relative to the control being painted.
@@ -92,6 +116,32 @@ public:
     // Moves the origin (used when a parent paints its windowless children).
     virtual void SetOrigin(int x, int y) = 0;
     virtual Point Origin() const = 0;
+
+    // What DrawText would cover (DT_CALCRECT): the box from rect's top left corner; with
+    // DT_WORDBREAK_ the lines break at rect's width. The default measures with TextExtent.
+    virtual Rect MeasureText(const std::string& text, const Rect& rect, unsigned flags);
+    // Whether the font's face is a TrueType face (only those can be turned).
+    virtual bool IsTrueType(const Font& font);
+
+    // Off-screen pictures. A canvas that has none (the default) makes its callers draw directly.
+    virtual bool CanBuffer() const { return false; }
+    // Whether the picture holds a backing of this kind of canvas that can be copied.
+    virtual bool Holds(const OffscreenBitmap& bitmap) const { (void)bitmap; return false; }
+    // Sizes the picture (its content is then undefined) and gives a canvas that draws into it,
+    // valid until the next call for that picture or until the picture goes.
+    virtual Canvas* DrawInto(OffscreenBitmap& bitmap, int width, int height);
+    // Copies the part rect of the picture onto the same place of this canvas; with a
+    // transparent colour, pixels of that colour are left out.
+    virtual void CopyFrom(const OffscreenBitmap& bitmap, const Rect& rect, const Color* transparent);
 };
+
+// The text model of canvases without a real device: every character (Height + 1) / 2 pixels
+// wide, one more when bold; Height pixels high. Faces in the raster list are not TrueType.
+Point ModelTextExtent(const Font& font, const std::string& text);
+bool ModelIsTrueType(const std::string& face);
+
+// A canvas for measuring outside of painting (labels that size themselves): the installed
+// application's screen, or the text model when there is none.
+Canvas& ScreenCanvas();
 
 }  // namespace ui

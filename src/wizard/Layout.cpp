@@ -26,16 +26,38 @@ ui::Font BoldFont(int height = 11, ui::Color color = ui::clWindowText) {
     return font;
 }
 
+// The settings every gradient of the form shares.
+void GradientLayout(TQBGradient& gradient, ui::Color start, TGradDirection direction, TGradStyle style) {
+    gradient.SetBevelWidth(1);
+    gradient.SetBevelStyle(TPanelBevel::bvNone);
+    gradient.SetBuffered(true);
+    gradient.SetStepWidth(1);
+    gradient.SetStartColor(start);
+    gradient.SetEndColor(ui::clBtnFace);
+    gradient.SetDirection(direction);
+    gradient.SetStyle(style);
+}
+
 // A page panel of the main panel with its lowered bevel and its gradient.
-void PageLayout(ui::Panel& panel, wizard::PlainGradient& gradient) {
+void PageLayout(ui::Panel& panel, TQBGradient& gradient) {
     Place(panel, 16, 28, 401, 149);
     panel.BevelOuter = ui::Bevel::None;
     panel.BevelInner = ui::Bevel::Lowered;
     panel.Visible = false;
     Place(gradient, 0, 0, 401, 149);
     gradient.AlignTo = ui::Align::Client;
-    gradient.StartColor = ui::clWhite;
-    gradient.EndColor = ui::clBtnFace;
+    GradientLayout(gradient, ui::clWhite, TGradDirection::gdUpLeft, TGradStyle::gsDiagonalFalling);
+}
+
+// A path label of the copy page: bold, transparent over the gradient, long paths shortened.
+void PathLabel(TQBLabel& label, int top) {
+    label.SetAutoSize(false);
+    Place(label, 12, top, 377, 16);
+    label.SetFont(BoldFont());
+    label.SetTransparent(true);
+    label.SetShortenFilenames(true);
+    label.SetShowAccelChar(false);
+    label.Visible = false;
 }
 
 // A result label of the copy and program group pages: one place, hidden at start.
@@ -69,15 +91,18 @@ void TSetMainForm::BuildLayout() {
     PanelTop.BorderWidth = 4;
     PanelTop.BackColor = LightGrey;
     Place(GradTop, 1, 0, 433, 56);
-    GradTop.StartColor = ui::clWhite;
-    GradTop.EndColor = ui::clBtnFace;
+    GradientLayout(GradTop, ui::clWhite, TGradDirection::gdDownRight, TGradStyle::gsVertical);
     Place(Logo, 6, 6, 80, 45);
     Logo.Stretch = true;
     Logo.Transparent = true;
+    LblProgName.SetAutoSize(false);
     Place(LblProgName, 92, 5, 338, 47);
     LblProgName.AnchorRight = true;
-    LblProgName.Transparent = true;
-    LblProgName.ControlFont = ui::Font{"Arial", 37, true, DarkGrey};
+    LblProgName.SetFont(ui::Font{"Arial", 37, true, DarkGrey});
+    LblProgName.SetTransparent(true);
+    LblProgName.SetShowHighlight(false);
+    LblProgName.SetShowShadow(true);
+    LblProgName.SetShadowColor(ui::clWhite);
 
     // Main panel.
     Place(PanelMain, 0, 57, 435, 199);
@@ -165,15 +190,11 @@ void TSetMainForm::BuildLayout() {
     Place(LblKopieren1, 12, 44, 100, 13);
     LblKopieren1.Caption = wizard::texts::LblKopieren1;
     LblKopieren1.Visible = false;
-    Place(LblQuellDatei, 12, 60, 377, 16);
-    LblQuellDatei.ControlFont = BoldFont();
-    LblQuellDatei.Visible = false;
+    PathLabel(LblQuellDatei, 60);
     Place(LblKopieren2, 12, 84, 100, 13);
     LblKopieren2.Caption = wizard::texts::LblKopieren2;
     LblKopieren2.Visible = false;
-    Place(LblZielDatei, 12, 100, 377, 16);
-    LblZielDatei.ControlFont = BoldFont();
-    LblZielDatei.Visible = false;
+    PathLabel(LblZielDatei, 100);
     ResultLabel(MsgKopierenErfolg, wizard::texts::MsgKopierenErfolg, ui::clBlack);
     ResultLabel(MsgKopierenFehler, wizard::texts::MsgKopierenFehler, ui::clRed);
     ResultLabel(MsgKopierenAbbruch, wizard::texts::MsgKopierenAbbruch, ui::clBlack);
@@ -184,8 +205,7 @@ void TSetMainForm::BuildLayout() {
     PanelBottom.BackColor = MidGrey;
     Place(GradBottom, 0, 0, 435, 41);
     GradBottom.AlignTo = ui::Align::Client;
-    GradBottom.StartColor = ui::clGray;
-    GradBottom.EndColor = ui::clBtnFace;
+    GradientLayout(GradBottom, ui::clGray, TGradDirection::gdUpLeft, TGradStyle::gsVertical);
     BottomButton(BtnYes, wizard::texts::BtnYes, 8, false);
     BottomButton(BtnOK, wizard::texts::BtnOK, 100, false);
     BottomButton(BtnStarten, wizard::texts::BtnStarten, 100, false);

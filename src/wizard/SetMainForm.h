@@ -8,7 +8,8 @@
 #include "script/IniList.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
-#include "wizard/PlainGradient.h"
+#include "components/QBGrad.h"
+#include "components/QBLabel.h"
 
 class TSetMainForm : public ui::Form {
 public:
@@ -18,9 +19,9 @@ public:
 
     // ------------------------------------------------------------- controls, parents first
     ui::Panel PanelTop{this, "PanelTop"};
-    wizard::PlainGradient GradTop{&PanelTop, "GradTop"};
+    TQBGradient GradTop{&PanelTop, "GradTop"};
     ui::Image Logo{&PanelTop, "Logo"};
-    ui::Label LblProgName{&PanelTop, "LblProgName"};
+    TQBLabel LblProgName{&PanelTop, "LblProgName"};
 
     ui::Panel PanelMain{this, "PanelMain"};
     ui::Label LblVersion{&PanelMain, "LblVersion"};
@@ -29,7 +30,7 @@ public:
     ui::Memo MemoInfos{&PanelMain, "MemoInfos"};
 
     ui::Panel PanelPrgGruppe{&PanelMain, "PanelPrgGruppe"};
-    wizard::PlainGradient GradPrgGruppe{&PanelPrgGruppe, "GradPrgGruppe"};
+    TQBGradient GradPrgGruppe{&PanelPrgGruppe, "GradPrgGruppe"};
     ui::Image ImgPrgGruppe{&PanelPrgGruppe, "ImgPrgGruppe"};
     ui::Label LabelPrgGruppe{&PanelPrgGruppe, "LabelPrgGruppe"};
     ui::Label LblPrgGruppe{&PanelPrgGruppe, "LblPrgGruppe"};
@@ -38,7 +39,7 @@ public:
     ui::Label MsgPrgGruppeCancel{&PanelPrgGruppe, "MsgPrgGruppeCancel"};
 
     ui::Panel PanelAuswahl{&PanelMain, "PanelAuswahl"};
-    wizard::PlainGradient GradAuswahl{&PanelAuswahl, "GradAuswahl"};
+    TQBGradient GradAuswahl{&PanelAuswahl, "GradAuswahl"};
     ui::Label Label1{&PanelAuswahl, "Label1"};
     ui::Label Label2{&PanelAuswahl, "Label2"};
     ui::ListBox ListeNotInstall{&PanelAuswahl, "ListeNotInstall"};
@@ -49,25 +50,25 @@ public:
     ui::SpeedButton SBAllesRechts{&PanelAuswahl, "SBAllesRechts"};
 
     ui::Panel PanelVerzWahl{&PanelMain, "PanelVerzWahl"};
-    wizard::PlainGradient GradVerzWahl{&PanelVerzWahl, "GradVerzWahl"};
+    TQBGradient GradVerzWahl{&PanelVerzWahl, "GradVerzWahl"};
     ui::Image ImgInstallDir{&PanelVerzWahl, "ImgInstallDir"};
     ui::Label LblVerzWahl{&PanelVerzWahl, "LblVerzWahl"};
     ui::Edit EditInstallDir{&PanelVerzWahl, "EditInstallDir"};
     ui::Button BtnSuchen{&PanelVerzWahl, "BtnSuchen"};
 
     ui::Panel PanelKopieren{&PanelMain, "PanelKopieren"};
-    wizard::PlainGradient GradKopieren{&PanelKopieren, "GradKopieren"};
+    TQBGradient GradKopieren{&PanelKopieren, "GradKopieren"};
     ui::Image ImgKopieren{&PanelKopieren, "ImgKopieren"};
     ui::Label LblKopieren1{&PanelKopieren, "LblKopieren1"};
-    ui::Label LblQuellDatei{&PanelKopieren, "LblQuellDatei"};
+    TQBLabel LblQuellDatei{&PanelKopieren, "LblQuellDatei"};
     ui::Label LblKopieren2{&PanelKopieren, "LblKopieren2"};
-    ui::Label LblZielDatei{&PanelKopieren, "LblZielDatei"};
+    TQBLabel LblZielDatei{&PanelKopieren, "LblZielDatei"};
     ui::Label MsgKopierenErfolg{&PanelKopieren, "MsgKopierenErfolg"};
     ui::Label MsgKopierenFehler{&PanelKopieren, "MsgKopierenFehler"};
     ui::Label MsgKopierenAbbruch{&PanelKopieren, "MsgKopierenAbbruch"};
 
     ui::Panel PanelBottom{this, "PanelBottom"};
-    wizard::PlainGradient GradBottom{&PanelBottom, "GradBottom"};
+    TQBGradient GradBottom{&PanelBottom, "GradBottom"};
     ui::Button BtnYes{&PanelBottom, "BtnYes"};
     ui::Button BtnOK{&PanelBottom, "BtnOK"};
     ui::Button BtnStarten{&PanelBottom, "BtnStarten"};

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ public:
     // A paint message for the form now: its OnPaint through Dispatch.
     void Repaint(Form& form);
 
+    void RegisterCursor(int number, int resourceId) override { ScreenCursors[number] = resourceId; }
+
     // A box as one line: Warnung [&Ja|&Nein] "text\r\n".
     static std::string Describe(MsgKind kind, const std::string& text, unsigned buttons);
 
@@ -57,6 +60,7 @@ public:
     int RunCount = 0;
     int TerminateCount = 0;
     std::vector<Cursor> Cursors;      // every cursor set, in order
+    std::map<int, int> ScreenCursors;  // registered screen cursors: number to resource id
     std::vector<std::string> Titles;  // every title set, in order
     std::vector<Form*> ShownForms;
     std::vector<Form*> ClosedForms;

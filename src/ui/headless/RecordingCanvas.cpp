@@ -2,6 +2,7 @@
 #include "ui/headless/RecordingCanvas.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace ui::headless {
 
@@ -18,10 +19,16 @@ std::string Quoted(const std::string& text) {
     return out + "'";
 }
 
+// The recording behind an off-screen picture.
+struct RecordingBacking : OffscreenBitmap::Backing {
+    RecordingCanvas canvas;
+};
+
 std::string FlagsText(unsigned flags) {
     static const std::pair<unsigned, const char*> names[] = {
         {DT_WORDBREAK_, "WORDBREAK"}, {DT_SINGLELINE_, "SINGLELINE"}, {DT_NOPREFIX_, "NOPREFIX"},
-        {DT_CENTER_, "CENTER"},       {DT_VCENTER_, "VCENTER"},
+        {DT_CENTER_, "CENTER"},       {DT_VCENTER_, "VCENTER"},       {DT_RIGHT_, "RIGHT"},
+        {DT_EXPANDTABS_, "EXPANDTABS"},
     };
     std::string out;
     for (const auto& [bit, name] : names) {
@@ -65,6 +72,8 @@ std::string RecordingCanvas::Brush() const { return BrushClear ? "brush=none" : 
 
 std::string RecordingCanvas::FontText() const {
     return "font=" + TextFont.Name + "/" + std::to_string(TextFont.Height) + (TextFont.Bold ? "/bold" : "") +
+           (TextFont.Underline ? "/underline" : "") +
+           (TextFont.Escapement ? "/angle=" + std::to_string(TextFont.Escapement) : "") +
            " color=" + Hex(TextFont.FontColor);
 }
 
@@ -96,7 +105,7 @@ void RecordingCanvas::DrawText(const std::string& text, const Rect& rect, unsign
 }
 
 Point RecordingCanvas::TextExtent(const std::string& text) {
-    return Point{static_cast<int>(text.size()) * CharWidth(TextFont), TextFont.Height};
+    return ModelTextExtent(TextFont, text);
 }
 
 void RecordingCanvas::DrawBitmap(const Bitmap& bitmap, const Rect& dest, bool transparent) {
@@ -105,6 +114,27 @@ void RecordingCanvas::DrawBitmap(const Bitmap& bitmap, const Rect& dest, bool tr
     const bool complete =
         !bitmap.Empty() && bitmap.Pixels.size() >= static_cast<size_t>(bitmap.Width) * bitmap.Height;
     if (transparent && complete) line += " transparent=" + Hex(bitmap.At(0, bitmap.Height - 1));
+    calls_.push_back(line);
+}
+
+const RecordingCanvas* RecordingCanvas::BufferOf(const OffscreenBitmap& bitmap) {
+    const auto* backing = dynamic_cast<const RecordingBacking*>(bitmap.backing.get());
+    return backing ? &backing->canvas : nullptr;
+}
+
+Canvas* RecordingCanvas::DrawInto(OffscreenBitmap& bitmap, int width, int height) {
+    if (!BufferOf(bitmap)) bitmap.backing = std::make_unique<RecordingBacking>();
+    auto& canvas = static_cast<RecordingBacking&>(*bitmap.backing).canvas;
+    canvas = RecordingCanvas();
+    bitmap.Width = width;
+    bitmap.Height = height;
+    return &canvas;
+}
+
+void RecordingCanvas::CopyFrom(const OffscreenBitmap& bitmap, const Rect& rect, const Color* transparent) {
+    std::string line = "CopyFrom " + Box(rect) + " of " + std::to_string(bitmap.Width) + "x" +
+                       std::to_string(bitmap.Height);
+    if (transparent) line += " transparent=" + Hex(*transparent);
     calls_.push_back(line);
 }
 

@@ -17,6 +17,9 @@ namespace ui::headless {
 //   TextOut 4,2 'Hallo' font=Arial/37/bold color=#555555
 //   DrawText 0,0,100,20 'Text' flags=WORDBREAK|NOPREFIX font=MS Sans Serif/11 color=#000000
 //   DrawBitmap 6,6,86,51 from 40x20 transparent=#FF00FF   (the key is the bottom-left pixel)
+//   CopyFrom 0,0,433,56 of 433x56 transparent=#C0C0C0     (an off-screen picture; its own
+//                                                          drawing is recorded in BufferOf)
+// Fonts show "/underline" and "/angle=900" (tenths of a degree) when they have them.
 // Texts show CR, LF and tab as \r, \n and \t; other bytes as they are.
 //
 // TextExtent is a fixed model so that layout arithmetic can be checked: every character is
@@ -30,6 +33,8 @@ public:
     void Clear() { calls_.clear(); }
 
     static int CharWidth(const Font& font) { return (font.Height + 1) / 2 + (font.Bold ? 1 : 0); }
+    // The recording of what was drawn into an off-screen picture; null when it has none.
+    static const RecordingCanvas* BufferOf(const OffscreenBitmap& bitmap);
     static std::string Hex(Color color);  // "#RRGGBB" of the resolved colour
 
     void FillRect(const Rect& rect) override;
@@ -43,6 +48,10 @@ public:
     void DrawBitmap(const Bitmap& bitmap, const Rect& dest, bool transparent) override;
     void SetOrigin(int x, int y) override { origin_ = Point{x, y}; }
     Point Origin() const override { return origin_; }
+    bool CanBuffer() const override { return true; }
+    bool Holds(const OffscreenBitmap& bitmap) const override { return BufferOf(bitmap) != nullptr; }
+    Canvas* DrawInto(OffscreenBitmap& bitmap, int width, int height) override;
+    void CopyFrom(const OffscreenBitmap& bitmap, const Rect& rect, const Color* transparent) override;
 
 private:
     std::string At(int x, int y) const;

@@ -1,5 +1,5 @@
-// Creating the windows of a form's controls and the window procedures of forms, panels, speed
-// buttons and the owner-drawn push buttons.
+// Creating the windows of a form's controls, the container (form and panel) window procedure
+// and the painting of containers with their windowless children.
 #include "ui/win32/FormWindows.h"
 
 #include <commctrl.h>
@@ -10,7 +10,6 @@
 #include <memory>
 #include <utility>
 
-#include "ui/win32/ButtonPainter.h"
 #include "ui/win32/GdiCanvas.h"
 #include "ui/win32/GdiObjects.h"
 
@@ -21,25 +20,14 @@ namespace {
 constexpr const char* kControlProp = "SetupUiControl";
 constexpr const char* kFormClass = "SetupUiForm";
 constexpr const char* kPanelClass = "SetupUiPanel";
-constexpr const char* kSpeedButtonClass = "SetupUiSpeedButton";
 
 std::vector<FormPeer*> liveForms;
 // While windows are torn down their notifications must not reach half-destroyed objects.
 int destroying = 0;
-WNDPROC buttonProc = nullptr;  // the system's BUTTON procedure under our subclass
 
 Form* FormOfWindow(HWND hwnd) {
     Control* control = ControlOf(GetAncestor(hwnd, GA_ROOT));
     return dynamic_cast<Form*>(control);
-}
-
-void PostFocusCheck(HWND anyWindowOfForm) {
-    if (destroying) return;
-    Form* form = FormOfWindow(anyWindowOfForm);
-    FormPeer* peer = form ? FormPeerOf(*form) : nullptr;
-    if (!peer || peer->focusCheckPosted) return;
-    peer->focusCheckPosted = true;
-    PostMessageA(peer->hwnd, WM_SETUP_FOCUSCHECK, 0, 0);
 }
 
 // The topmost visible, enabled windowless control with a click handler under a point of a
@@ -62,29 +50,22 @@ Control* HitClickable(Control& container, POINT pt) {
     return container.OnClick ? &container : nullptr;
 }
 
-bool StillInForm(Form& form, Control* control) {
-    if (!control) return false;
-    if (control == &form) return true;
-    const auto all = form.AllControls();
-    return std::find(all.begin(), all.end(), control) != all.end();
-}
-
-void DrawOwnerButton(const DRAWITEMSTRUCT& item) {
-    auto* button = dynamic_cast<Button*>(ControlOf(item.hwndItem));
-    if (!button) return;
-    ButtonFace face;
-    face.caption = button->Caption;
-    face.glyph = &button->Glyph;
-    face.layout = button->Layout;
-    face.font = button->ControlFont;
-    face.enabled = EnabledChain(*button) && !(item.itemState & ODS_DISABLED);
-    face.pressed = (item.itemState & ODS_SELECTED) != 0;
-    // Focus and access letters always show, whatever the system's keyboard-cue setting.
-    face.focused = (item.itemState & ODS_FOCUS) != 0;
-    face.isDefault = LooksDefault(*button);
-    if (ControlPeer* peer = PeerOf(*button)) peer->drawnDefault = face.isDefault;
-    BufferedPaint buffer(item.hDC, item.rcItem);
-    PaintButton(buffer.Dc(), item.rcItem, face);
+// The topmost visible windowless control under a point of a container's window.
+Control* HitWindowless(Control& container, POINT pt) {
+    std::function<Control*(Control&, int, int)> hit = [&](Control& parent, int ox, int oy) -> Control* {
+        const auto& children = parent.Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            Control* child = *it;
+            if (child->Windowed() || !child->Visible) continue;
+            const int left = ox + child->Left, top = oy + child->Top;
+            if (pt.x < left || pt.y < top || pt.x >= left + child->Width || pt.y >= top + child->Height)
+                continue;
+            if (Control* inner = hit(*child, left, top)) return inner;
+            return child;
+        }
+        return nullptr;
+    };
+    return hit(container, 0, 0);
 }
 
 LRESULT ControlColors(HDC dc, HWND child) {
@@ -102,6 +83,22 @@ LRESULT ControlColors(HDC dc, HWND child) {
                  enabled ? ResolveColor(control->ControlFont.FontColor) : GetSysColor(COLOR_GRAYTEXT));
     SetBkColor(dc, back);
     return reinterpret_cast<LRESULT>(peer->backBrush);
+}
+
+// Tells the windowless controls of a container when the pointer enters and leaves them.
+void UpdateHover(HWND hwnd, Control& container, Control* now) {
+    ControlPeer* peer = PeerOf(container);
+    Form* owner = container.OwnerForm();
+    if (!peer || !owner || peer->hovered == now) return;
+    Control* before = std::exchange(peer->hovered, now);
+    if (now) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
+        TrackMouseEvent(&track);
+    }
+    RunEvent(*owner, [owner, before, now] {
+        if (before && StillInForm(*owner, before)) Dispatch([before] { before->MouseLeave(); });
+        if (now) Dispatch([now] { now->MouseEnter(); });
+    });
 }
 
 // Form and panel windows: they paint themselves and their windowless children and receive the
@@ -124,22 +121,15 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             HWND child = reinterpret_cast<HWND>(lParam);
             Control* control = child ? ControlOf(child) : nullptr;
             if (!control) break;
-            const WORD code = HIWORD(wParam);
-            const PeerKind kind = KindOf(*control);
-            Form* owner = control->OwnerForm();
-            if (kind == PeerKind::Button && (code == BN_CLICKED || code == BN_DOUBLECLICKED)) {
-                if (owner) RunEvent(*owner, [control] { Click(*control); });
-            } else if (code == EN_SETFOCUS || code == EN_KILLFOCUS ||
-                       (kind == PeerKind::ListBox && (code == LBN_SETFOCUS || code == LBN_KILLFOCUS))) {
-                PostFocusCheck(hwnd);
-            }
+            if (ControlPeer* peer = PeerOf(*control)) peer->Command(*control, HIWORD(wParam));
             return 0;
         }
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item->CtlType != ODT_BUTTON) break;
-            DrawOwnerButton(*item);
-            return TRUE;
+            Control* control = ControlOf(item->hwndItem);
+            ControlPeer* peer = control ? PeerOf(*control) : nullptr;
+            if (peer && peer->DrawItem(*control, *item)) return TRUE;
+            break;
         }
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORSTATIC:
@@ -149,8 +139,26 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
                 return brush;
             break;
         case WM_SETCURSOR:
-            if (LOWORD(lParam) == HTCLIENT && ApplyAppCursor()) return TRUE;
+            if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == hwnd) {
+                if (ApplyAppCursor()) return TRUE;
+                POINT pt;
+                GetCursorPos(&pt);
+                ScreenToClient(hwnd, &pt);
+                Control* under = HitWindowless(*self, pt);
+                if (HCURSOR cursor = under ? ScreenCursorHandle(under->ScreenCursor()) : nullptr) {
+                    ::SetCursor(cursor);
+                    return TRUE;
+                }
+            } else if (LOWORD(lParam) == HTCLIENT && ApplyAppCursor()) {
+                return TRUE;
+            }
             break;
+        case WM_MOUSEMOVE:
+            UpdateHover(hwnd, *self, HitWindowless(*self, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
+            return 0;
+        case WM_MOUSELEAVE:
+            UpdateHover(hwnd, *self, nullptr);
+            return 0;
         case WM_LBUTTONDOWN: {
             Form* owner = self->OwnerForm();
             FormPeer* peer = owner ? FormPeerOf(*owner) : nullptr;
@@ -212,144 +220,40 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-ButtonFace SpeedButtonFace(SpeedButton& button, const ControlPeer& peer) {
-    ButtonFace face;
-    face.caption = button.Caption;
-    face.glyph = &button.Glyph;
-    face.disabledGlyph = &button.GlyphDisabled;
-    face.layout = button.Layout;
-    face.font = button.ControlFont;
-    face.enabled = EnabledChain(button);
-    face.pressed = peer.pressed;
-    return face;
-}
-
-// Speed buttons take no focus, so they are drawn and pressed here rather than by BUTTON.
-LRESULT CALLBACK SpeedButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* button = dynamic_cast<SpeedButton*>(ControlOf(hwnd));
-    ControlPeer* peer = button ? PeerOf(*button) : nullptr;
-    if (!peer || destroying) return DefWindowProcA(hwnd, msg, wParam, lParam);
-    auto setPressed = [&](bool pressed) {
-        if (peer->pressed == pressed) return;
-        peer->pressed = pressed;
-        InvalidateRect(hwnd, nullptr, FALSE);
-    };
-    switch (msg) {
-        case WM_ERASEBKGND: return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            RECT client;
-            GetClientRect(hwnd, &client);
-            {
-                BufferedPaint buffer(dc, client);
-                PaintButton(buffer.Dc(), client, SpeedButtonFace(*button, *peer));
-            }
-            EndPaint(hwnd, &ps);
-            return 0;
-        }
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            if (EnabledChain(*button)) {
-                SetCapture(hwnd);
-                setPressed(true);
-            }
-            return 0;
-        case WM_MOUSEMOVE:
-            if (GetCapture() == hwnd) {
-                RECT client;
-                GetClientRect(hwnd, &client);
-                setPressed(PtInRect(&client, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != 0);
-            }
-            return 0;
-        case WM_LBUTTONUP:
-            if (GetCapture() == hwnd) {
-                const bool click = peer->pressed;
-                ReleaseCapture();
-                setPressed(false);
-                if (click) {
-                    if (Form* form = button->OwnerForm()) RunEvent(*form, [button] { Click(*button); });
-                }
-            }
-            return 0;
-        case WM_CAPTURECHANGED: setPressed(false); return 0;
-        case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
-        case WM_SETCURSOR:
-            if (LOWORD(lParam) == HTCLIENT && ApplyAppCursor()) return TRUE;
-            break;
-        default: break;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
-// Push buttons stay system buttons (focus, space key, pressed state) drawn by us; a quick second
-// click counts as a click of its own rather than a double click.
-LRESULT CALLBACK ButtonSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-        case WM_LBUTTONDBLCLK: msg = WM_LBUTTONDOWN; break;
-        case WM_ERASEBKGND: return 1;
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS: {
-            LRESULT result = CallWindowProcA(buttonProc, hwnd, msg, wParam, lParam);
-            PostFocusCheck(hwnd);
-            return result;
-        }
-        default: break;
-    }
-    return CallWindowProcA(buttonProc, hwnd, msg, wParam, lParam);
-}
-
-HWND CreateControlWindow(Control& control, PeerKind kind, HWND parent) {
-    static int nextId = 100;
-    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
-    DWORD exStyle = 0;
-    const char* windowClass = kPanelClass;
-    switch (kind) {
-        case PeerKind::Button:
-            windowClass = "BUTTON";
-            style |= BS_OWNERDRAW | WS_TABSTOP;
-            break;
-        case PeerKind::SpeedButton: windowClass = kSpeedButtonClass; break;
-        case PeerKind::Edit:
-            windowClass = "EDIT";
-            style |= ES_AUTOHSCROLL | ES_LEFT | WS_TABSTOP;
-            exStyle = WS_EX_CLIENTEDGE;
-            break;
-        case PeerKind::Memo: {
-            const auto& memo = static_cast<const Memo&>(control);
-            windowClass = "EDIT";
-            style |= ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP;
-            if (memo.VerticalScrollBar) style |= WS_VSCROLL;
-            exStyle = WS_EX_CLIENTEDGE;
-            break;
-        }
-        case PeerKind::ListBox: {
-            const auto& list = static_cast<const ListBox&>(control);
-            windowClass = "LISTBOX";
-            // The object model keeps the order; the window shows the items as they come.
-            style |= LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP;
-            if (list.MultiSelect) style |= LBS_EXTENDEDSEL;
-            exStyle = WS_EX_CLIENTEDGE;
-            break;
-        }
-        default: style |= WS_CLIPCHILDREN; break;
-    }
-    HWND hwnd = CreateWindowExA(exStyle, windowClass, "", style, 0, 0, 0, 0, parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId++)),
-                                GetModuleHandleA(nullptr), nullptr);
-    if (!hwnd) return nullptr;
-    SetPropA(hwnd, kControlProp, &control);
-    if (kind == PeerKind::Button) {
-        WNDPROC previous = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ButtonSubclassProc)));
-        if (!buttonProc) buttonProc = previous;
-    }
-    return hwnd;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- peers and lookups
+
+void PostFocusCheck(HWND anyWindowOfForm) {
+    if (destroying) return;
+    Form* form = FormOfWindow(anyWindowOfForm);
+    FormPeer* peer = form ? FormPeerOf(*form) : nullptr;
+    if (!peer || peer->focusCheckPosted) return;
+    peer->focusCheckPosted = true;
+    PostMessageA(peer->hwnd, WM_SETUP_FOCUSCHECK, 0, 0);
+}
+
+bool TearingDown() { return destroying > 0; }
+
+bool StillInForm(Form& form, Control* control) {
+    if (!control) return false;
+    if (control == &form) return true;
+    const auto all = form.AllControls();
+    return std::find(all.begin(), all.end(), control) != all.end();
+}
+
+HWND CreateChildWindow(Control& control, const char* windowClass, DWORD style, DWORD exStyle, HWND parent) {
+    static int nextId = 100;
+    HWND hwnd = CreateWindowExA(exStyle, windowClass, "", WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
+                                parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId++)),
+                                GetModuleHandleA(nullptr), nullptr);
+    if (hwnd) SetPropA(hwnd, kControlProp, &control);
+    return hwnd;
+}
+
+HWND ControlPeer::CreateFor(Control& control, HWND parent) {
+    return CreateChildWindow(control, kPanelClass, WS_CLIPCHILDREN, 0, parent);
+}
 
 ControlPeer::~ControlPeer() {
     if (tipAdded && IsWindow(tipWindow)) {
@@ -369,7 +273,7 @@ ControlPeer::~ControlPeer() {
     if (backBrush) DeleteObject(backBrush);
 }
 
-FormPeer::FormPeer(Form& owner) : ControlPeer(PeerKind::Form), form(&owner) {
+FormPeer::FormPeer(Form& owner) : form(&owner) {
     liveForms.push_back(this);
     measureDc = CreateCompatibleDC(nullptr);
 }
@@ -395,18 +299,6 @@ FormPeer* FormPeerOf(const Control& control) {
 
 Control* ControlOf(HWND hwnd) {
     return hwnd ? static_cast<Control*>(GetPropA(hwnd, kControlProp)) : nullptr;
-}
-
-PeerKind KindOf(const Control& control) {
-    if (dynamic_cast<const Form*>(&control)) return PeerKind::Form;
-    if (!control.Windowed()) return PeerKind::Windowless;
-    if (dynamic_cast<const Panel*>(&control)) return PeerKind::Panel;
-    if (dynamic_cast<const SpeedButton*>(&control)) return PeerKind::SpeedButton;
-    if (dynamic_cast<const Button*>(&control)) return PeerKind::Button;
-    if (dynamic_cast<const Edit*>(&control)) return PeerKind::Edit;
-    if (dynamic_cast<const Memo*>(&control)) return PeerKind::Memo;
-    if (dynamic_cast<const ListBox*>(&control)) return PeerKind::ListBox;
-    return PeerKind::Other;
 }
 
 Control* WindowedParent(const Control& control, POINT* offset) {
@@ -459,9 +351,6 @@ void RegisterWindowClasses() {
     wc.lpszClassName = kPanelClass;
     RegisterClassExA(&wc);
 
-    wc.lpfnWndProc = SpeedButtonProc;
-    wc.lpszClassName = kSpeedButtonClass;
-    RegisterClassExA(&wc);
 }
 
 FormPeer& CreateFormWindows(Form& form) {
@@ -488,13 +377,11 @@ bool CreateMissingPeers(Form& form) {
     bool created = false;
     for (Control* control : form.AllControls()) {
         if (control->peer) continue;
-        const PeerKind kind = KindOf(*control);
-        auto peer = std::make_unique<ControlPeer>(kind);
-        if (kind != PeerKind::Windowless) {
+        std::unique_ptr<ControlPeer> peer = MakePeer(*control);
+        if (control->Windowed()) {
             Control* parent = WindowedParent(*control, nullptr);
             ControlPeer* parentPeer = parent ? PeerOf(*parent) : nullptr;
-            if (parentPeer && parentPeer->hwnd)
-                peer->hwnd = CreateControlWindow(*control, kind, parentPeer->hwnd);
+            if (parentPeer && parentPeer->hwnd) peer->hwnd = peer->CreateFor(*control, parentPeer->hwnd);
         }
         control->peer = std::move(peer);
         created = true;

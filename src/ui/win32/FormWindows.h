@@ -1,11 +1,13 @@
-// The windows behind a form's controls: per-control peers with what was last written into the
-// window, creation, mirroring between objects and windows, the event pipeline and the keyboard.
+// The windows behind a form's controls: the peer of each control (its kind's window handling and
+// what was last written into the window), creation, mirroring between objects and windows, the
+// event pipeline and the keyboard.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,27 +16,22 @@
 
 namespace ui::win32 {
 
-enum class PeerKind { Form, Panel, Button, SpeedButton, Edit, Memo, ListBox, Windowless, Other };
+struct FormPeer;
 
-PeerKind KindOf(const Control& control);
-
-// Per-control state of the backend. The window (if any) is destroyed with the peer, so a
-// control that goes away takes its window along.
+// Per-control state of the backend, and what the control's kind does with its window. The base
+// is a container (panel) window; each other kind of control has its peer in a file of its own
+// and one line in the table of PeerRegistry.cpp. The window (if any) is destroyed with the
+// peer, so a control that goes away takes its window along.
 struct ControlPeer : Control::Peer {
-    explicit ControlPeer(PeerKind kind) : kind(kind) {}
+    ControlPeer() = default;
     ~ControlPeer() override;
 
-    PeerKind kind;
     HWND hwnd = nullptr;  // none for windowless controls
 
     // What was last written into the window (or, windowless, painted into the parent).
     bool visible = false;
     bool enabled = true;
     RECT bounds{};  // in the parent window's client coordinates
-    std::string text;
-    std::vector<std::string> items;
-    std::vector<bool> selection;
-    bool readOnly = false;
     HFONT font = nullptr;
     uint64_t look = 0;  // fingerprint of what the window or windowless control paints
     std::string tip;    // hint text registered with the tooltip
@@ -45,14 +42,39 @@ struct ControlPeer : Control::Peer {
     UINT_PTR tipId = 0;
     HWND paintedOn = nullptr;  // windowless: the window it was last painted into
     std::vector<Control*> childOrder;  // windowed children in the z-order last applied
+    // Containers: the windowless control under the pointer (told when it enters and leaves).
+    Control* hovered = nullptr;
 
     // Brush for the background colour of edits, memos and list boxes.
     HBRUSH backBrush = nullptr;
     COLORREF backBrushColor = 0;
 
-    // Speed buttons draw their own pressed state.
-    bool pressed = false;
-    bool drawnDefault = false;
+    // ---- what the kind does
+    // Creates the control's window in parent; the base makes a container window.
+    virtual HWND CreateFor(Control& control, HWND parent);
+    // Writes the object's state into the window (or its parent, windowless), touching only what
+    // changed since the last push.
+    virtual void Mirror(FormPeer& form, Control& control);
+    // The kind's own state (after place, enabled and font).
+    virtual void Push(Control& control) { (void)control; }
+    // Reads what the user changed in the window into the object.
+    virtual void Pull(Control& control) { (void)control; }
+    // A WM_COMMAND notification from the window.
+    virtual void Command(Control& control, WORD code) { (void)control, (void)code; }
+    // An owner-drawn item of the window; false when the kind draws none.
+    virtual bool DrawItem(Control& control, const DRAWITEMSTRUCT& item) {
+        (void)control, (void)item;
+        return false;
+    }
+    // What the window paints beyond its text, size, font, colour and enabled state.
+    virtual uint64_t Look(Control& control, uint64_t hash) { (void)control; return hash; }
+    // The keyboard focus moved somewhere in the form.
+    virtual void FocusMoved(Control& control) { (void)control; }
+    // Keyboard: a push button (Enter presses it while focused, typed letters press buttons);
+    // a control that keeps Enter for itself; selecting all text when tabbed into.
+    virtual bool IsPushButton() const { return false; }
+    virtual bool KeepsEnter(const Control& control) const { (void)control; return false; }
+    virtual void SelectAllText() {}
 };
 
 struct FormPeer : ControlPeer {
@@ -80,6 +102,16 @@ const std::vector<FormPeer*>& LiveForms();
 
 // ---- creation (FormWindows.cpp)
 void RegisterWindowClasses();
+// The peer for a control, by the table of kinds (PeerRegistry.cpp).
+std::unique_ptr<ControlPeer> MakePeer(Control& control);
+// A child window of ours for a control: class, styles, the link from window to control.
+HWND CreateChildWindow(Control& control, const char* windowClass, DWORD style, DWORD exStyle, HWND parent);
+// Asks the form to check its focus and default frames once the current burst of messages ends.
+void PostFocusCheck(HWND anyWindowOfForm);
+// True while windows are being torn down: their notifications must not reach the objects.
+bool TearingDown();
+// A live control of the form (or the form itself).
+bool StillInForm(Form& form, Control* control);
 // Creates the form's window (hidden) and the windows of all its controls.
 FormPeer& CreateFormWindows(Form& form);
 // Creates windows for controls added since; true when any was made.
@@ -90,6 +122,13 @@ Control* WindowedParent(const Control& control, POINT* offset);
 bool EnabledChain(const Control& control);
 
 // ---- mirroring (Mirror.cpp)
+// The part of a push shared by every windowed kind, and the tooltip of any control.
+void PushWindowed(FormPeer& form, Control& control, ControlPeer& peer);
+void PushTooltip(FormPeer& form, Control& control, ControlPeer& peer, HWND parentWindow, bool showing);
+// The look every window shares: font, background colour, enabled state.
+uint64_t BaseLook(Control& control);
+uint64_t HashPicture(uint64_t hash, const Bitmap& picture);
+std::string WindowText(HWND hwnd);
 // Reads what the user changed in the windows (edit texts, list selections, focus) into the
 // objects; only values that differ from what was last written count as changes.
 void PullState(Form& form);
@@ -120,6 +159,8 @@ Button* AccessKeyButton(Form& form, char letter);
 void SetAppCursor(Cursor cursor);
 // Sets the application cursor if it is not the default one; false leaves the window's own.
 bool ApplyAppCursor();
+// A registered screen cursor; null for 0 and for numbers never registered.
+HCURSOR ScreenCursorHandle(int number);
 
 // A private message: the focus moved, check the default frames (posted so that it runs once
 // after a burst of focus notifications).

@@ -3,6 +3,7 @@
 #include "platform/win32/SystemLibrary.h"
 
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -10,19 +11,34 @@
 
 namespace ui::win32 {
 
+namespace {
+
+// TransparentBlt lives in msimg32, which is loaded late from the system folder.
+void TransparentCopy(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
+                     int sourceWidth, int sourceHeight, UINT key) {
+    using TransparentBltFn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, UINT);
+    static const auto transparentBlt =
+        platform::win32::SystemFunction<TransparentBltFn>("msimg32.dll", "TransparentBlt");
+    if (transparentBlt)
+        transparentBlt(dest, x, y, width, height, source, sx, sy, sourceWidth, sourceHeight, key);
+}
+
+}  // namespace
+
 COLORREF ResolveColor(Color color) {
     if (color & clSystemFlag) return GetSysColor(static_cast<int>(color & 0xFFu));
     return color & 0x00FFFFFFu;
 }
 
 HFONT FontFor(const Font& font) {
-    using Key = std::tuple<std::string, int, bool>;
+    using Key = std::tuple<std::string, int, bool, bool, int>;
     static std::map<Key, HFONT> fonts;  // a handful for the whole run; never released
-    Key key{font.Name, font.Height, font.Bold};
+    Key key{font.Name, font.Height, font.Bold, font.Underline, font.Escapement};
     auto found = fonts.find(key);
     if (found != fonts.end()) return found->second;
     // A negative height asks for the character height in pixels, as the form designs give it.
-    HFONT created = CreateFontA(-font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+    HFONT created = CreateFontA(-font.Height, 0, font.Escapement, font.Escapement,
+                                font.Bold ? FW_BOLD : FW_NORMAL, FALSE, font.Underline ? TRUE : FALSE,
                                 FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                 DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
     if (!created) created = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -77,12 +93,8 @@ void DrawPicture(HDC dc, const Bitmap& bitmap, const RECT& dest, bool transparen
     ScopedSelect selected(source.Get(), section.Get());
     if (transparent) {
         const COLORREF key = bitmap.At(0, bitmap.Height - 1) & 0x00FFFFFFu;
-        using TransparentBltFn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, UINT);
-        static const auto transparentBlt =
-            platform::win32::SystemFunction<TransparentBltFn>("msimg32.dll", "TransparentBlt");
-        if (transparentBlt)
-            transparentBlt(dc, dest.left, dest.top, width, height, source.Get(), 0, 0, bitmap.Width,
-                           bitmap.Height, key);
+        TransparentCopy(dc, dest.left, dest.top, width, height, source.Get(), 0, 0, bitmap.Width,
+                        bitmap.Height, key);
     } else {
         const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
         StretchBlt(dc, dest.left, dest.top, width, height, source.Get(), 0, 0, bitmap.Width,
@@ -215,6 +227,98 @@ Point GdiCanvas::TextExtent(const std::string& text) {
 
 void GdiCanvas::DrawBitmap(const Bitmap& bitmap, const Rect& dest, bool transparent) {
     DrawPicture(dc_, bitmap, RECT{dest.Left, dest.Top, dest.Right, dest.Bottom}, transparent);
+}
+
+Rect GdiCanvas::MeasureText(const std::string& text, const Rect& rect, unsigned flags) {
+    SelectObject(dc_, FontFor(TextFont));
+    RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    ::DrawTextA(dc_, text.data(), static_cast<int>(text.size()), &r, DrawTextFlags(flags) | DT_CALCRECT);
+    return Rect{r.left, r.top, r.right, r.bottom};
+}
+
+bool GdiCanvas::IsTrueType(const Font& font) {
+    // A small probe of the face: the font mapper reports whether it found a TrueType face.
+    HFONT probe = CreateFontA(10, 10, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                              DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
+    if (!probe) return false;
+    TEXTMETRICA metrics{};
+    {
+        ScopedSelect selected(dc_, probe);
+        GetTextMetricsA(dc_, &metrics);
+    }
+    DeleteObject(probe);
+    return (metrics.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
+}
+
+namespace {
+
+// A 32-bit bitmap in a memory DC of its own, with a canvas on it.
+struct GdiBacking : OffscreenBitmap::Backing {
+    ~GdiBacking() override {
+        canvas.reset();
+        if (dc) {
+            if (old) SelectObject(dc, old);
+            DeleteDC(dc);
+        }
+    }
+    HDC dc = nullptr;
+    UniqueBitmap bitmap;
+    HGDIOBJ old = nullptr;
+    std::unique_ptr<GdiCanvas> canvas;
+};
+
+}  // namespace
+
+bool GdiCanvas::Holds(const OffscreenBitmap& bitmap) const {
+    const auto* backing = dynamic_cast<const GdiBacking*>(bitmap.backing.get());
+    return backing && backing->dc;
+}
+
+Canvas* GdiCanvas::DrawInto(OffscreenBitmap& bitmap, int width, int height) {
+    auto* backing = dynamic_cast<GdiBacking*>(bitmap.backing.get());
+    if (!backing) {
+        auto made = std::make_unique<GdiBacking>();
+        made->dc = CreateCompatibleDC(dc_);
+        backing = made.get();
+        bitmap.backing = std::move(made);
+    }
+    backing->canvas.reset();
+    // A picture of the same size is drawn over; only a new size needs a new bitmap.
+    const bool keep = backing->bitmap && bitmap.Width == width && bitmap.Height == height;
+    if (!keep) {
+        if (backing->old) SelectObject(backing->dc, backing->old);
+        backing->old = nullptr;
+        backing->bitmap.Reset();
+    }
+    bitmap.Width = width;
+    bitmap.Height = height;
+    if (!keep && width > 0 && height > 0) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        backing->bitmap.Reset(CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (backing->bitmap) backing->old = SelectObject(backing->dc, backing->bitmap.Get());
+    }
+    backing->canvas = std::make_unique<GdiCanvas>(backing->dc);
+    return backing->canvas.get();
+}
+
+void GdiCanvas::CopyFrom(const OffscreenBitmap& bitmap, const Rect& rect, const Color* transparent) {
+    const auto* backing = dynamic_cast<const GdiBacking*>(bitmap.backing.get());
+    if (!backing || !backing->bitmap || rect.Width() <= 0 || rect.Height() <= 0) return;
+    GdiFlush();
+    if (transparent)
+        TransparentCopy(dc_, rect.Left, rect.Top, rect.Width(), rect.Height(), backing->dc, rect.Left,
+                        rect.Top, rect.Width(), rect.Height(), ResolveColor(*transparent));
+    else
+        BitBlt(dc_, rect.Left, rect.Top, rect.Width(), rect.Height(), backing->dc, rect.Left, rect.Top,
+               SRCCOPY);
 }
 
 }  // namespace ui::win32

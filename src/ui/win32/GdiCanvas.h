@@ -43,6 +43,12 @@ public:
     void DrawBitmap(const Bitmap& bitmap, const Rect& dest, bool transparent) override;
     void SetOrigin(int x, int y) override;
     Point Origin() const override { return origin_; }
+    Rect MeasureText(const std::string& text, const Rect& rect, unsigned flags) override;
+    bool IsTrueType(const Font& font) override;
+    bool CanBuffer() const override { return true; }
+    bool Holds(const OffscreenBitmap& bitmap) const override;
+    Canvas* DrawInto(OffscreenBitmap& bitmap, int width, int height) override;
+    void CopyFrom(const OffscreenBitmap& bitmap, const Rect& rect, const Color* transparent) override;
 
     HDC Dc() const { return dc_; }
 

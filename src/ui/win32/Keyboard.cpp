@@ -69,7 +69,7 @@ void FocusControl(Form& form, Control* control, bool selectAll) {
     ControlPeer* peer = control ? PeerOf(*control) : nullptr;
     if (!formPeer || !peer || !peer->hwnd) return;
     SetFocus(peer->hwnd);
-    if (selectAll && peer->kind == PeerKind::Edit) SendMessageA(peer->hwnd, EM_SETSEL, 0, -1);
+    if (selectAll) peer->SelectAllText();
     form.ActiveControl = control;
     formPeer->appliedFocus = control;
 }
@@ -92,7 +92,8 @@ bool PreTranslateFormMessage(MSG& msg) {
     auto* form = dynamic_cast<Form*>(ControlOf(GetAncestor(msg.hwnd, GA_ROOT)));
     if (!form || !FormPeerOf(*form) || !IsWindowEnabled(FormPeerOf(*form)->hwnd)) return false;
     Control* focused = ControlOf(msg.hwnd);
-    const PeerKind focusKind = focused ? KindOf(*focused) : PeerKind::Other;
+    const ControlPeer* focusedPeer = focused ? PeerOf(*focused) : nullptr;
+    const bool onPushButton = focusedPeer && focusedPeer->IsPushButton();
 
     if (msg.message == WM_KEYDOWN) {
         switch (msg.wParam) {
@@ -103,8 +104,8 @@ bool PreTranslateFormMessage(MSG& msg) {
             case VK_RETURN: {
                 if (CtrlOrAltDown()) return false;
                 // An editable memo takes its own line breaks.
-                if (focusKind == PeerKind::Memo && !static_cast<Memo*>(focused)->ReadOnly) return false;
-                if (focusKind == PeerKind::Button) {
+                if (focusedPeer && focusedPeer->KeepsEnter(*focused)) return false;
+                if (onPushButton) {
                     // The focused push button is the one Enter presses, as on every dialog.
                     RunEvent(*form, [focused] { Click(*focused); });
                 } else {
@@ -119,11 +120,21 @@ bool PreTranslateFormMessage(MSG& msg) {
 
     const char letter = static_cast<char>(msg.wParam);
     // Plain letters press buttons only while no control wants typed characters.
-    if (msg.message == WM_CHAR && focusKind != PeerKind::Button && focusKind != PeerKind::Form)
-        return false;
+    if (msg.message == WM_CHAR && !onPushButton && focused != form) return false;
     if (static_cast<unsigned char>(letter) <= ' ') return false;
     Button* button = AccessKeyButton(*form, letter);
-    if (!button) return false;
+    if (!button) {
+        // A label's access letter moves the focus to the control it names.
+        bool used = false;
+        RunEvent(*form, [form, letter, &used] {
+            for (Control* control : form->AllControls())
+                if (control->Showing() && control->DialogChar(letter)) {
+                    used = true;
+                    break;
+                }
+        });
+        return used;
+    }
     RunEvent(*form, [button] { Click(*button); });
     return true;
 }

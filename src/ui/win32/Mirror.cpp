@@ -1,7 +1,6 @@
 // Mirroring between the control objects and their windows, and the event pipeline around it:
 // user edits are read in before an event, the objects' new state is written out after it.
 #include "ui/win32/FormWindows.h"
-#include "text/TextLines.h"
 
 #include <commctrl.h>
 
@@ -12,219 +11,11 @@ namespace ui::win32 {
 
 namespace {
 
-std::string WindowText(HWND hwnd) {
-    const int length = GetWindowTextLengthA(hwnd);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    const int copied = GetWindowTextA(hwnd, text.data(), length + 1);
-    text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
-    return text;
-}
-
 uint64_t HashFont(uint64_t hash, const Font& font) {
     hash = HashBytes(hash, font.Name.data(), font.Name.size());
     hash = HashValue(hash, font.Height);
     hash = HashValue(hash, font.Bold);
     return HashValue(hash, font.FontColor);
-}
-
-uint64_t HashPicture(uint64_t hash, const Bitmap& picture) {
-    hash = HashValue(hash, picture.Width);
-    hash = HashValue(hash, picture.Height);
-    return HashBytes(hash, picture.Pixels.data(), picture.Pixels.size() * sizeof(Color));
-}
-
-// Everything an owner-drawn or self-drawn window shows beyond its text and size.
-uint64_t WindowLook(Control& control, PeerKind kind) {
-    uint64_t hash = HashFont(kHashStart, control.ControlFont);
-    hash = HashValue(hash, control.BackColor);
-    hash = HashValue(hash, EnabledChain(control));
-    if (auto* button = dynamic_cast<Button*>(&control)) {
-        hash = HashBytes(hash, button->Caption.data(), button->Caption.size());
-        hash = HashPicture(hash, button->Glyph);
-        hash = HashValue(hash, button->Layout);
-        if (kind == PeerKind::Button) hash = HashValue(hash, LooksDefault(*button));
-        if (auto* speed = dynamic_cast<SpeedButton*>(button))
-            hash = HashPicture(hash, speed->GlyphDisabled);
-    }
-    if (auto* panel = dynamic_cast<Panel*>(&control)) {
-        hash = HashValue(hash, panel->BevelInner);
-        hash = HashValue(hash, panel->BevelOuter);
-        hash = HashValue(hash, panel->BorderWidth);
-        hash = HashBytes(hash, panel->Caption.data(), panel->Caption.size());
-    }
-    return hash;
-}
-
-void PushTooltip(FormPeer& form, Control& control, ControlPeer& peer, HWND parentWindow, bool showing) {
-    if (!form.tooltip) return;
-    const bool want = !control.Hint.empty() && (peer.hwnd || showing);
-    TTTOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V2_SIZE;  // accepted by every common controls version
-    if (peer.hwnd) {
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = parentWindow;
-        tool.uId = reinterpret_cast<UINT_PTR>(peer.hwnd);
-    } else {
-        tool.uFlags = TTF_SUBCLASS;
-        tool.hwnd = parentWindow;
-        tool.uId = reinterpret_cast<UINT_PTR>(&control);
-        tool.rect = peer.bounds;
-    }
-    tool.lpszText = const_cast<char*>(control.Hint.c_str());
-    if (want && !peer.tipAdded) {
-        peer.tipAdded =
-            SendMessageA(form.tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
-        peer.tip = control.Hint;
-        peer.tipWindow = form.tooltip;
-        peer.tipOwner = tool.hwnd;
-        peer.tipId = tool.uId;
-    } else if (!want && peer.tipAdded) {
-        SendMessageA(form.tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-        peer.tipAdded = false;
-    } else if (want) {
-        if (peer.tip != control.Hint) {
-            SendMessageA(form.tooltip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
-            peer.tip = control.Hint;
-        }
-        if (!peer.hwnd) SendMessageA(form.tooltip, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-}
-
-void PushListBox(ListBox& list, ControlPeer& peer) {
-    std::vector<std::string> items = list.Items();
-    if (items != peer.items) {
-        SendMessageA(peer.hwnd, WM_SETREDRAW, FALSE, 0);
-        const LRESULT top = SendMessageA(peer.hwnd, LB_GETTOPINDEX, 0, 0);
-        SendMessageA(peer.hwnd, LB_RESETCONTENT, 0, 0);
-        for (const std::string& item : items)
-            SendMessageA(peer.hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-        if (top > 0 && top < static_cast<LRESULT>(items.size()))
-            SendMessageA(peer.hwnd, LB_SETTOPINDEX, top, 0);
-        SendMessageA(peer.hwnd, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(peer.hwnd, nullptr, TRUE);
-        peer.items = std::move(items);
-        peer.selection.assign(peer.items.size(), false);
-    }
-    for (int i = 0; i < list.Count(); ++i) {
-        const bool selected = list.Selected(i);
-        if (selected == peer.selection[i]) continue;
-        if (list.MultiSelect)
-            SendMessageA(peer.hwnd, LB_SETSEL, selected, i);
-        else if (selected)
-            SendMessageA(peer.hwnd, LB_SETCURSEL, i, 0);
-        else if (SendMessageA(peer.hwnd, LB_GETCURSEL, 0, 0) == i)  // another item may have taken it
-            SendMessageA(peer.hwnd, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-        peer.selection[i] = selected;
-    }
-}
-
-void PushWindowed(FormPeer& form, Control& control, ControlPeer& peer) {
-    POINT offset{};
-    Control* parent = WindowedParent(control, &offset);
-    ControlPeer* parentPeer = parent ? PeerOf(*parent) : nullptr;
-    if (!parentPeer) return;
-
-    // Hide before changing, show after: a window never shows an intermediate state.
-    if (!control.Visible && peer.visible) {
-        ShowWindow(peer.hwnd, SW_HIDE);
-        peer.visible = false;
-    }
-    const RECT bounds{offset.x + control.Left, offset.y + control.Top,
-                      offset.x + control.Left + control.Width, offset.y + control.Top + control.Height};
-    if (!EqualRect(&bounds, &peer.bounds)) {
-        SetWindowPos(peer.hwnd, nullptr, bounds.left, bounds.top, control.Width, control.Height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        peer.bounds = bounds;
-    }
-    if (control.Enabled != peer.enabled) {
-        EnableWindow(peer.hwnd, control.Enabled);
-        peer.enabled = control.Enabled;
-    }
-    HFONT font = FontFor(control.ControlFont);
-    if (font != peer.font) {
-        SendMessageA(peer.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-        peer.font = font;
-    }
-
-    switch (peer.kind) {
-        case PeerKind::Button:
-        case PeerKind::SpeedButton: {
-            // The window text serves the access letter and accessibility; the face is drawn by us.
-            const std::string& caption = static_cast<Button&>(control).Caption;
-            if (caption != peer.text) {
-                SetWindowTextA(peer.hwnd, caption.c_str());
-                peer.text = caption;
-            }
-            break;
-        }
-        case PeerKind::Edit: {
-            const std::string& text = static_cast<Edit&>(control).Text;
-            if (text != peer.text) {
-                SetWindowTextA(peer.hwnd, text.c_str());
-                peer.text = text;
-            }
-            break;
-        }
-        case PeerKind::Memo: {
-            auto& memo = static_cast<Memo&>(control);
-            std::string text = text::JoinLines(memo.Lines);
-            if (text != peer.text) {
-                SetWindowTextA(peer.hwnd, text.c_str());
-                peer.text = std::move(text);
-            }
-            if (memo.ReadOnly != peer.readOnly) {
-                SendMessageA(peer.hwnd, EM_SETREADONLY, memo.ReadOnly, 0);
-                peer.readOnly = memo.ReadOnly;
-            }
-            break;
-        }
-        case PeerKind::ListBox: PushListBox(static_cast<ListBox&>(control), peer); break;
-        default: break;
-    }
-
-    const uint64_t look = WindowLook(control, peer.kind);
-    if (look != peer.look) {
-        peer.look = look;
-        InvalidateRect(peer.hwnd, nullptr, FALSE);
-    }
-    if (peer.kind == PeerKind::Button) peer.drawnDefault = LooksDefault(static_cast<Button&>(control));
-
-    PushTooltip(form, control, peer, parentPeer->hwnd, control.Showing());
-
-    if (control.Visible && !peer.visible) {
-        ShowWindow(peer.hwnd, SW_SHOWNA);
-        peer.visible = true;
-    }
-}
-
-void PushWindowless(FormPeer& form, Control& control, ControlPeer& peer) {
-    POINT offset{};
-    Control* parent = WindowedParent(control, &offset);
-    ControlPeer* parentPeer = parent ? PeerOf(*parent) : nullptr;
-    if (!parentPeer || !parentPeer->hwnd) return;
-    // Whatever changes inside a hidden window is painted in full when it shows.
-    if (!parent->Showing()) return;
-    bool visible = true;
-    for (const Control* c = &control; c && c != parent; c = c->Parent()) visible = visible && c->Visible;
-    const RECT bounds{offset.x + control.Left, offset.y + control.Top,
-                      offset.x + control.Left + control.Width, offset.y + control.Top + control.Height};
-    uint64_t look = 0;
-    if (visible) {
-        try {
-            look = PaintSignature(control, form.measureDc);
-        } catch (...) {
-            look = 1;  // a paint that fails is drawn (and fails) again only when something else changes
-        }
-    }
-    if (visible != peer.visible || !EqualRect(&bounds, &peer.bounds) || look != peer.look) {
-        if (peer.visible) InvalidateRect(parentPeer->hwnd, &peer.bounds, FALSE);
-        if (visible) InvalidateRect(parentPeer->hwnd, &bounds, FALSE);
-        peer.paintedOn = parentPeer->hwnd;
-        peer.visible = visible;
-        peer.bounds = bounds;
-        peer.look = look;
-    }
-    PushTooltip(form, control, peer, parentPeer->hwnd, visible);
 }
 
 // Stacks the child windows of a container as the objects order them (last on top).
@@ -274,10 +65,114 @@ void PushFocus(Form& form, FormPeer& peer) {
 
 }  // namespace
 
+std::string WindowText(HWND hwnd) {
+    const int length = GetWindowTextLengthA(hwnd);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    const int copied = GetWindowTextA(hwnd, text.data(), length + 1);
+    text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
+uint64_t HashPicture(uint64_t hash, const Bitmap& picture) {
+    hash = HashValue(hash, picture.Width);
+    hash = HashValue(hash, picture.Height);
+    return HashBytes(hash, picture.Pixels.data(), picture.Pixels.size() * sizeof(Color));
+}
+
+uint64_t BaseLook(Control& control) {
+    uint64_t hash = HashFont(kHashStart, control.ControlFont);
+    hash = HashValue(hash, control.BackColor);
+    return HashValue(hash, EnabledChain(control));
+}
+
+void PushTooltip(FormPeer& form, Control& control, ControlPeer& peer, HWND parentWindow, bool showing) {
+    if (!form.tooltip) return;
+    const bool want = !control.Hint.empty() && (peer.hwnd || showing);
+    TTTOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;  // accepted by every common controls version
+    if (peer.hwnd) {
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = parentWindow;
+        tool.uId = reinterpret_cast<UINT_PTR>(peer.hwnd);
+    } else {
+        tool.uFlags = TTF_SUBCLASS;
+        tool.hwnd = parentWindow;
+        tool.uId = reinterpret_cast<UINT_PTR>(&control);
+        tool.rect = peer.bounds;
+    }
+    tool.lpszText = const_cast<char*>(control.Hint.c_str());
+    if (want && !peer.tipAdded) {
+        peer.tipAdded =
+            SendMessageA(form.tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
+        peer.tip = control.Hint;
+        peer.tipWindow = form.tooltip;
+        peer.tipOwner = tool.hwnd;
+        peer.tipId = tool.uId;
+    } else if (!want && peer.tipAdded) {
+        SendMessageA(form.tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        peer.tipAdded = false;
+    } else if (want) {
+        if (peer.tip != control.Hint) {
+            SendMessageA(form.tooltip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+            peer.tip = control.Hint;
+        }
+        if (!peer.hwnd) SendMessageA(form.tooltip, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void PushWindowed(FormPeer& form, Control& control, ControlPeer& peer) {
+    POINT offset{};
+    Control* parent = WindowedParent(control, &offset);
+    ControlPeer* parentPeer = parent ? PeerOf(*parent) : nullptr;
+    if (!parentPeer) return;
+
+    // Hide before changing, show after: a window never shows an intermediate state.
+    if (!control.Visible && peer.visible) {
+        ShowWindow(peer.hwnd, SW_HIDE);
+        peer.visible = false;
+    }
+    const RECT bounds{offset.x + control.Left, offset.y + control.Top,
+                      offset.x + control.Left + control.Width, offset.y + control.Top + control.Height};
+    if (!EqualRect(&bounds, &peer.bounds)) {
+        SetWindowPos(peer.hwnd, nullptr, bounds.left, bounds.top, control.Width, control.Height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        peer.bounds = bounds;
+    }
+    if (control.Enabled != peer.enabled) {
+        EnableWindow(peer.hwnd, control.Enabled);
+        peer.enabled = control.Enabled;
+    }
+    HFONT font = FontFor(control.ControlFont);
+    if (font != peer.font) {
+        SendMessageA(peer.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        peer.font = font;
+    }
+
+    peer.Push(control);
+
+    const uint64_t look = peer.Look(control, BaseLook(control));
+    if (look != peer.look) {
+        peer.look = look;
+        InvalidateRect(peer.hwnd, nullptr, FALSE);
+    }
+
+    PushTooltip(form, control, peer, parentPeer->hwnd, control.Showing());
+
+    if (control.Visible && !peer.visible) {
+        ShowWindow(peer.hwnd, SW_SHOWNA);
+        peer.visible = true;
+    }
+}
+
+void ControlPeer::Mirror(FormPeer& form, Control& control) {
+    if (hwnd) PushWindowed(form, control, *this);
+}
+
 bool LooksDefault(const Button& button) {
     Control* focused = ControlOf(GetFocus());
-    if (focused && focused->OwnerForm() == const_cast<Button&>(button).OwnerForm() &&
-        KindOf(*focused) == PeerKind::Button)
+    const ControlPeer* focusedPeer = focused ? PeerOf(*focused) : nullptr;
+    if (focused && focused->OwnerForm() == const_cast<Button&>(button).OwnerForm() && focusedPeer &&
+        focusedPeer->IsPushButton())
         return focused == &button;  // a focused push button is the one Enter presses
     return button.Default;
 }
@@ -288,41 +183,7 @@ void PullState(Form& form) {
     for (Control* control : form.AllControls()) {
         ControlPeer* peer = PeerOf(*control);
         if (!peer || !peer->hwnd) continue;
-        switch (peer->kind) {
-            case PeerKind::Edit: {
-                std::string text = WindowText(peer->hwnd);
-                if (text != peer->text) {
-                    static_cast<Edit*>(control)->Text = text;
-                    peer->text = std::move(text);
-                }
-                break;
-            }
-            case PeerKind::Memo: {
-                auto* memo = static_cast<Memo*>(control);
-                if (memo->ReadOnly) break;
-                std::string text = WindowText(peer->hwnd);
-                if (text != peer->text) {
-                    memo->Lines = text::SplitLines(text);
-                    peer->text = std::move(text);
-                }
-                break;
-            }
-            case PeerKind::ListBox: {
-                auto* list = static_cast<ListBox*>(control);
-                // Selections are read by index, so only while the window shows the object's items.
-                if (list->Items() != peer->items) break;
-                const LRESULT count = SendMessageA(peer->hwnd, LB_GETCOUNT, 0, 0);
-                if (count != list->Count()) break;
-                for (int i = 0; i < list->Count(); ++i) {
-                    const bool selected = SendMessageA(peer->hwnd, LB_GETSEL, i, 0) > 0;
-                    if (selected == peer->selection[i]) continue;
-                    peer->selection[i] = selected;
-                    list->SetSelected(i, selected);
-                }
-                break;
-            }
-            default: break;
-        }
+        peer->Pull(*control);
     }
     NoteFocusChange(form);
 }
@@ -376,10 +237,7 @@ void PushState(Form& form) {
     for (Control* control : all) {
         ControlPeer* controlPeer = PeerOf(*control);
         if (!controlPeer) continue;
-        if (controlPeer->kind == PeerKind::Windowless)
-            PushWindowless(*peer, *control, *controlPeer);
-        else if (controlPeer->hwnd)
-            PushWindowed(*peer, *control, *controlPeer);
+        controlPeer->Mirror(*peer, *control);
     }
     PushZOrder(form, *peer);
     for (Control* control : all)
@@ -422,15 +280,9 @@ void NoteFocusChange(Form& form) {
         if (form.ActiveControl == peer->appliedFocus) form.ActiveControl = now;
         peer->appliedFocus = now;
     }
-    for (Control* control : form.AllControls()) {
-        ControlPeer* controlPeer = PeerOf(*control);
-        if (!controlPeer || controlPeer->kind != PeerKind::Button || !controlPeer->hwnd) continue;
-        const bool looksDefault = LooksDefault(static_cast<Button&>(*control));
-        if (looksDefault != controlPeer->drawnDefault) {
-            controlPeer->drawnDefault = looksDefault;
-            InvalidateRect(controlPeer->hwnd, nullptr, FALSE);
-        }
-    }
+    for (Control* control : form.AllControls())
+        if (ControlPeer* controlPeer = PeerOf(*control); controlPeer && controlPeer->hwnd)
+            controlPeer->FocusMoved(*control);
 }
 
 }  // namespace ui::win32

@@ -43,6 +43,13 @@ public:
         measure_.TextFont = TextFont;
         return measure_.TextExtent(text);
     }
+    Rect MeasureText(const std::string& text, const Rect& rect, unsigned flags) override {
+        measure_.TextFont = TextFont;
+        return measure_.MeasureText(text, rect, flags);
+    }
+    bool IsTrueType(const Font& font) override { return measure_.IsTrueType(font); }
+    // No off-screen pictures: buffered controls draw their shapes here directly, so the
+    // signature follows their look without touching their buffers.
     void DrawBitmap(const Bitmap& bitmap, const Rect& dest, bool transparent) override {
         Call(8, false).Add(dest).Add(transparent).Add(bitmap.Width).Add(bitmap.Height);
         hash_ = HashBytes(hash_, bitmap.Pixels.data(), bitmap.Pixels.size() * sizeof(Color));
@@ -60,7 +67,8 @@ private:
         return *this;
     }
     HashCanvas& AddFont() {
-        return Add(TextFont.Name).Add(TextFont.Height).Add(TextFont.Bold).Add(TextFont.FontColor);
+        return Add(TextFont.Name).Add(TextFont.Height).Add(TextFont.Bold).Add(TextFont.FontColor)
+            .Add(TextFont.Underline).Add(TextFont.Escapement);
     }
     template <typename T>
     HashCanvas& Add(const T& value) {

@@ -2,8 +2,11 @@
 // box and the folder browser.
 #include "ui/win32/Win32Backend.h"
 
+#include <map>
+
 #include "ui/win32/FolderBrowser.h"
 #include "ui/win32/FormWindows.h"
+#include "ui/win32/GdiCanvas.h"
 #include "ui/win32/MessageDialog.h"
 
 namespace ui::win32 {
@@ -11,6 +14,7 @@ namespace ui::win32 {
 namespace {
 
 Cursor appCursor = Cursor::Default;
+std::map<int, HCURSOR> screenCursors;  // loaded from the program's resources, shared
 
 HCURSOR CursorHandle(Cursor cursor) {
     switch (cursor) {
@@ -99,8 +103,27 @@ public:
     }
 
     void SetCursor(Cursor cursor) override { SetAppCursor(cursor); }
+    // A cursor missing from the resources falls back to the system's pointing hand.
+    void RegisterCursor(int number, int resourceId) override {
+        HCURSOR cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resourceId));
+        screenCursors[number] = cursor ? cursor : LoadCursor(nullptr, IDC_HAND);
+    }
     // Gradients end in the real button face, so pages match the window around them.
     Color SystemColor(unsigned index) override { return GetSysColor(static_cast<int>(index)); }
+
+    // A memory DC compatible with the screen measures as the windows will draw.
+    Canvas* Screen() override {
+        if (!screen_) {
+            screenDc_ = CreateCompatibleDC(nullptr);
+            screen_ = std::make_unique<GdiCanvas>(screenDc_);
+        }
+        return screen_.get();
+    }
+
+    ~Win32Backend() override {
+        screen_.reset();
+        if (screenDc_) DeleteDC(screenDc_);
+    }
 
     // The task bar shows the form's caption, which the wizard sets to the title.
     void SetTitle(const std::string& title) override { title_ = title; }
@@ -137,6 +160,8 @@ private:
 
     bool quit_ = false;
     std::string title_;
+    HDC screenDc_ = nullptr;
+    std::unique_ptr<GdiCanvas> screen_;
 };
 
 }  // namespace
@@ -150,6 +175,12 @@ bool ApplyAppCursor() {
     if (appCursor == Cursor::Default) return false;
     ::SetCursor(CursorHandle(appCursor));
     return true;
+}
+
+HCURSOR ScreenCursorHandle(int number) {
+    if (number == 0) return nullptr;
+    auto found = screenCursors.find(number);
+    return found == screenCursors.end() ? nullptr : found->second;
 }
 
 std::unique_ptr<Backend> CreateBackend() {

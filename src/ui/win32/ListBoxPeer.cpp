@@ -1,0 +1,71 @@
+// List boxes: the object keeps the sorted items and the selection; the window shows them and
+// gives back what the user selected.
+#include "ui/win32/Peers.h"
+
+namespace ui::win32 {
+
+namespace {
+
+struct ListBoxPeer : ControlPeer {
+    std::vector<std::string> items;  // as the window shows them
+    std::vector<bool> selection;
+
+    HWND CreateFor(Control& control, HWND parent) override {
+        // The object model keeps the order; the window shows the items as they come.
+        DWORD style = LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP;
+        if (static_cast<ListBox&>(control).MultiSelect) style |= LBS_EXTENDEDSEL;
+        return CreateChildWindow(control, "LISTBOX", style, WS_EX_CLIENTEDGE, parent);
+    }
+    void Push(Control& control) override {
+        auto& list = static_cast<ListBox&>(control);
+        std::vector<std::string> wanted = list.Items();
+        if (wanted != items) {
+            SendMessageA(hwnd, WM_SETREDRAW, FALSE, 0);
+            const LRESULT top = SendMessageA(hwnd, LB_GETTOPINDEX, 0, 0);
+            SendMessageA(hwnd, LB_RESETCONTENT, 0, 0);
+            for (const std::string& item : wanted)
+                SendMessageA(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+            if (top > 0 && top < static_cast<LRESULT>(wanted.size())) SendMessageA(hwnd, LB_SETTOPINDEX, top, 0);
+            SendMessageA(hwnd, WM_SETREDRAW, TRUE, 0);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            items = std::move(wanted);
+            selection.assign(items.size(), false);
+        }
+        for (int i = 0; i < list.Count(); ++i) {
+            const bool selected = list.Selected(i);
+            if (selected == selection[i]) continue;
+            if (list.MultiSelect)
+                SendMessageA(hwnd, LB_SETSEL, selected, i);
+            else if (selected)
+                SendMessageA(hwnd, LB_SETCURSEL, i, 0);
+            else if (SendMessageA(hwnd, LB_GETCURSEL, 0, 0) == i)  // another item may have taken it
+                SendMessageA(hwnd, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+            selection[i] = selected;
+        }
+    }
+    void Pull(Control& control) override {
+        auto& list = static_cast<ListBox&>(control);
+        // Selections are read by index, so only while the window shows the object's items.
+        if (list.Items() != items) return;
+        const LRESULT count = SendMessageA(hwnd, LB_GETCOUNT, 0, 0);
+        if (count != list.Count()) return;
+        for (int i = 0; i < list.Count(); ++i) {
+            const bool selected = SendMessageA(hwnd, LB_GETSEL, i, 0) > 0;
+            if (selected == selection[i]) continue;
+            selection[i] = selected;
+            list.SetSelected(i, selected);
+        }
+    }
+    void Command(Control&, WORD code) override {
+        if (code == LBN_SETFOCUS || code == LBN_KILLFOCUS) PostFocusCheck(hwnd);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<ControlPeer> ListBoxPeerFor(Control& control) {
+    if (!dynamic_cast<ListBox*>(&control)) return nullptr;
+    return std::make_unique<ListBoxPeer>();
+}
+
+}  // namespace ui::win32

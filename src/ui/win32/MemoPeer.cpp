@@ -1,0 +1,53 @@
+// Memos: multi-line edits; the lines go in joined, and an editable memo's text comes back split.
+#include "ui/win32/Peers.h"
+
+#include "text/TextLines.h"
+
+namespace ui::win32 {
+
+namespace {
+
+struct MemoPeer : ControlPeer {
+    std::string text;  // last written into the window or read from it
+    bool readOnly = false;
+
+    HWND CreateFor(Control& control, HWND parent) override {
+        DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP;
+        if (static_cast<Memo&>(control).VerticalScrollBar) style |= WS_VSCROLL;
+        return CreateChildWindow(control, "EDIT", style, WS_EX_CLIENTEDGE, parent);
+    }
+    void Push(Control& control) override {
+        auto& memo = static_cast<Memo&>(control);
+        std::string joined = text::JoinLines(memo.Lines);
+        if (joined != text) {
+            SetWindowTextA(hwnd, joined.c_str());
+            text = std::move(joined);
+        }
+        if (memo.ReadOnly != readOnly) {
+            SendMessageA(hwnd, EM_SETREADONLY, memo.ReadOnly, 0);
+            readOnly = memo.ReadOnly;
+        }
+    }
+    void Pull(Control& control) override {
+        auto& memo = static_cast<Memo&>(control);
+        if (memo.ReadOnly) return;
+        std::string typed = WindowText(hwnd);
+        if (typed == text) return;
+        memo.Lines = text::SplitLines(typed);
+        text = std::move(typed);
+    }
+    void Command(Control&, WORD code) override {
+        if (code == EN_SETFOCUS || code == EN_KILLFOCUS) PostFocusCheck(hwnd);
+    }
+    // An editable memo takes its own line breaks.
+    bool KeepsEnter(const Control& control) const override { return !static_cast<const Memo&>(control).ReadOnly; }
+};
+
+}  // namespace
+
+std::unique_ptr<ControlPeer> MemoPeerFor(Control& control) {
+    if (!dynamic_cast<Memo*>(&control)) return nullptr;
+    return std::make_unique<MemoPeer>();
+}
+
+}  // namespace ui::win32
