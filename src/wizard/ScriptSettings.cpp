@@ -88,7 +88,8 @@ void TSetMainForm::ShowInfoFile(const std::string& fileName, bool ok, bool ja, b
 
     MemoInfos.Visible = true;
     PanelVerzWahl.Visible = false;
-    BtnOK.Visible = ok;
+    // Without OK, Ja and Abbruch nothing but closing the window would leave the page.
+    BtnOK.Visible = ok || (!ja && !abbruch);
     BtnYes.Visible = ja;
     BtnNo.Visible = nein;
     BtnWeiter.Visible = false;

@@ -221,6 +221,11 @@ TEST_F(WizardSettingsTest, InformationPageAtFirstPaint) {
         {"with folder", "Anzeigen=2\r\nDateiname=C:\\Doku\\Lies.txt\r\n", -1, "MemoInfos", "BtnOK"},
         {"no way on", "Anzeigen=2\r\nDateiname=Info.txt\r\nOK_Button=0\r\nAbbruch_Button=1\r\n",
          -1, "MemoInfos", "BtnCancel"},
+        // With OK, Ja and Abbruch all hidden the page would be a dead end: OK shows.
+        {"dead end", "Anzeigen=2\r\nDateiname=Info.txt\r\nOK_Button=0\r\nJa_Button=0\r\n"
+                     "Abbruch_Button=0\r\n", -1, "MemoInfos", "BtnOK"},
+        {"dead end but Nein", "Anzeigen=2\r\nDateiname=Info.txt\r\nOK_Button=0\r\nNein_Button=1\r\n",
+         -1, "MemoInfos", "BtnOK BtnNo"},
         {"unreadable file", "Anzeigen=2\r\nDateiname=Fehlt.txt\r\n", -1, "PanelVerzWahl",
          "BtnWeiter BtnCancel"},
     };
