@@ -157,9 +157,11 @@ bool Memo::LoadFromFile(const std::string& path) {
     } catch (const platform::PlatformError&) {
         return false;
     }
-    Lines = text::SplitLines(data);
+    SetText(data);
     return true;
 }
+
+void Memo::SetText(const std::string& text) { Lines = text::SplitLines(text); }
 
 // ---------------------------------------------------------------- Label
 

@@ -119,6 +119,8 @@ public:
     bool VerticalScrollBar = true;
     // Loads the lines of an 8-bit text file through the machine; false when it cannot be read.
     bool LoadFromFile(const std::string& path);
+    // The lines of an 8-bit text, split as LoadFromFile splits a file.
+    void SetText(const std::string& text);
     bool CanFocus() const override { return true; }
 };
 

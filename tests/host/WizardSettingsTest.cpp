@@ -245,4 +245,27 @@ TEST_F(WizardSettingsTest, InformationPageAtFirstPaint) {
     EXPECT_EQ(form->EditInstallDir.Text, "C:\\Programme\\");
 }
 
+// A large information file shows its page, under the hourglass, before the text arrives, so the
+// window is never left on the target page while it loads.
+TEST_F(WizardSettingsTest, TheInformationPageShowsWhileItsTextLoads) {
+    machine->PutFile("C:\\CD\\Info.txt", "Erste Zeile\r\nZweite Zeile\r\n");
+    Start(ScriptOf("", "[Infodatei]\r\nAnzeigen=2\r\nDateiname=Info.txt\r\n\r\n"));
+    std::string pagesWhileLoading, buttonsWhileLoading;
+    ui::Cursor cursorWhileLoading = ui::Cursor::Default;
+    size_t linesWhileLoading = 99;
+    backend.OnProcessMessages = [&] {
+        pagesWhileLoading = ShownPages();
+        buttonsWhileLoading = ShownButtons();
+        cursorWhileLoading = ui.app.CurrentCursor();
+        linesWhileLoading = form->MemoInfos.Lines.size();
+    };
+    Paint();
+    EXPECT_EQ(pagesWhileLoading, "MemoInfos");
+    EXPECT_EQ(buttonsWhileLoading, "BtnOK");
+    EXPECT_EQ(cursorWhileLoading, ui::Cursor::HourGlass);
+    EXPECT_EQ(linesWhileLoading, 0u);
+    EXPECT_EQ(form->MemoInfos.Lines, (std::vector<std::string>{"Erste Zeile", "Zweite Zeile"}));
+    EXPECT_EQ(ui.app.CurrentCursor(), ui::Cursor::Default);
+}
+
 }  // namespace
