@@ -1,4 +1,4 @@
-// Message box layout: wrapping the text and fitting the box into the work area.
+// Wrapping text, and the message box layout: the text wrapped, the box fitted into the work area.
 #include "ui/MessageLayout.h"
 
 #include <algorithm>
@@ -21,11 +21,9 @@ bool HasInk(const std::string& text, size_t end) {
     return false;
 }
 
-// The longest prefix of text that fits, at least one character. No character is narrower than
-// a pixel, so no more than maxWidth characters are ever measured: a long text costs no more per
-// line than a short one.
+// The longest prefix of text that fits, at least one character.
 size_t FittingPrefix(const std::string& text, int maxWidth, const TextWidth& width) {
-    size_t low = 1, high = std::min(text.size(), static_cast<size_t>(std::max(maxWidth, 1)));
+    size_t low = 1, high = text.size();
     while (low < high) {
         const size_t mid = (low + high + 1) / 2;
         if (width(text.substr(0, mid)) <= maxWidth)
@@ -36,16 +34,22 @@ size_t FittingPrefix(const std::string& text, int maxWidth, const TextWidth& wid
     return low;
 }
 
-void WrapLine(const std::string& line, int maxWidth, const TextWidth& width,
-              std::vector<std::string>& out) {
+}  // namespace
+
+std::vector<TextPiece> WrapPieces(const std::string& line, int maxWidth, const TextWidth& width) {
+    std::vector<TextPiece> pieces;
+    // No character is narrower than a pixel, so a row never holds more than maxWidth
+    // characters: only that much of the rest is ever looked at, and a long line costs the
+    // same per row as a short one.
+    const size_t cap = static_cast<size_t>(std::max(maxWidth, 1));
     size_t pos = 0;
     do {
-        const std::string rest = line.substr(pos);
-        if (rest.size() <= static_cast<size_t>(std::max(maxWidth, 1)) && width(rest) <= maxWidth) {
-            out.push_back(rest);
-            return;
+        const std::string rest = line.substr(pos, cap + 1);
+        if (line.size() - pos <= cap && width(rest) <= maxWidth) {
+            pieces.push_back(TextPiece{pos, line.size() - pos});
+            break;
         }
-        const size_t fits = FittingPrefix(rest, maxWidth, width);
+        const size_t fits = FittingPrefix(rest.substr(0, cap), maxWidth, width);
         // The last blank that ends a fitting piece with something in it; a blank right after the
         // piece counts, as the piece is then a whole word.
         size_t cut = std::string::npos;
@@ -57,7 +61,7 @@ void WrapLine(const std::string& line, int maxWidth, const TextWidth& width,
         if (cut != std::string::npos) {
             size_t end = cut;
             while (end > 0 && rest[end - 1] == ' ') --end;
-            out.push_back(rest.substr(0, end));
+            pieces.push_back(TextPiece{pos, end});
             pos += cut;
             while (pos < line.size() && line[pos] == ' ') ++pos;
             continue;
@@ -66,23 +70,46 @@ void WrapLine(const std::string& line, int maxWidth, const TextWidth& width,
         // the line is full.
         const size_t slash = rest.find_last_of('\\', fits - 1);
         cut = slash != std::string::npos ? slash + 1 : fits;
-        out.push_back(rest.substr(0, cut));
+        pieces.push_back(TextPiece{pos, cut});
         pos += cut;
     } while (pos < line.size());
+    return pieces;
 }
-
-}  // namespace
 
 std::vector<std::string> WrapText(const std::vector<std::string>& lines, int maxWidth,
                                   const TextWidth& width) {
     std::vector<std::string> out;
     for (const std::string& line : lines) {
-        if (line.empty())
+        if (line.empty()) {
             out.emplace_back();
-        else
-            WrapLine(line, maxWidth, width, out);
+            continue;
+        }
+        for (const TextPiece& piece : WrapPieces(line, maxWidth, width))
+            out.push_back(line.substr(piece.start, piece.length));
     }
     return out;
+}
+
+std::vector<TextRow> WrapRows(const std::vector<std::string>& lines, int maxWidth,
+                              const int (&charWidth)[256]) {
+    const auto width = [&charWidth](const std::string& text) {
+        int sum = 0;
+        for (unsigned char c : text) sum += std::max(charWidth[c], 1);
+        return sum;
+    };
+    std::vector<TextRow> rows;
+    rows.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto line = static_cast<uint32_t>(i);
+        if (lines[i].empty()) {
+            rows.push_back(TextRow{line, 0, 0});
+            continue;
+        }
+        for (const TextPiece& piece : WrapPieces(lines[i], maxWidth, width))
+            rows.push_back(TextRow{line, static_cast<uint32_t>(piece.start),
+                                   static_cast<uint32_t>(piece.length)});
+    }
+    return rows;
 }
 
 MessageLayout LayoutMessage(const std::vector<std::string>& lines, const MessageMetrics& m,

@@ -1,7 +1,9 @@
-// Where a message box puts its text and buttons: the text wrapped to a width measured by the
-// caller, the box kept inside the work area, a text too long for it scrolling.
+// Wrapping text to a width, and where a message box puts its text and buttons: the text wrapped
+// to a width measured by the caller, the box kept inside the work area, a long text scrolling.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +14,20 @@ namespace ui {
 
 // Width in pixels of one line of text as it is drawn.
 using TextWidth = std::function<int(const std::string&)>;
+
+struct TextPiece {
+    size_t start = 0, length = 0;
+};
+// The rows one non-empty line breaks into, as offsets into it; see WrapText.
+std::vector<TextPiece> WrapPieces(const std::string& line, int maxWidth, const TextWidth& width);
+
+// The rows of a long text: lines wrapped as WrapText wraps them, measured with one width per
+// character code, in one pass over the text.
+struct TextRow {
+    uint32_t line, start, length;
+};
+std::vector<TextRow> WrapRows(const std::vector<std::string>& lines, int maxWidth,
+                              const int (&charWidth)[256]);
 
 // Breaks each line so that it fits maxWidth: at blanks (dropping them at the break); a word
 // longer than a line after its last backslash that fits, else after the last character that

@@ -13,6 +13,7 @@
 #include "ui/win32/ButtonPainter.h"
 #include "ui/win32/GdiCanvas.h"
 #include "ui/win32/GdiObjects.h"
+#include "ui/win32/TextView.h"
 
 namespace ui::win32 {
 
@@ -317,8 +318,10 @@ HWND CreateControlWindow(Control& control, PeerKind kind, HWND parent) {
             break;
         case PeerKind::Memo: {
             const auto& memo = static_cast<const Memo&>(control);
-            windowClass = "EDIT";
-            style |= ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP;
+            // A memo that only shows text may be handed megabytes: our own view takes them in
+            // linear time. Which window a memo gets is settled here, by its ReadOnly.
+            windowClass = memo.ReadOnly ? TextViewClass() : "EDIT";
+            style |= WS_TABSTOP | (memo.ReadOnly ? 0 : ES_MULTILINE | ES_AUTOVSCROLL);
             if (memo.VerticalScrollBar) style |= WS_VSCROLL;
             exStyle = WS_EX_CLIENTEDGE;
             break;

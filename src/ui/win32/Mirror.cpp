@@ -7,6 +7,7 @@
 
 #include "ui/win32/GdiCanvas.h"
 #include "ui/win32/PaintSignature.h"
+#include "ui/win32/TextView.h"
 
 namespace ui::win32 {
 
@@ -195,6 +196,10 @@ void PushWindowed(FormPeer& form, Control& control, ControlPeer& peer) {
         }
         case PeerKind::Memo: {
             auto& memo = static_cast<Memo&>(control);
+            if (IsTextView(peer.hwnd)) {
+                SetTextViewLines(peer.hwnd, memo.Lines);
+                break;
+            }
             std::string text = text::JoinLines(memo.Lines);
             if (text != peer.text) {
                 SetWindowTextA(peer.hwnd, text.c_str());
@@ -327,7 +332,7 @@ void PullState(Form& form) {
             }
             case PeerKind::Memo: {
                 auto* memo = static_cast<Memo*>(control);
-                if (memo->ReadOnly) break;
+                if (memo->ReadOnly || IsTextView(peer->hwnd)) break;
                 std::string text = WindowText(peer->hwnd);
                 if (text != peer->text) {
                     memo->Lines = text::SplitLines(text);
