@@ -2,7 +2,8 @@
 # Setup.exe under Wine and Xvfb on scripts a careless publisher writes: a target folder far too
 # long (its error box fits the screen), a 20 MB information file (the page comes at once), an
 # information page whose script hides every button (OK leads on), scripts saved as UTF-8 with a
-# byte-order mark and as UTF-16 (the first section is read). Every wait is bounded.
+# byte-order mark and as UTF-16 (the first section is read), 20,000 modules moved at once (the
+# window answers). Every wait is bounded.
 # Screenshots go to build/screenshots/bad-input/.
 set -u
 cd "$(dirname "$0")/../.."
@@ -83,6 +84,30 @@ xdotool mousemove --window "$win" 140 276 click 1; sleep 0.8
 send_keys "$win" Escape                       # the target page's "&Abbruch"
 box=$(wait_window "^Best.*tigen$" 25)
 check "OK leads on to the target page" '[ -n "$box" ]'
+[ -n "$box" ] && send_keys "$box" Return
+check "the wizard ends" 'wait_exit $pid 20'
+finish $pid
+
+echo "== 20,000 modules moved at once"
+dir=$(medium modules "s|^Anzeigen=1|Anzeigen=0|")
+python3 -c "
+import sys
+lines = ''.join('Modul%05d=0\r\n' % (i * 7919 % 20000) for i in range(20000))
+path = sys.argv[1]
+text = open(path, 'rb').read().replace(b'Beispiele=0\r\n', b'Beispiele=0\r\n' + lines.encode())
+open(path, 'wb').write(text)" "$dir/Setup.ini"
+wine "$dir/Setup.exe" /TEST >/dev/null 2>&1 &
+pid=$!
+win=$(wait_window "$title") || { echo "no window"; failed=1; }
+send_keys "$win" Return                       # the target page leads to the module page
+# "Alles wählen" under the left list, then the arrow to the right (client coordinates; the
+# window has no frame under Xvfb).
+xdotool mousemove --window "$win" 112 217 click 1; sleep 0.5
+xdotool mousemove --window "$win" 216 137 click 1; sleep 2
+shot "$shots/modules-moved.png"
+send_keys "$win" Escape                       # "&Abbruch" answers at once
+box=$(wait_window "^Best.*tigen$" 50)  # 10 s
+check "the window answers after the move" '[ -n "$box" ]'
 [ -n "$box" ] && send_keys "$box" Return
 check "the wizard ends" 'wait_exit $pid 20'
 finish $pid
