@@ -103,7 +103,12 @@ void TSetMainForm::ShowInfoFile(const std::string& fileName, bool ok, bool ja, b
     BtnWeiter.Visible = false;
     BtnCancel.Visible = abbruch;
     ui::App().SetCursor(ui::Cursor::HourGlass);
+    // A press that was waiting (an Enter typed on the target page) must not act on a page whose
+    // step is not yet set.
+    const bool wasBusy = Busy;
+    Busy = true;
     ui::App().ProcessMessages();
+    Busy = wasBusy;
     MemoInfos.SetText(data);
     ui::App().SetCursor(ui::Cursor::Default);
 }

@@ -258,8 +258,12 @@ TEST_F(WizardSettingsTest, TheInformationPageShowsWhileItsTextLoads) {
         buttonsWhileLoading = ShownButtons();
         cursorWhileLoading = ui.app.CurrentCursor();
         linesWhileLoading = form->MemoInfos.Lines.size();
+        // A press that arrives meanwhile starts nothing: the page's step is not set yet.
+        ui::Click(form->BtnOK);
     };
     Paint();
+    EXPECT_EQ(WizardStep, -1);
+    EXPECT_EQ(ShownPages(), "MemoInfos");
     EXPECT_EQ(pagesWhileLoading, "MemoInfos");
     EXPECT_EQ(buttonsWhileLoading, "BtnOK");
     EXPECT_EQ(cursorWhileLoading, ui::Cursor::HourGlass);
