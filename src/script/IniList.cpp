@@ -5,6 +5,7 @@
 
 #include "platform/Platform.h"
 #include "script/IniText.h"
+#include "text/AnsiText.h"
 #include "text/TextLines.h"
 
 namespace {
@@ -19,6 +20,8 @@ TIniList::~TIniList() = default;
 bool TIniList::Load() {
     if (FileName.empty()) return false;
     std::string text = platform::ReadWholeFile(platform::Current().Files(), FileName);
+    // Editors often save with a byte-order mark, or as UTF-16; the document is ANSI text.
+    MarkedTextToAnsi(text);
     SetText(text);
     return true;
 }

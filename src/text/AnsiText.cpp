@@ -96,3 +96,42 @@ std::string Utf8ToAnsi(const std::string& text) {
     }
     return out;
 }
+
+namespace {
+
+std::string Utf16ToAnsi(const std::string& text, size_t start, bool bigEndian) {
+    std::string out;
+    out.reserve((text.size() - start) / 2 + 1);
+    auto unit = [&](size_t at) -> uint32_t {
+        const auto a = static_cast<unsigned char>(text[at]), b = static_cast<unsigned char>(text[at + 1]);
+        return bigEndian ? (a << 8 | b) : (b << 8 | a);
+    };
+    size_t i = start;
+    for (; i + 1 < text.size(); i += 2) {
+        const uint32_t cp = unit(i);
+        // A surrogate pair is one character, and none that the code page holds.
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 3 < text.size()) {
+            const uint32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) i += 2;
+        }
+        const int b = FromUnicode(cp);
+        out += b < 0 ? '?' : static_cast<char>(b);
+    }
+    if (i < text.size()) out += '?';  // half a character at the end
+    return out;
+}
+
+}  // namespace
+
+bool MarkedTextToAnsi(std::string& text) {
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        text = Utf8ToAnsi(text.substr(3));
+    } else if (text.compare(0, 2, "\xFF\xFE") == 0) {
+        text = Utf16ToAnsi(text, 2, false);
+    } else if (text.compare(0, 2, "\xFE\xFF") == 0) {
+        text = Utf16ToAnsi(text, 2, true);
+    } else {
+        return false;
+    }
+    return true;
+}

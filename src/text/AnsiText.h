@@ -9,3 +9,7 @@ char AnsiUpperChar(char c);
 // Code page 1252 <-> UTF-8, for the places where the host or an API wants Unicode.
 std::string AnsiToUtf8(const std::string& text);
 std::string Utf8ToAnsi(const std::string& text);  // characters outside the code page become '?'
+// A text that begins with a UTF-8 or UTF-16 (little or big endian) byte-order mark becomes code
+// page text without the mark, characters outside the code page '?'; true when it had a mark. A
+// text without a mark is left byte for byte.
+bool MarkedTextToAnsi(std::string& text);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -84,23 +85,46 @@ void PaintWindowless(Control& parent, Canvas& canvas) {
 // ---------------------------------------------------------------- ListBox
 
 int ListBox::Add(const std::string& text) {
+    Entry entry{text, AnsiUpperCase(text), false};
     auto at = items_.end();
-    if (Sorted) {
-        // After every item that is equal or smaller ignoring case, so equal texts stay in the
-        // order they were added.
-        const std::string key = AnsiUpperCase(text);
-        at = std::upper_bound(items_.begin(), items_.end(), key,
-                              [](const std::string& k, const Entry& e) {
-                                  return k < AnsiUpperCase(e.text);
-                              });
-    }
-    at = items_.insert(at, Entry{text, false});
+    // After every item that is equal or smaller ignoring case, so equal texts stay in the
+    // order they were added.
+    if (Sorted)
+        at = std::upper_bound(items_.begin(), items_.end(), entry,
+                              [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    at = items_.insert(at, std::move(entry));
     return static_cast<int>(at - items_.begin());
+}
+
+void ListBox::AddMany(const std::vector<std::string>& texts) {
+    std::vector<Entry> added;
+    added.reserve(texts.size());
+    for (const std::string& text : texts) added.push_back(Entry{text, AnsiUpperCase(text), false});
+    if (!Sorted) {
+        items_.insert(items_.end(), std::make_move_iterator(added.begin()),
+                      std::make_move_iterator(added.end()));
+        return;
+    }
+    // A stable sort keeps equal new texts in their order; the merge puts the items already
+    // there before equal new ones, as single adds would.
+    const auto byKey = [](const Entry& a, const Entry& b) { return a.key < b.key; };
+    std::stable_sort(added.begin(), added.end(), byKey);
+    std::vector<Entry> merged;
+    merged.reserve(items_.size() + added.size());
+    std::merge(std::make_move_iterator(items_.begin()), std::make_move_iterator(items_.end()),
+               std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
+               std::back_inserter(merged), byKey);
+    items_ = std::move(merged);
 }
 
 void ListBox::Delete(int index) {
     if (index < 0 || index >= Count()) throw std::out_of_range("list index out of bounds");
     items_.erase(items_.begin() + index);
+}
+
+void ListBox::DeleteSelected() {
+    items_.erase(std::remove_if(items_.begin(), items_.end(), [](const Entry& e) { return e.selected; }),
+                 items_.end());
 }
 
 void ListBox::Clear() { items_.clear(); }
@@ -117,6 +141,13 @@ std::vector<std::string> ListBox::Items() const {
     return texts;
 }
 
+std::vector<std::string> ListBox::SelectedItems() const {
+    std::vector<std::string> texts;
+    for (const Entry& e : items_)
+        if (e.selected) texts.push_back(e.text);
+    return texts;
+}
+
 // ---------------------------------------------------------------- Memo
 
 bool Memo::LoadFromFile(const std::string& path) {
@@ -126,9 +157,11 @@ bool Memo::LoadFromFile(const std::string& path) {
     } catch (const platform::PlatformError&) {
         return false;
     }
-    Lines = text::SplitLines(data);
+    SetText(data);
     return true;
 }
+
+void Memo::SetText(const std::string& text) { Lines = text::SplitLines(text); }
 
 // ---------------------------------------------------------------- Label
 

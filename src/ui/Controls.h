@@ -126,6 +126,8 @@ public:
     bool VerticalScrollBar = true;
     // Loads the lines of an 8-bit text file through the machine; false when it cannot be read.
     bool LoadFromFile(const std::string& path);
+    // The lines of an 8-bit text, split as LoadFromFile splits a file.
+    void SetText(const std::string& text);
     bool CanFocus() const override { return true; }
 };
 
@@ -143,15 +145,22 @@ public:
     // Inserts in sorted place (after equal texts); returns the index. Sorting compares the
     // texts upper-cased with the ANSI code page's table, byte by byte.
     int Add(const std::string& text);
+    // Adds many texts at once, in the places and order that adding them one by one gives, in
+    // time near linear in the list's size rather than one shift of the list per text.
+    void AddMany(const std::vector<std::string>& texts);
     void Delete(int index);
+    // Deletes every selected item in one pass.
+    void DeleteSelected();
     void Clear();
     int SelCount() const;
     std::vector<std::string> Items() const;
+    std::vector<std::string> SelectedItems() const;
     bool CanFocus() const override { return true; }
 
 private:
     struct Entry {
         std::string text;
+        std::string key;  // the text as it is sorted: upper-cased, computed once
         bool selected = false;
     };
     std::vector<Entry> items_;

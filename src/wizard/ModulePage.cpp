@@ -12,12 +12,11 @@ int PlatformPart(const std::string& part) {
     return text::ParseInt32(part, value) ? value : 0;
 }
 
+// One bulk add and one pass of deletes: moving thousands of modules stays linear.
 void MoveSelected(ui::ListBox& from, ui::ListBox& to) {
     if (from.SelCount() == 0) return;
-    for (int i = 0; i < from.Count(); ++i)
-        if (from.Selected(i)) to.Add(from.Item(i));
-    for (int i = from.Count() - 1; i >= 0; --i)
-        if (from.Selected(i)) from.Delete(i);
+    to.AddMany(from.SelectedItems());
+    from.DeleteSelected();
 }
 
 void SelectAll(ui::ListBox& list) {
@@ -29,7 +28,7 @@ void SelectAll(ui::ListBox& list) {
 bool TSetMainForm::FillModuleLists() {
     ListeNotInstall.Clear();
     ListeInstall.Clear();
-    std::vector<std::string> modules;
+    std::vector<std::string> modules, install, notInstall;
     Script->ReadSection("Auswahl", &modules);
     for (const std::string& module : modules) {
         const std::string value = Script->ReadString("Auswahl", module, "");
@@ -38,11 +37,10 @@ bool TSetMainForm::FillModuleLists() {
         const int platformCode =
             semicolon == std::string::npos ? 0 : PlatformPart(value.substr(semicolon + 1));
         if (platformCode != 0) continue;
-        if (flag == "1")
-            ListeInstall.Add(module);
-        else
-            ListeNotInstall.Add(module);
+        (flag == "1" ? install : notInstall).push_back(module);
     }
+    ListeInstall.AddMany(install);
+    ListeNotInstall.AddMany(notInstall);
     return !modules.empty() && ListeInstall.Count() > 0;
 }
 

@@ -2,6 +2,7 @@
 #include "text/AnsiText.h"
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
+#include "platform/PlatformError.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
 
@@ -84,13 +85,30 @@ void TSetMainForm::ShowInfoFile(const std::string& fileName, bool ok, bool ja, b
                                 bool abbruch) {
     const bool hasFolder = fileName.find_first_of("\\:") != std::string::npos;
     const std::string path = hasFolder ? fileName : ExeDir + fileName;
-    if (!MemoInfos.LoadFromFile(path)) return;
+    std::string data;
+    try {
+        data = platform::ReadWholeFile(platform::Current().Files(), path);
+    } catch (const platform::PlatformError&) {
+        return;
+    }
 
+    // A large text takes a moment to show: the page is up first, under the hourglass.
+    MemoInfos.Lines.clear();
     MemoInfos.Visible = true;
     PanelVerzWahl.Visible = false;
-    BtnOK.Visible = ok;
+    // Without OK, Ja and Abbruch nothing but closing the window would leave the page.
+    BtnOK.Visible = ok || (!ja && !abbruch);
     BtnYes.Visible = ja;
     BtnNo.Visible = nein;
     BtnWeiter.Visible = false;
     BtnCancel.Visible = abbruch;
+    ui::App().SetCursor(ui::Cursor::HourGlass);
+    // A press that was waiting (an Enter typed on the target page) must not act on a page whose
+    // step is not yet set.
+    const bool wasBusy = Busy;
+    Busy = true;
+    ui::App().ProcessMessages();
+    Busy = wasBusy;
+    MemoInfos.SetText(data);
+    ui::App().SetCursor(ui::Cursor::Default);
 }

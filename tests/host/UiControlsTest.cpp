@@ -2,6 +2,7 @@
 // the dispatcher and the memo's file loading.
 #include <memory>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,49 @@ TEST(UiListBox, SelectionFollowsItsItems) {
     list.Clear();
     EXPECT_EQ(0, list.Count());
     EXPECT_EQ(0, list.SelCount());
+}
+
+// Adding many at once must give what adding them one by one gives, equal texts included, and
+// keep the selection of the items already there; deleting the selection keeps the rest in order.
+TEST(UiListBox, BulkAddAndDeleteSelectedMatchSingleSteps) {
+    std::mt19937 random(11);
+    // Few letters in both cases and with umlauts, so that many texts are equal ignoring case.
+    const std::string letters[] = {"a", "A", "b", "\xE4", "\xC4", "z"};
+    auto text = [&] {
+        std::string t;
+        for (int n = 1 + static_cast<int>(random() % 2); n > 0; --n) t += letters[random() % 6];
+        return t + std::to_string(random() % 100 < 70 ? 0 : 1);
+    };
+    for (int round = 0; round < 50; ++round) {
+        ListBox bulk(nullptr, "Bulk"), single(nullptr, "Single");
+        std::vector<std::string> first, second;
+        for (int i = static_cast<int>(random() % 30); i > 0; --i) first.push_back(text());
+        for (int i = static_cast<int>(random() % 30); i > 0; --i) second.push_back(text());
+        bulk.AddMany(first);
+        for (const std::string& t : first) single.Add(t);
+        for (int i = 0; i < single.Count(); ++i) {
+            const bool selected = random() % 3 == 0;
+            single.SetSelected(i, selected);
+            bulk.SetSelected(i, selected);
+        }
+        bulk.AddMany(second);
+        for (const std::string& t : second) single.Add(t);
+        ASSERT_EQ(bulk.Items(), single.Items()) << "round " << round;
+        std::vector<std::string> kept;
+        for (int i = 0; i < single.Count(); ++i) {
+            ASSERT_EQ(bulk.Selected(i), single.Selected(i)) << "round " << round << " item " << i;
+            if (!single.Selected(i)) kept.push_back(single.Item(i));
+        }
+        bulk.DeleteSelected();
+        EXPECT_EQ(bulk.Items(), kept);
+        EXPECT_EQ(0, bulk.SelCount());
+    }
+
+    ListBox unsorted(nullptr, "Unsortiert");
+    unsorted.Sorted = false;
+    unsorted.Add("b");
+    unsorted.AddMany({"c", "a"});
+    EXPECT_THAT(unsorted.Items(), ElementsAre("b", "c", "a"));
 }
 
 // The bottom row of the wizard: buttons that share a place, default and cancel roles.

@@ -221,6 +221,11 @@ TEST_F(WizardSettingsTest, InformationPageAtFirstPaint) {
         {"with folder", "Anzeigen=2\r\nDateiname=C:\\Doku\\Lies.txt\r\n", -1, "MemoInfos", "BtnOK"},
         {"no way on", "Anzeigen=2\r\nDateiname=Info.txt\r\nOK_Button=0\r\nAbbruch_Button=1\r\n",
          -1, "MemoInfos", "BtnCancel"},
+        // With OK, Ja and Abbruch all hidden the page would be a dead end: OK shows.
+        {"dead end", "Anzeigen=2\r\nDateiname=Info.txt\r\nOK_Button=0\r\nJa_Button=0\r\n"
+                     "Abbruch_Button=0\r\n", -1, "MemoInfos", "BtnOK"},
+        {"dead end but Nein", "Anzeigen=2\r\nDateiname=Info.txt\r\nOK_Button=0\r\nNein_Button=1\r\n",
+         -1, "MemoInfos", "BtnOK BtnNo"},
         {"unreadable file", "Anzeigen=2\r\nDateiname=Fehlt.txt\r\n", -1, "PanelVerzWahl",
          "BtnWeiter BtnCancel"},
     };
@@ -238,6 +243,33 @@ TEST_F(WizardSettingsTest, InformationPageAtFirstPaint) {
     Weiter();
     EXPECT_EQ(WizardStep, 0);
     EXPECT_EQ(form->EditInstallDir.Text, "C:\\Programme\\");
+}
+
+// A large information file shows its page, under the hourglass, before the text arrives, so the
+// window is never left on the target page while it loads.
+TEST_F(WizardSettingsTest, TheInformationPageShowsWhileItsTextLoads) {
+    machine->PutFile("C:\\CD\\Info.txt", "Erste Zeile\r\nZweite Zeile\r\n");
+    Start(ScriptOf("", "[Infodatei]\r\nAnzeigen=2\r\nDateiname=Info.txt\r\n\r\n"));
+    std::string pagesWhileLoading, buttonsWhileLoading;
+    ui::Cursor cursorWhileLoading = ui::Cursor::Default;
+    size_t linesWhileLoading = 99;
+    backend.OnProcessMessages = [&] {
+        pagesWhileLoading = ShownPages();
+        buttonsWhileLoading = ShownButtons();
+        cursorWhileLoading = ui.app.CurrentCursor();
+        linesWhileLoading = form->MemoInfos.Lines.size();
+        // A press that arrives meanwhile starts nothing: the page's step is not set yet.
+        ui::Click(form->BtnOK);
+    };
+    Paint();
+    EXPECT_EQ(WizardStep, -1);
+    EXPECT_EQ(ShownPages(), "MemoInfos");
+    EXPECT_EQ(pagesWhileLoading, "MemoInfos");
+    EXPECT_EQ(buttonsWhileLoading, "BtnOK");
+    EXPECT_EQ(cursorWhileLoading, ui::Cursor::HourGlass);
+    EXPECT_EQ(linesWhileLoading, 0u);
+    EXPECT_EQ(form->MemoInfos.Lines, (std::vector<std::string>{"Erste Zeile", "Zweite Zeile"}));
+    EXPECT_EQ(ui.app.CurrentCursor(), ui::Cursor::Default);
 }
 
 }  // namespace

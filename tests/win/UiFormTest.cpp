@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "ui/Application.h"
@@ -256,6 +257,30 @@ TEST_F(UiForm, ListBoxItemsAndSelectionGoBothWays) {
     EXPECT_STREQ(item, "Anhang");
     EXPECT_EQ(SendMessageA(list, LB_GETSEL, 0, 0), 0);
     EXPECT_GT(SendMessageA(list, LB_GETSEL, 2, 0), 0);  // Vorlagen kept its selection
+}
+
+// Selection changes reach the window in runs (select all, deselect all, mixed patterns, single
+// items at the edges) and the window ends up as the objects say.
+TEST_F(UiForm, ListBoxSelectionRunsReachTheWindow) {
+    std::vector<std::string> items;
+    for (int i = 0; i < 40; ++i) items.push_back("Modul" + std::to_string(100 + i));
+    F().list.AddMany(items);
+    Show();
+    HWND list = WindowOf(F().list);
+    const char* patterns[] = {
+        "1111111111111111111111111111111111111111",
+        "0111111111111111111111111111111111111110",
+        "1010000111100000000001111111111000000011",
+        "0000000000000000000000000000000000000000",
+        "0000000000000000000100000000000000000001",
+    };
+    for (const char* pattern : patterns) {
+        for (int i = 0; i < 40; ++i) F().list.SetSelected(i, pattern[i] == '1');
+        Pump();
+        std::string shown;
+        for (int i = 0; i < 40; ++i) shown += SendMessageA(list, LB_GETSEL, i, 0) > 0 ? '1' : '0';
+        EXPECT_EQ(shown, pattern);
+    }
 }
 
 TEST_F(UiForm, TabFollowsTheTabOrder) {

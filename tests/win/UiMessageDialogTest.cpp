@@ -132,6 +132,10 @@ struct BoxView {
     std::vector<std::string> captions;  // left to right
     std::vector<RECT> buttons;          // in the box's client coordinates
     RECT client{};
+    RECT window{};  // on the screen
+    RECT text{};    // the text's box, in client coordinates
+    bool textScrolls = false;
+    int scrolledTo = 0;  // the first line in view after a page down
     bool closeGreyed = false;
     bool ownerEnabled = true;
 };
@@ -145,7 +149,18 @@ BoxView LookAt(MsgKind kind, const std::string& text, unsigned buttons, HWND own
         GetWindowTextA(box, title, sizeof title);
         view.title = title;
         GetClientRect(box, &view.client);
+        GetWindowRect(box, &view.window);
         for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            char kind[64] = {};
+            GetClassNameA(child, kind, sizeof kind);
+            if (lstrcmpiA(kind, "Button") != 0) {
+                GetWindowRect(child, &view.text);
+                MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&view.text), 2);
+                view.textScrolls = (GetWindowLongA(child, GWL_STYLE) & WS_VSCROLL) != 0;
+                SendMessageA(child, WM_VSCROLL, SB_PAGEDOWN, 0);
+                view.scrolledTo = GetScrollPos(child, SB_VERT);
+                continue;
+            }
             char caption[64] = {};
             GetWindowTextA(child, caption, sizeof caption);
             RECT r;
@@ -200,6 +215,52 @@ TEST(UiMessageDialog, ParagraphGapsAddOneLine) {
     EXPECT_GT(gap, plain);
     EXPECT_LT(gap - plain, 20);
     EXPECT_EQ(gapAtEnd, gap);
+}
+
+RECT WorkArea() {
+    RECT area{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+// The window inside the work area, the text above the buttons, the buttons inside the window.
+void ExpectInView(const BoxView& view) {
+    const RECT work = WorkArea();
+    EXPECT_GE(view.window.left, work.left);
+    EXPECT_GE(view.window.top, work.top);
+    EXPECT_LE(view.window.right, work.right);
+    EXPECT_LE(view.window.bottom, work.bottom);
+    ASSERT_FALSE(view.buttons.empty());
+    for (const RECT& r : view.buttons) {
+        EXPECT_GE(r.left, 0);
+        EXPECT_LE(r.right, view.client.right);
+        EXPECT_LE(r.bottom, view.client.bottom);
+        EXPECT_GE(r.top, view.text.bottom);
+    }
+    EXPECT_LE(view.text.right, view.client.right);
+}
+
+TEST(UiMessageDialog, ALongPathWrapsAndTheBoxGrowsInHeight) {
+    UI_REQUIRE_DISPLAY();
+    std::string path = "C:\\Programme";
+    while (path.size() < 400) path += "\\Ordner" + std::to_string(path.size());
+    const BoxView view = LookAt(MsgKind::Error, "Das Verzeichnis \"" + path + "\" konnte nicht angelegt werden.",
+                                ui::mbOK);
+    ExpectInView(view);
+    EXPECT_FALSE(view.textScrolls);
+    EXPECT_LE(view.window.right - view.window.left, (WorkArea().right - WorkArea().left) * 3 / 5);
+    EXPECT_GT(view.text.bottom - view.text.top, 60);  // several lines
+}
+
+TEST(UiMessageDialog, AVeryLongTextScrollsWithTheButtonsInView) {
+    UI_REQUIRE_DISPLAY();
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "Zeile " + std::to_string(i) + "\r\n";
+    const BoxView view = LookAt(MsgKind::Information, text, ui::mbYes | ui::mbNo);
+    ExpectInView(view);
+    EXPECT_TRUE(view.textScrolls);
+    EXPECT_GT(view.scrolledTo, 10);  // a page down moved a page of lines
+    EXPECT_GT(view.window.bottom - view.window.top, (WorkArea().bottom - WorkArea().top) * 3 / 4);
 }
 
 TEST(UiMessageDialog, OwnerIsDisabledWhileTheBoxIsOpen) {

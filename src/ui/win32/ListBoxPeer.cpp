@@ -31,16 +31,44 @@ struct ListBoxPeer : ControlPeer {
             items = std::move(wanted);
             selection.assign(items.size(), false);
         }
-        for (int i = 0; i < list.Count(); ++i) {
+        // Each selection message costs a repaint of its item (milliseconds under Wine): a run of
+        // changed items, as "Alles wählen" makes, is sent as one range, without drawing, and
+        // shown in one repaint.
+        bool redrawOff = false;
+        const int count = list.Count();
+        for (int i = 0; i < count;) {
             const bool selected = list.Selected(i);
-            if (selected == selection[i]) continue;
-            if (list.MultiSelect)
-                SendMessageA(hwnd, LB_SETSEL, selected, i);
-            else if (selected)
+            if (selected == selection[i]) {
+                ++i;
+                continue;
+            }
+            if (!redrawOff) {
+                SendMessageA(hwnd, WM_SETREDRAW, FALSE, 0);
+                redrawOff = true;
+            }
+            int last = i;
+            if (list.MultiSelect) {
+                while (last + 1 < count && list.Selected(last + 1) == selected &&
+                       selection[last + 1] != selected)
+                    ++last;
+                // A range from high to low deselects; one item goes by itself either way.
+                if (last == i)
+                    SendMessageA(hwnd, LB_SETSEL, selected, i);
+                else if (selected)
+                    SendMessageA(hwnd, LB_SELITEMRANGEEX, i, last);
+                else
+                    SendMessageA(hwnd, LB_SELITEMRANGEEX, last, i);
+            } else if (selected) {
                 SendMessageA(hwnd, LB_SETCURSEL, i, 0);
-            else if (SendMessageA(hwnd, LB_GETCURSEL, 0, 0) == i)  // another item may have taken it
+            } else if (SendMessageA(hwnd, LB_GETCURSEL, 0, 0) == i) {  // another may have taken it
                 SendMessageA(hwnd, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-            selection[i] = selected;
+            }
+            for (int k = i; k <= last; ++k) selection[k] = selected;
+            i = last + 1;
+        }
+        if (redrawOff) {
+            SendMessageA(hwnd, WM_SETREDRAW, TRUE, 0);
+            InvalidateRect(hwnd, nullptr, TRUE);
         }
     }
     void Pull(Control& control) override {

@@ -1,7 +1,9 @@
 // Memos: multi-line edits; the lines go in joined, and an editable memo's text comes back split.
+// A read-only memo shows its lines in our own text view instead.
 #include "ui/win32/Peers.h"
 
 #include "text/TextLines.h"
+#include "ui/win32/TextView.h"
 
 namespace ui::win32 {
 
@@ -10,14 +12,24 @@ namespace {
 struct MemoPeer : ControlPeer {
     std::string text;  // last written into the window or read from it
     bool readOnly = false;
+    bool textView = false;
 
     HWND CreateFor(Control& control, HWND parent) override {
-        DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP;
-        if (static_cast<Memo&>(control).VerticalScrollBar) style |= WS_VSCROLL;
-        return CreateChildWindow(control, "EDIT", style, WS_EX_CLIENTEDGE, parent);
+        const auto& memo = static_cast<Memo&>(control);
+        // A memo that only shows text may be handed megabytes: our own view takes them in
+        // linear time. Which window a memo gets is settled here, by its ReadOnly.
+        textView = memo.ReadOnly;
+        DWORD style = WS_TABSTOP | (textView ? 0 : ES_MULTILINE | ES_AUTOVSCROLL);
+        if (memo.VerticalScrollBar) style |= WS_VSCROLL;
+        return CreateChildWindow(control, textView ? TextViewClass() : "EDIT", style,
+                                 WS_EX_CLIENTEDGE, parent);
     }
     void Push(Control& control) override {
         auto& memo = static_cast<Memo&>(control);
+        if (textView) {
+            SetTextViewLines(hwnd, memo.Lines);
+            return;
+        }
         std::string joined = text::JoinLines(memo.Lines);
         if (joined != text) {
             SetWindowTextA(hwnd, joined.c_str());
@@ -30,7 +42,7 @@ struct MemoPeer : ControlPeer {
     }
     void Pull(Control& control) override {
         auto& memo = static_cast<Memo&>(control);
-        if (memo.ReadOnly) return;
+        if (memo.ReadOnly || textView) return;
         std::string typed = WindowText(hwnd);
         if (typed == text) return;
         memo.Lines = text::SplitLines(typed);

@@ -1,10 +1,12 @@
-// The message box window: icon, text, German buttons sized to their captions, its own modal loop
-// with the box rules for Enter, Esc, access letters and the close box.
+// The message box window: icon, text wrapped to fit the screen (scrolling when it is too long),
+// German buttons sized to their captions, its own modal loop with the box rules for Enter, Esc,
+// access letters and the close box.
 #include "ui/win32/MessageDialog.h"
 #include "text/TextLines.h"
 
 #include <algorithm>
 
+#include "ui/MessageLayout.h"
 #include "ui/Texts.h"
 #include "ui/win32/GdiCanvas.h"
 #include "ui/win32/GdiObjects.h"
@@ -14,15 +16,12 @@ namespace ui::win32 {
 namespace {
 
 constexpr const char* kDialogClass = "SetupUiMessageBox";
-constexpr int kMargin = 12;
+constexpr const char* kTextClass = "SetupUiMessageText";
 constexpr int kIconSize = 32;
-constexpr int kIconGap = 12;
-constexpr int kButtonHeight = 23;
 constexpr int kButtonMinWidth = 75;
 constexpr int kButtonPadding = 12;  // each side of a caption
-constexpr int kButtonSpacing = 6;
-constexpr int kButtonGap = 14;  // between the text and the buttons
 constexpr int kFirstButtonId = 100;
+constexpr UINT kTextFlags = DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS;
 
 struct ButtonSlot {
     MsgButton id;
@@ -32,10 +31,12 @@ struct ButtonSlot {
 
 struct DialogState {
     unsigned buttons = 0;
-    std::string text;  // lines joined by CR LF
+    std::vector<std::string> lines;  // wrapped as drawn
+    int lineHeight = 1;
+    int topLine = 0;  // the first line in view of a text that scrolls
+    HWND textWindow = nullptr;
     HICON icon = nullptr;
     POINT iconAt{};
-    RECT textRect{};
     HFONT font = nullptr;
     std::vector<ButtonSlot> slots;
     HWND dialog = nullptr;
@@ -90,6 +91,82 @@ void MoveFocus(DialogState& state, int step) {
     SetFocus(state.slots[next].hwnd);
 }
 
+int VisibleLines(const DialogState& state) {
+    RECT client{};
+    if (state.textWindow) GetClientRect(state.textWindow, &client);
+    return std::max(1, static_cast<int>(client.bottom) / state.lineHeight);
+}
+
+void ScrollTextTo(DialogState& state, int line) {
+    const int last = std::max(0, static_cast<int>(state.lines.size()) - VisibleLines(state));
+    line = std::max(0, std::min(line, last));
+    if (line == state.topLine || !state.textWindow) return;
+    state.topLine = line;
+    SetScrollPos(state.textWindow, SB_VERT, line, TRUE);
+    InvalidateRect(state.textWindow, nullptr, FALSE);
+}
+
+// A text too long for the screen scrolls: by its bar, the wheel and the page keys.
+void ScrollText(DialogState& state, WORD request) {
+    const int page = VisibleLines(state);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_TRACKPOS;
+    GetScrollInfo(state.textWindow, SB_VERT, &info);
+    switch (request) {
+        case SB_LINEUP: ScrollTextTo(state, state.topLine - 1); break;
+        case SB_LINEDOWN: ScrollTextTo(state, state.topLine + 1); break;
+        case SB_PAGEUP: ScrollTextTo(state, state.topLine - page); break;
+        case SB_PAGEDOWN: ScrollTextTo(state, state.topLine + page); break;
+        case SB_TOP: ScrollTextTo(state, 0); break;
+        case SB_BOTTOM: ScrollTextTo(state, static_cast<int>(state.lines.size())); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: ScrollTextTo(state, info.nTrackPos); break;
+        default: break;
+    }
+}
+
+LRESULT CALLBACK TextProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (!state) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+        case WM_ERASEBKGND: return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            RECT client;
+            GetClientRect(hwnd, &client);
+            {
+                BufferedPaint buffer(dc, client);
+                HDC mem = buffer.Dc();
+                FillRect(mem, &client, GetSysColorBrush(COLOR_BTNFACE));
+                ScopedSelect font(mem, state->font);
+                SetBkMode(mem, TRANSPARENT);
+                SetTextColor(mem, GetSysColor(COLOR_WINDOWTEXT));
+                // Only the lines in view are drawn, however long the text.
+                const int count = static_cast<int>(state->lines.size());
+                for (int i = state->topLine, y = 0; i < count && y < client.bottom;
+                     ++i, y += state->lineHeight) {
+                    RECT line{0, y, client.right, y + state->lineHeight};
+                    DrawTextA(mem, state->lines[i].c_str(), -1, &line, kTextFlags);
+                }
+            }
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_VSCROLL: ScrollText(*state, LOWORD(wParam)); return 0;
+        case WM_MOUSEWHEEL:
+            ScrollTextTo(*state, state->topLine - 3 * GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
+            return 0;
+        default: break;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
 // The keys of the box; true when the message is used up.
 bool DialogKey(DialogState& state, const MSG& msg) {
     if (msg.hwnd != state.dialog && !IsChild(state.dialog, msg.hwnd)) return false;
@@ -107,6 +184,10 @@ bool DialogKey(DialogState& state, const MSG& msg) {
                 case VK_UP: MoveFocus(state, -1); return true;
                 case VK_RIGHT:
                 case VK_DOWN: MoveFocus(state, 1); return true;
+                case VK_PRIOR: ScrollText(state, SB_PAGEUP); return true;
+                case VK_NEXT: ScrollText(state, SB_PAGEDOWN); return true;
+                case VK_HOME: ScrollText(state, SB_TOP); return true;
+                case VK_END: ScrollText(state, SB_BOTTOM); return true;
                 default: return false;
             }
         case WM_CHAR:
@@ -149,16 +230,13 @@ LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 if (state->icon)
                     DrawIconEx(mem, state->iconAt.x, state->iconAt.y, state->icon, kIconSize, kIconSize,
                                0, nullptr, DI_NORMAL);
-                ScopedSelect font(mem, state->font);
-                SetBkMode(mem, TRANSPARENT);
-                SetTextColor(mem, GetSysColor(COLOR_WINDOWTEXT));
-                RECT text = state->textRect;
-                DrawTextA(mem, state->text.c_str(), -1, &text,
-                          DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
             }
             EndPaint(hwnd, &ps);
             return 0;
         }
+        case WM_MOUSEWHEEL:  // from a button under the pointer: the text scrolls
+            if (state->textWindow) SendMessageA(state->textWindow, msg, wParam, lParam);
+            return 0;
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED) {
                 const int index = LOWORD(wParam) - kFirstButtonId;
@@ -185,6 +263,9 @@ void RegisterDialogClass() {
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = kDialogClass;
+    RegisterClassExA(&wc);
+    wc.lpfnWndProc = TextProc;
+    wc.lpszClassName = kTextClass;
     RegisterClassExA(&wc);
 }
 
@@ -245,8 +326,6 @@ MsgButton RunMessageDialog(HWND owner, MsgKind kind, const std::string& text, un
 
     DialogState state;
     state.buttons = buttons;
-    const std::vector<std::string> lines = MessageLines(text);
-    for (size_t i = 0; i < lines.size(); ++i) state.text += (i ? "\r\n" : "") + lines[i];
     state.icon = KindIcon(kind);
     state.font = FontFor(Font{});
     const std::pair<MsgButton, const char*> order[] = {{mbYes, texts::ButtonYes},
@@ -257,39 +336,42 @@ MsgButton RunMessageDialog(HWND owner, MsgKind kind, const std::string& text, un
     for (const auto& [id, caption] : order)
         if (buttons & id) state.slots.push_back(ButtonSlot{id, caption});
 
-    // Layout: icon top left, text beside it, the buttons centred in one row below.
-    const RECT work = WorkAreaOf(owner);
-    HDC screen = GetDC(nullptr);
-    std::vector<int> widths;
-    RECT measured{0, 0, std::max(200L, (work.right - work.left) / 2), 0};
-    {
-        ScopedSelect font(screen, state.font);
-        DrawTextA(screen, state.text.c_str(), -1, &measured,
-                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-        for (const ButtonSlot& slot : state.slots) {
-            RECT r{0, 0, 0, 0};
-            DrawTextA(screen, slot.caption, -1, &r, DT_CALCRECT | DT_SINGLELINE);
-            widths.push_back(std::max(kButtonMinWidth, static_cast<int>(r.right) + 2 * kButtonPadding));
-        }
-    }
-    ReleaseDC(nullptr, screen);
-    const int textWidth = measured.right, textHeight = measured.bottom;
-    state.iconAt = POINT{kMargin, kMargin};
-    const int textLeft = kMargin + kIconSize + kIconGap;
-    const int textTop = kMargin + std::max(0, (kIconSize - textHeight) / 2);
-    state.textRect = RECT{textLeft, textTop, textLeft + textWidth, textTop + textHeight};
-    int rowWidth = 0;
-    for (int w : widths) rowWidth += w;
-    rowWidth += kButtonSpacing * static_cast<int>(widths.size() - 1);
-    const int clientWidth = std::max(textLeft + textWidth + kMargin, rowWidth + 2 * kMargin);
-    const int buttonTop = std::max(kMargin + kIconSize, textTop + textHeight) + kButtonGap;
-    const int clientHeight = buttonTop + kButtonHeight + kMargin;
-
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-    RECT frame{0, 0, clientWidth, clientHeight};
+    const RECT work = WorkAreaOf(owner);
+    RECT frame{0, 0, 0, 0};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    MessageMetrics metrics;
+    metrics.workWidth = work.right - work.left;
+    metrics.workHeight = work.bottom - work.top;
+    metrics.frameWidth = frame.right - frame.left;
+    metrics.frameHeight = frame.bottom - frame.top;
+    metrics.scrollBarWidth = GetSystemMetrics(SM_CXVSCROLL);
+    MessageLayout layout;
+    {
+        HDC screen = GetDC(nullptr);
+        {
+            ScopedSelect font(screen, state.font);
+            TEXTMETRICA tm{};
+            GetTextMetricsA(screen, &tm);
+            metrics.lineHeight = state.lineHeight = std::max(1, static_cast<int>(tm.tmHeight));
+            auto width = [screen](const std::string& text) {
+                RECT r{0, 0, 0, 0};
+                DrawTextA(screen, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | kTextFlags);
+                return static_cast<int>(r.right);
+            };
+            for (const ButtonSlot& slot : state.slots)
+                metrics.buttonWidths.push_back(std::max(kButtonMinWidth, width(slot.caption) + 2 * kButtonPadding));
+            layout = LayoutMessage(MessageLines(text), metrics, width);
+        }
+        ReleaseDC(nullptr, screen);
+    }
+    state.lines = std::move(layout.lines);
+    state.iconAt = POINT{layout.icon.Left, layout.icon.Top};
+
+    RECT outer{0, 0, layout.clientWidth, layout.clientHeight};
+    AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+    const int width = outer.right - outer.left, height = outer.bottom - outer.top;
     const int x = work.left + std::max(0L, (work.right - work.left - width) / 2);
     const int y = work.top + std::max(0L, (work.bottom - work.top - height) / 2);
 
@@ -299,20 +381,32 @@ MsgButton RunMessageDialog(HWND owner, MsgKind kind, const std::string& text, un
     if (!EscapeButton(buttons))
         EnableMenuItem(GetSystemMenu(state.dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
 
-    int left = (clientWidth - rowWidth) / 2;
+    state.textWindow = CreateWindowExA(
+        0, kTextClass, "", WS_CHILD | WS_VISIBLE | (layout.scrolls ? WS_VSCROLL : 0), layout.text.Left,
+        layout.text.Top, layout.text.Width(), layout.text.Height(), state.dialog, nullptr,
+        GetModuleHandleA(nullptr), &state);
+    if (layout.scrolls && state.textWindow) {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+        info.nMax = static_cast<int>(state.lines.size()) - 1;
+        info.nPage = static_cast<UINT>(VisibleLines(state));
+        SetScrollInfo(state.textWindow, SB_VERT, &info, TRUE);
+    }
+
     const MsgButton enter = EnterButton(buttons);
     HWND initialFocus = nullptr;
     for (size_t i = 0; i < state.slots.size(); ++i) {
         ButtonSlot& slot = state.slots[i];
+        const Rect& at = layout.buttons[i];
         const DWORD buttonStyle =
             WS_CHILD | WS_VISIBLE | WS_TABSTOP | (slot.id == enter ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        slot.hwnd = CreateWindowExA(0, "BUTTON", slot.caption, buttonStyle, left, buttonTop, widths[i],
-                                    kButtonHeight, state.dialog,
+        slot.hwnd = CreateWindowExA(0, "BUTTON", slot.caption, buttonStyle, at.Left, at.Top, at.Width(),
+                                    at.Height(), state.dialog,
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstButtonId + i)),
                                     GetModuleHandleA(nullptr), nullptr);
         SendMessageA(slot.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
         if (slot.id == enter || !initialFocus) initialFocus = slot.hwnd;
-        left += widths[i] + kButtonSpacing;
     }
 
     // Focus rectangle and access letters always show, whatever the keyboard-cue setting.

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Setup.exe under Wine and Xvfb on scripts a careless publisher writes: a target folder far too
+# long (its error box fits the screen), a 20 MB information file (the page comes at once), an
+# information page whose script hides every button (OK leads on), scripts saved as UTF-8 with a
+# byte-order mark and as UTF-16 (the first section is read), 20,000 modules moved at once (the
+# window answers). Every wait is bounded.
+# Screenshots go to build/screenshots/bad-input/.
+set -u
+cd "$(dirname "$0")/../.."
+. scripts/wine-env.sh
+. scripts/xvfb.sh
+. scripts/wizard-keys.sh
+BUILD=${BUILD:-build}
+exe=$BUILD/win64/src/wizard/Setup.exe
+[ -f "$exe" ] || { echo "missing $exe"; exit 1; }
+wine_prefix_ready
+xvfb_start || exit 1
+trap xvfb_stop EXIT
+wine_new_session
+wine cmd /c exit >/dev/null 2>&1 </dev/null
+failed=0
+check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failed=1; fi; }
+shots=$BUILD/screenshots/bad-input
+mkdir -p "$shots"
+title="Muster GmbH Installation"
+
+# A medium with the demo product whose script is changed by the sed expression $2.
+medium() {
+  local dir=$BUILD/e2e/bad-input/$1
+  rm -rf "$dir"; mkdir -p "$dir"
+  cp "$exe" examples/demo/* "$dir/"
+  sed -i "$2" "$dir/Setup.ini"
+  echo "$dir"
+}
+# Ends a wizard that a check left open.
+finish() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
+# Width and height of window $1.
+size_of() { xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'; }
+
+echo "== a target folder of 400 characters"
+long='C:\\Lang'
+while [ ${#long} -lt 400 ]; do long="$long\\\\Ordner${#long}"; done
+dir=$(medium long-folder "s|^ZielVerz=.*|ZielVerz=$long|")
+wine "$dir/Setup.exe" >/dev/null 2>&1 &
+pid=$!
+win=$(wait_window "$title") || { echo "no window"; failed=1; }
+send_keys "$win" alt+j                        # past the information page
+send_keys "$win" Return                       # the folder cannot be made
+box=$(wait_window "^Fehler$" 25)
+check "the folder error box shows" '[ -n "$box" ]'
+shot "$shots/long-folder.png"
+read -r w h <<<"$(size_of "$box")"
+check "the box fits the screen (${w:-?}x${h:-?})" '[ -n "$w" ] && [ "$w" -le 1024 ] && [ "$h" -le 768 ]'
+[ -n "$box" ] && send_keys "$box" Return
+check "OK closes the box" 'wait_gone "$box"'
+finish $pid
+rm -rf "$WINEPREFIX/drive_c/Lang"
+
+echo "== an information file of 20 MB"
+# "&Nein" ends the wizard from the information page only: the page is proven up and answering.
+dir=$(medium big-info "s|^Anzeigen=1|Anzeigen=2|; s|^Abbruch_Button=1|Abbruch_Button=1\nNein_Button=1|")
+python3 -c "
+import sys
+line = b'Hinweis: eine Zeile des sehr langen Informationstextes, die sich oft wiederholt.\r\n'
+sys.stdout.buffer.write(line * (20 * 1000 * 1000 // len(line)))" >"$dir/Hinweise.txt"
+start=$(date +%s)
+wine "$dir/Setup.exe" /TEST >/dev/null 2>&1 &
+pid=$!
+win=$(wait_window "$title") || { echo "no window"; failed=1; }
+sleep 2; shot "$shots/big-info.png"
+send_keys "$win" alt+n
+wait_exit $pid 30; rc=$?
+check "the page came and answered, $(( $(date +%s) - start )) s after the start" '[ $rc -eq 0 ]'
+finish $pid
+
+echo "== an information page without buttons"
+dir=$(medium no-buttons "s|^Anzeigen=1|Anzeigen=2|; s|^Ja_Button=1|Ja_Button=0|; s|^Abbruch_Button=1|Abbruch_Button=0|")
+wine "$dir/Setup.exe" /TEST >/dev/null 2>&1 &
+pid=$!
+win=$(wait_window "$title") || { echo "no window"; failed=1; }
+shot "$shots/no-buttons.png"
+# OK shows; it is no default button, so it is clicked (the window has no frame under Xvfb).
+xdotool mousemove --window "$win" 140 276 click 1; sleep 0.8
+send_keys "$win" Escape                       # the target page's "&Abbruch"
+box=$(wait_window "^Best.*tigen$" 25)
+check "OK leads on to the target page" '[ -n "$box" ]'
+[ -n "$box" ] && send_keys "$box" Return
+check "the wizard ends" 'wait_exit $pid 20'
+finish $pid
+
+echo "== 20,000 modules moved at once"
+dir=$(medium modules "s|^Anzeigen=1|Anzeigen=0|")
+python3 -c "
+import sys
+lines = ''.join('Modul%05d=0\r\n' % (i * 7919 % 20000) for i in range(20000))
+path = sys.argv[1]
+text = open(path, 'rb').read().replace(b'Beispiele=0\r\n', b'Beispiele=0\r\n' + lines.encode())
+open(path, 'wb').write(text)" "$dir/Setup.ini"
+wine "$dir/Setup.exe" /TEST >/dev/null 2>&1 &
+pid=$!
+win=$(wait_window "$title") || { echo "no window"; failed=1; }
+send_keys "$win" Return                       # the target page leads to the module page
+# "Alles wählen" under the left list, then the arrow to the right (client coordinates; the
+# window has no frame under Xvfb).
+xdotool mousemove --window "$win" 112 217 click 1; sleep 0.5
+xdotool mousemove --window "$win" 216 137 click 1; sleep 2
+shot "$shots/modules-moved.png"
+send_keys "$win" Escape                       # "&Abbruch" answers at once
+box=$(wait_window "^Best.*tigen$" 50)  # 10 s
+check "the window answers after the move" '[ -n "$box" ]'
+[ -n "$box" ] && send_keys "$box" Return
+check "the wizard ends" 'wait_exit $pid 20'
+finish $pid
+
+for coding in utf-8-sig utf-16; do
+  echo "== the script saved as $coding"
+  dir=$(medium "$coding" "s|^Anzeigen=1|Anzeigen=0|")
+  python3 -c "
+import sys
+text = open(sys.argv[1], 'rb').read().decode('cp1252')
+open(sys.argv[1], 'wb').write(text.encode(sys.argv[2]))" "$dir/Setup.ini" "$coding"
+  wine "$dir/Setup.exe" /TEST >/dev/null 2>&1 &
+  pid=$!
+  win=$(wait_window "$title" 150)
+  check "the first section is read: the title names the company" '[ -n "$win" ]'
+  shot "$shots/script-$coding.png"
+  finish $pid
+done
+
+exit $failed
