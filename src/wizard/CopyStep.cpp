@@ -74,11 +74,14 @@ bool TSetMainForm::CopyFiles() {
                 Script->ReadString("Dateien", entry, installDir), installDir));
             if (targetDir.empty()) targetDir = AddBackslash(installDir);
             if (!TestMode && !machine.Files().DirectoryExists(targetDir)) {
-                // A folder that cannot be made shows as the file's failure below.
+                // A folder that cannot be made shows as the file's failure below; the levels
+                // made on the way go again.
+                std::vector<std::string> created;
                 try {
-                    wizard::ForceDirectories(targetDir);
+                    wizard::ForceDirectories(targetDir, &created);
                 } catch (const platform::PlatformError&) {
                 }
+                if (!machine.Files().DirectoryExists(targetDir)) wizard::RemoveCreatedFolders(created);
             }
 
             const int result = packed ? InstallPackedFile(source, targetDir, lastAnswer)

@@ -1,4 +1,7 @@
 // The target folder page: the folder browser and the creation of the target folder.
+#include <string>
+#include <vector>
+
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
 #include "wizard/ForceDirectories.h"
@@ -26,9 +29,11 @@ bool TSetMainForm::CreateInstallDir() {
     if (TestMode) return true;
     const std::string& dir = EditInstallDir.Text;
     platform::IFiles& files = platform::Current().Files();
-    // A folder that cannot be made shows in the check below.
-    if (!files.DirectoryExists(dir)) wizard::ForceDirectories(dir);
+    // A folder that cannot be made shows in the check below; the levels made on the way go again.
+    std::vector<std::string> created;
+    if (!files.DirectoryExists(dir)) wizard::ForceDirectories(dir, &created);
     if (files.DirectoryExists(dir)) return true;
+    wizard::RemoveCreatedFolders(created);
     ui::MessageDlg(wizard::texts::InstallDirFailedStart + dir + wizard::texts::InstallDirFailedEnd,
                    ui::MsgKind::Error, ui::mbOK);
     return false;

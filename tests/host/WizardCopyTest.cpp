@@ -469,3 +469,36 @@ TEST_F(UnpackTest, BadStreamsFailAndLeaveNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A target that fails at a deep level takes back the levels the attempt made, and only those.
+TEST_F(WizardCopyTest, FailedFolderLeavesNothingBehind) {
+    machine->Files().CreateFolder("C:\\Alt");
+    Start(KasseScript());
+    Paint();
+    form->EditInstallDir.Text = "C:\\Alt\\Neu\\Tiefer\\A|B\\Kasse";
+    Box(MsgKind::Error,
+        "Das Installationsverzeichnis \"C:\\Alt\\Neu\\Tiefer\\A|B\\Kasse\\\" kann nicht erstellt "
+        "werden. Die Installation wird deshalb abgebrochen.",
+        ui::mbOK, ui::mbOK);
+    Weiter();
+    EXPECT_EQ(WizardStep, 0);
+    EXPECT_FALSE(machine->Files().DirectoryExists("C:\\Alt\\Neu"));
+    EXPECT_TRUE(machine->Files().DirectoryExists("C:\\Alt"));
+
+    // The same for a file's folder in the copy step; a level that holds something stays.
+    form->EditInstallDir.Text = "C:\\Programme\\Kasse";
+    std::string script = KasseScript();
+    ResetRunState();
+    FreshMachine();
+    script.insert(script.find("Kasse.exe=\r\n"), "Prog.exe=@@INSTDIR@@Daten\\Neu\\A|B\r\n");
+    machine->PutFile("C:\\CD\\Prog.exe", "p");
+    Box(MsgKind::Error, "Die Datei Prog.exe konnte nicht kopiert werden!", ui::mbOK | ui::mbCancel,
+        ui::mbOK);
+    RunToCopyPage(script);
+    EXPECT_FALSE(machine->Files().DirectoryExists(target + "Daten"));
+    EXPECT_TRUE(machine->Files().FileExists(target + "Kasse.exe"));
+}
+
+}  // namespace
