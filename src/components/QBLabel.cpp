@@ -515,7 +515,11 @@ void TQBLabel::AdjustFontSize(Canvas& canvas) {
             while (size < maxFontSize_) {
                 ui::SetFontPoints(canvas.TextFont, ++size);
                 width = measure();
-                if (width >= space) break;
+                if (width >= space) {
+                    // One step too far would cut the text off: take it back.
+                    if (width > space) ui::SetFontPoints(canvas.TextFont, --size);
+                    break;
+                }
             }
         }
         ControlFont.Height = canvas.TextFont.Height;

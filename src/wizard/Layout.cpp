@@ -103,6 +103,10 @@ void TSetMainForm::BuildLayout() {
     LblProgName.SetShowHighlight(false);
     LblProgName.SetShowShadow(true);
     LblProgName.SetShadowColor(ui::clWhite);
+    // A name too long for the header is set smaller rather than cut off; one that fits keeps
+    // the designed size.
+    LblProgName.SetMaxFontSize(static_cast<uint16_t>(ui::FontPoints(LblProgName.ControlFont)));
+    LblProgName.SetAutoFontSize(true);
 
     // Main panel.
     Place(PanelMain, 0, 57, 435, 199);

@@ -209,11 +209,12 @@ TEST(QBLabel, FontFitsTheWidthWithinItsLimits) {
     // A lower bound shrinks a font that is now too large.
     TQBLabel label(nullptr, "l");
     label.SetAutoSize(false);
-    label.Width = 95;  // a fit that ends wider than the space, so the new bound has work
+    // 14 points would be wider than the space: the growing fit stops at 13, the largest that fits.
+    label.Width = 95;
     label.SetCaption("Abcdefghij");
     label.SetFont(Arial(11));
     label.SetAutoFontSize(true);
-    ASSERT_EQ(ui::FontPoints(label.ControlFont), 14);
+    ASSERT_EQ(ui::FontPoints(label.ControlFont), 13);
     label.SetMaxFontSize(10);
     EXPECT_EQ(ui::FontPoints(label.ControlFont), 10);
 }

@@ -86,3 +86,35 @@ TEST_F(WizardComponentsTest, CopyPagePathLabelsShortenLongPathsAndKeepTheCaption
 }
 
 }  // namespace
+
+namespace {
+
+// A product name too long for the header is set smaller until it fits; a short one keeps the
+// designed size.
+TEST_F(WizardComponentsTest, LongProductNameShrinksToFitTheHeader) {
+    for (const char* name : {"Kasse", "Kassenb\xFC" "cher und Gr\xF6\xDF" "en der Muster GmbH"}) {
+        SCOPED_TRACE(name);
+        ResetRunState();
+        FreshMachine();
+        std::string script = KasseScript();
+        script.replace(script.find("Name=Kassenbuch"), 15, std::string("Name=") + name);
+        Start(script);
+        RecordingCanvas canvas;
+        ui::PaintWindowless(form->PanelTop, canvas);
+        const TQBLabel& label = form->LblProgName;
+        const bool isLong = std::string(name).size() > 10;
+        if (isLong) {
+            EXPECT_LT(label.ControlFont.Height, 37);
+        } else {
+            EXPECT_EQ(label.ControlFont.Height, 37);
+        }
+        canvas.TextFont = label.ControlFont;
+        EXPECT_LE(canvas.TextExtent(name).X, label.Width);
+        // A second paint at the same width keeps the fit.
+        const int height = label.ControlFont.Height;
+        ui::PaintWindowless(form->PanelTop, canvas);
+        EXPECT_EQ(label.ControlFont.Height, height);
+    }
+}
+
+}  // namespace
