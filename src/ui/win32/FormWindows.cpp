@@ -30,9 +30,10 @@ Form* FormOfWindow(HWND hwnd) {
     return dynamic_cast<Form*>(control);
 }
 
-// The topmost visible, enabled windowless control with a click handler under a point of a
-// window (the window's own control when none is hit and it has a handler).
-Control* HitClickable(Control& container, POINT pt) {
+// The topmost visible windowless control under a point of a container's window; with
+// clickable, the topmost enabled one with a click handler (the window's own control when none is
+// hit and it has one).
+Control* HitTest(Control& container, POINT pt, bool clickable) {
     std::function<Control*(Control&, int, int)> hit = [&](Control& parent, int ox, int oy) -> Control* {
         const auto& children = parent.Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -42,31 +43,15 @@ Control* HitClickable(Control& container, POINT pt) {
             if (pt.x < left || pt.y < top || pt.x >= left + child->Width || pt.y >= top + child->Height)
                 continue;
             if (Control* inner = hit(*child, left, top)) return inner;
-            if (child->OnClick && EnabledChain(*child)) return child;
+            if (!clickable || (child->OnClick && EnabledChain(*child))) return child;
         }
         return nullptr;
     };
     if (Control* found = hit(container, 0, 0)) return found;
-    return container.OnClick ? &container : nullptr;
+    return clickable && container.OnClick ? &container : nullptr;
 }
-
-// The topmost visible windowless control under a point of a container's window.
-Control* HitWindowless(Control& container, POINT pt) {
-    std::function<Control*(Control&, int, int)> hit = [&](Control& parent, int ox, int oy) -> Control* {
-        const auto& children = parent.Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            Control* child = *it;
-            if (child->Windowed() || !child->Visible) continue;
-            const int left = ox + child->Left, top = oy + child->Top;
-            if (pt.x < left || pt.y < top || pt.x >= left + child->Width || pt.y >= top + child->Height)
-                continue;
-            if (Control* inner = hit(*child, left, top)) return inner;
-            return child;
-        }
-        return nullptr;
-    };
-    return hit(container, 0, 0);
-}
+Control* HitClickable(Control& container, POINT pt) { return HitTest(container, pt, true); }
+Control* HitWindowless(Control& container, POINT pt) { return HitTest(container, pt, false); }
 
 LRESULT ControlColors(HDC dc, HWND child) {
     Control* control = ControlOf(child);

@@ -23,4 +23,14 @@ BufferedPaint::~BufferedPaint() {
     SelectObject(memory_.Get(), previous_);
 }
 
+void RegisterWindowClass(const char* name, WNDPROC proc) {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = name;
+    RegisterClassExA(&wc);
+}
+
 }  // namespace ui::win32

@@ -96,4 +96,33 @@ private:
     HGDIOBJ previous_ = nullptr;
 };
 
+// Answers WM_PAINT by drawing the whole client area through a buffer: draw(dc, client).
+template <typename Draw>
+LRESULT PaintClientBuffered(HWND hwnd, Draw draw) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    {
+        BufferedPaint buffer(dc, client);
+        draw(buffer.Dc(), client);
+    }
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+// The object a window of ours was created with (CreateWindowEx's last argument), kept in its
+// user data from WM_NCCREATE on; nullptr before.
+template <typename T>
+T* CreationState(HWND hwnd, UINT msg, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    return reinterpret_cast<T*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
+
+// Registers a window class of ours with the arrow cursor.
+void RegisterWindowClass(const char* name, WNDPROC proc);
+
 }  // namespace ui::win32

@@ -127,22 +127,12 @@ void ScrollText(DialogState& state, WORD request) {
 }
 
 LRESULT CALLBACK TextProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    auto* state = CreationState<DialogState>(hwnd, msg, lParam);
     if (!state) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            RECT client;
-            GetClientRect(hwnd, &client);
-            {
-                BufferedPaint buffer(dc, client);
-                HDC mem = buffer.Dc();
+            return PaintClientBuffered(hwnd, [&](HDC mem, const RECT& client) {
                 FillRect(mem, &client, GetSysColorBrush(COLOR_BTNFACE));
                 ScopedSelect font(mem, state->font);
                 SetBkMode(mem, TRANSPARENT);
@@ -154,9 +144,7 @@ LRESULT CALLBACK TextProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                     RECT line{0, y, client.right, y + state->lineHeight};
                     DrawTextA(mem, state->lines[i].c_str(), -1, &line, kTextFlags);
                 }
-            }
-            EndPaint(hwnd, &ps);
-            return 0;
+            });
         }
         case WM_VSCROLL: ScrollText(*state, LOWORD(wParam)); return 0;
         case WM_MOUSEWHEEL:
@@ -210,29 +198,17 @@ bool DialogKey(DialogState& state, const MSG& msg) {
 }
 
 LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    auto* state = CreationState<DialogState>(hwnd, msg, lParam);
     if (!state) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            RECT client;
-            GetClientRect(hwnd, &client);
-            {
-                BufferedPaint buffer(dc, client);
-                HDC mem = buffer.Dc();
+            return PaintClientBuffered(hwnd, [&](HDC mem, const RECT& client) {
                 FillRect(mem, &client, GetSysColorBrush(COLOR_BTNFACE));
                 if (state->icon)
                     DrawIconEx(mem, state->iconAt.x, state->iconAt.y, state->icon, kIconSize, kIconSize,
                                0, nullptr, DI_NORMAL);
-            }
-            EndPaint(hwnd, &ps);
-            return 0;
+            });
         }
         case WM_MOUSEWHEEL:  // from a button under the pointer: the text scrolls
             if (state->textWindow) SendMessageA(state->textWindow, msg, wParam, lParam);
@@ -257,16 +233,8 @@ void RegisterDialogClass() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DialogProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kDialogClass;
-    RegisterClassExA(&wc);
-    wc.lpfnWndProc = TextProc;
-    wc.lpszClassName = kTextClass;
-    RegisterClassExA(&wc);
+    RegisterWindowClass(kDialogClass, DialogProc);
+    RegisterWindowClass(kTextClass, TextProc);
 }
 
 HICON KindIcon(MsgKind kind) {

@@ -49,16 +49,9 @@ LRESULT CALLBACK SpeedButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     switch (msg) {
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            RECT client;
-            GetClientRect(hwnd, &client);
-            {
-                BufferedPaint buffer(dc, client);
-                PaintButton(buffer.Dc(), client, SpeedButtonFace(*button, *peer));
-            }
-            EndPaint(hwnd, &ps);
-            return 0;
+            return PaintClientBuffered(hwnd, [&](HDC mem, const RECT& client) {
+                PaintButton(mem, client, SpeedButtonFace(*button, *peer));
+            });
         }
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:

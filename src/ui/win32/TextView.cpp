@@ -101,14 +101,8 @@ void Wrap(HWND hwnd, ViewState& state) {
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void Paint(HWND hwnd, ViewState& state) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    RECT client;
-    GetClientRect(hwnd, &client);
-    {
-        BufferedPaint buffer(dc, client);
-        HDC mem = buffer.Dc();
+LRESULT Paint(HWND hwnd, ViewState& state) {
+    return PaintClientBuffered(hwnd, [&](HDC mem, const RECT& client) {
         // The parent gives the colours, as it does for a read-only edit.
         SetTextColor(mem, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
         SetBkColor(mem, GetSysColor(COLOR_WINDOW));
@@ -125,8 +119,7 @@ void Paint(HWND hwnd, ViewState& state) {
             TextOutA(mem, kMargin, y, shown[row.line].data() + row.start, static_cast<int>(row.length));
         }
         if (GetFocus() == hwnd) DrawFocusRect(mem, &client);
-    }
-    EndPaint(hwnd, &ps);
+    });
 }
 
 LRESULT CALLBACK TextViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -153,7 +146,7 @@ LRESULT CALLBACK TextViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             else UpdateScrollBar(hwnd, *state);
             return 0;
         case WM_ERASEBKGND: return 1;
-        case WM_PAINT: Paint(hwnd, *state); return 0;
+        case WM_PAINT: return Paint(hwnd, *state);
         case WM_ENABLE:
         case WM_SETFOCUS:
         case WM_KILLFOCUS: InvalidateRect(hwnd, nullptr, FALSE); return 0;
@@ -208,13 +201,7 @@ const char* TextViewClass() {
     static bool registered = false;
     if (!registered) {
         registered = true;
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = TextViewProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        wc.lpszClassName = kClass;
-        RegisterClassExA(&wc);
+        RegisterWindowClass(kClass, TextViewProc);
     }
     return kClass;
 }
