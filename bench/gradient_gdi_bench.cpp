@@ -10,6 +10,7 @@
 
 #include "components/QBGrad.h"
 #include "ui/win32/GdiCanvas.h"
+#include "ui/win32/GdiObjects.h"
 
 namespace {
 
@@ -31,14 +32,8 @@ double MedianMicros(const std::function<void()>& work, int runs) {
 
 void Report(const char* name, TGradStyle style, int width, int height) {
     HDC dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = ui::win32::CreateDib32(dc, width, height, &bits);
     HGDIOBJ old = SelectObject(dc, bitmap);
     {
         ui::win32::GdiCanvas canvas(dc);

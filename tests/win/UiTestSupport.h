@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/Graphics.h"
+#include "ui/win32/GdiObjects.h"
 
 namespace uitest {
 
@@ -73,15 +74,8 @@ class PixelSurface {
 public:
     PixelSurface(int width, int height, COLORREF background = RGB(255, 255, 255)) : width_(width) {
         dc_ = CreateCompatibleDC(nullptr);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        bitmap_ = ui::win32::CreateDib32(dc_, width, height, &bits);
         bits_ = static_cast<uint32_t*>(bits);
         old_ = SelectObject(dc_, bitmap_);
         HBRUSH brush = CreateSolidBrush(background);

@@ -294,15 +294,8 @@ Canvas* GdiCanvas::DrawInto(OffscreenBitmap& bitmap, int width, int height) {
     bitmap.Width = width;
     bitmap.Height = height;
     if (!keep && width > 0 && height > 0) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
-        backing->bitmap.Reset(CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        backing->bitmap.Reset(CreateDib32(dc_, width, height, &bits));
         if (backing->bitmap) backing->old = SelectObject(backing->dc, backing->bitmap.Get());
     }
     backing->canvas = std::make_unique<GdiCanvas>(backing->dc);

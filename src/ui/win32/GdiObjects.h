@@ -122,6 +122,9 @@ T* CreationState(HWND hwnd, UINT msg, LPARAM lParam) {
     return reinterpret_cast<T*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
 }
 
+// A 32-bit top-down DIB section; bits receives its pixels. nullptr when it cannot be made.
+HBITMAP CreateDib32(HDC dc, int width, int height, void** bits);
+
 // Registers a window class of ours with the arrow cursor.
 void RegisterWindowClass(const char* name, WNDPROC proc);
 
