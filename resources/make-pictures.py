@@ -319,7 +319,26 @@ def installer_icon(size):
 # ---------------------------------------------------------------- file formats
 
 def bmp_bytes(p):
-    """An uncompressed 24-bit BMP, rows bottom-up."""
+    """An uncompressed BMP, rows bottom-up: 4 bits with a palette when the picture has at most
+    16 colours (all of ours; a quarter of the size in Setup.exe), else 24 bits."""
+    colours = sorted({c for row in p.pixels for c in row})
+    if len(colours) <= 16:
+        index = {c: i for i, c in enumerate(colours)}
+        row_size = ((p.width + 1) // 2 + 3) & ~3
+        data = bytearray()
+        for y in range(p.height - 1, -1, -1):
+            row = bytearray()
+            line = [index[c] for c in p.pixels[y]] + [0]
+            for x in range(0, p.width, 2):
+                row.append((line[x] << 4) | (line[x + 1] if x + 1 < p.width else 0))
+            row += b"\0" * (row_size - len(row))
+            data += row
+        palette = b"".join(bytes((b, g, r, 0)) for r, g, b in colours)
+        header = struct.pack("<IiiHHIIiiII", 40, p.width, p.height, 1, 4, 0, len(data), 2835, 2835,
+                             len(colours), 0)
+        offset = 14 + len(header) + len(palette)
+        file_header = struct.pack("<2sIHHI", b"BM", offset + len(data), 0, 0, offset)
+        return file_header + header + palette + bytes(data)
     row_size = (p.width * 3 + 3) & ~3
     data = bytearray()
     for y in range(p.height - 1, -1, -1):
