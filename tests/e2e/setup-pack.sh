@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# setup-pack: every result is one zlib stream that an independent reader (pigz) inflates to its
+# source; subfolders are kept; nothing is replaced without --force and a source never is; the
+# Windows build packs the same under Wine.
+set -u
+cd "$(dirname "$0")/../.."
+BUILD=${BUILD:-build}
+pack=$BUILD/host/tools/setup-pack/setup-pack
+[ -x "$pack" ] || { echo "missing $pack"; exit 1; }
+failed=0
+check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failed=1; fi; }
+t=$(mktemp -d)
+trap 'rm -rf "$t"' EXIT
+
+mkdir -p "$t/src/Hilfe/Bilder" "$t/src/Leer"
+cp examples/demo/Liesmich.txt "$t/src/"
+cp examples/demo/Hilfe/Kassenbuch.hlp "$t/src/Hilfe/"
+printf 'Gr\303\274\303\237e' >"$t/src/Grüße.txt"
+: >"$t/src/leer.dat"
+head -c 1500000 /dev/urandom >"$t/src/Hilfe/Bilder/zufall.bin"
+yes 'Kassenbuch 2024;Buchung;12,50' | head -c 3000000 >"$t/src/daten.csv"
+
+"$pack" --verify "$t/src" -o "$t/out" >"$t/log" 2>&1; rc=$?
+check "packs a tree with --verify" '[ $rc -eq 0 ]'
+all=1
+while IFS= read -r -d '' f; do
+  rel=${f#"$t/src/"}
+  [ -f "$t/out/${rel}_" ] && pigz -dzc <"$t/out/${rel}_" | cmp -s - "$f" || { echo "  differs: $rel"; all=0; }
+done < <(find "$t/src" -type f -print0)
+check "every result inflates (pigz -dz) to its source, subfolders kept" '[ $all -eq 1 ]'
+check "no new files left beside the results" '[ -z "$(find "$t/out" -name "*.~new")" ]'
+check "compresses text" '[ $(stat -c %s "$t/out/daten.csv_") -lt 100000 ]'
+
+before=$(md5sum "$t/out/Liesmich.txt_")
+"$pack" "$t/src" -o "$t/out" >/dev/null 2>"$t/err"; rc=$?
+check "refuses to overwrite without --force" '[ $rc -eq 1 ] && grep -q -- --force "$t/err" && [ "$(md5sum "$t/out/Liesmich.txt_")" = "$before" ]'
+"$pack" --force -q --level 1 "$t/src" -o "$t/out"; rc=$?
+check "--force replaces" '[ $rc -eq 0 ] && pigz -dzc <"$t/out/daten.csv_" | cmp -s - "$t/src/daten.csv"'
+
+mkdir -p "$t/same"
+printf 'a' >"$t/same/a"; printf 'packed already' >"$t/same/a_"
+"$pack" --force "$t/same" -o "$t/same" >/dev/null 2>&1; rc=$?
+check "never replaces a source" '[ $rc -eq 1 ] && [ "$(cat "$t/same/a_")" = "packed already" ]'
+
+"$pack" --level 10 "$t/src" -o "$t/x" >/dev/null 2>&1; rc=$?
+check "a wrong option is exit code 2" '[ $rc -eq 2 ]'
+"$pack" "$t/nothing" -o "$t/x" >/dev/null 2>&1; rc=$?
+check "a missing source is exit code 2" '[ $rc -eq 2 ]'
+check "--help" '"$pack" --help | grep -q "usage: setup-pack"'
+
+exe=$BUILD/win64/tools/setup-pack/setup-pack.exe
+if [ -f "$exe" ]; then
+  mkdir -p "$t/win"
+  scripts/wine-run.sh "$exe" --verify -q "$(winepath -w "$t/src/Hilfe" 2>/dev/null)" -o "$(winepath -w "$t/win" 2>/dev/null)" >/dev/null; rc=$?
+  check "Windows build packs under Wine" '[ $rc -eq 0 ] && pigz -dzc <"$t/win/Bilder/zufall.bin_" | cmp -s - "$t/src/Hilfe/Bilder/zufall.bin"'
+fi
+exit $failed
