@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <set>
 
-#include "funcs/SetFunc.h"
 #include "platform/Platform.h"
 #include "script/IniList.h"
 #include "text/AnsiText.h"
@@ -106,21 +105,6 @@ bool IsCleanPath(const std::string& path) {
 bool IsBelow(const std::string& path, const std::string& folder) {
     return !folder.empty() && folder.back() == '\\' && path.size() > folder.size() &&
            SameNoCase(path.substr(0, folder.size()), folder);
-}
-
-Folders MachineFolders() {
-    Folders folders;
-    folders.system = {GetWindowsDir(), GetSystemDir(), GetProgramFilesDir(), GetCommonFilesDir()};
-    const int ids[] = {platform::CSIDL_PROGRAMS, platform::CSIDL_FAVORITES, platform::CSIDL_STARTUP,
-                       platform::CSIDL_SENDTO, platform::CSIDL_STARTMENU,
-                       platform::CSIDL_DESKTOPDIRECTORY};
-    for (int id : ids) {
-        std::string user;
-        GetSpecialFolder(id, user);
-        folders.shell.push_back(AddBackslash(user));
-        folders.shell.push_back(GetCommonShellFolder(id));
-    }
-    return folders;
 }
 
 Plan BuildPlan(TIniList& log, const std::string& logPath, const Folders& folders) {
