@@ -4,6 +4,18 @@
 
 namespace uninstall::texts {
 
+// ------------------------------------------------------------------ the program
+inline constexpr const char* AppTitle = "Deinstallation";
+inline constexpr const char* Usage =
+    "Aufruf: QUIBUninstall.exe [/SILENT] Pfad des Deinstallationsprotokolls";
+inline constexpr const char* ConfirmStart = "M\xF6" "chten Sie das Programm ";
+inline constexpr const char* ConfirmEnd = " und alle seine Bestandteile jetzt entfernen?";
+inline constexpr const char* DoneStart = "Das Programm ";
+inline constexpr const char* DoneEnd = " wurde entfernt.";
+inline constexpr const char* SomeLeft =
+    "\r\n\r\nFolgende Eintr\xE4" "ge konnten nicht entfernt werden, weil sie noch benutzt "
+    "werden oder gesch\xFC" "tzt sind:\r\n";
+
 // ------------------------------------------------------------------ the log as a whole
 inline constexpr const char* LogStart = "Das Deinstallationsprotokoll \"";
 inline constexpr const char* LogMissing = "\" wurde nicht gefunden.";

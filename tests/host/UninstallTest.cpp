@@ -7,6 +7,8 @@
 #include "WizardFixture.h"
 #include "script/IniList.h"
 #include "uninstall/Removal.h"
+#include "uninstall/Run.h"
+#include "uninstall/Texts.h"
 
 namespace {
 
@@ -256,6 +258,71 @@ TEST_F(UninstallTest, RulesAndRefusalsByLog) {
         } else {
             EXPECT_EQ(reg.Dump(), registryBefore);
         }
+    }
+}
+
+// The program: its two command lines and /SILENT, the question, the closing message, and the
+// exit code of each outcome.
+TEST_F(UninstallTest, ProgramCommandLinesBoxesAndExitCodes) {
+    namespace texts = uninstall::texts;
+    using ui::MsgKind;
+    const std::string target = "C:\\Programme\\Muster Kasse\\";
+    const std::string log = target + "QUIBUninstall.ini";
+    const std::string missing = "C:\\Programme\\Fehlt\\QUIBUninstall.ini";
+    const std::string question = std::string(texts::ConfirmStart) + "Kassenbuch" + texts::ConfirmEnd;
+    const std::string done = std::string(texts::DoneStart) + "Kassenbuch" + texts::DoneEnd;
+    struct BoxCase {
+        MsgKind kind;
+        std::string text;
+        unsigned buttons;
+        ui::MsgButton answer;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<BoxCase> boxes;
+        int exitCode;
+        bool removed;
+        bool locked = false;
+    };
+    // The shortcut's unquoted path arrives split at its blank.
+    const std::vector<std::string> shortcutArgs = {"C:\\Programme\\Muster", "Kasse\\QUIBUninstall.ini"};
+    const std::vector<Case> cases = {
+        {"NoArguments", {}, {{MsgKind::Error, texts::Usage, ui::mbOK, ui::mbOK}}, uninstall::ExitBadCommandLine, false},
+        {"UnknownSwitch", {"/X", log}, {{MsgKind::Error, texts::Usage, ui::mbOK, ui::mbOK}}, uninstall::ExitBadCommandLine, false},
+        {"SilentWithoutLog", {"/silent"}, {}, uninstall::ExitBadCommandLine, false},
+        {"MissingLog", {missing},
+         {{MsgKind::Error, texts::LogStart + missing + texts::LogMissing, ui::mbOK, ui::mbOK}},
+         uninstall::ExitLogRefused, false},
+        {"MissingLogSilent", {"/SILENT", missing}, {}, uninstall::ExitLogRefused, false},
+        {"AnsweredNo", {log}, {{MsgKind::Confirmation, question, ui::mbYes | ui::mbNo, ui::mbNo}},
+         uninstall::ExitCancelled, false},
+        {"RemovalEntryLine", {log},
+         {{MsgKind::Confirmation, question, ui::mbYes | ui::mbNo, ui::mbYes},
+          {MsgKind::Information, done, ui::mbOK, ui::mbOK}},
+         uninstall::ExitRemoved, true},
+        {"ShortcutLine", shortcutArgs,
+         {{MsgKind::Confirmation, question, ui::mbYes | ui::mbNo, ui::mbYes},
+          {MsgKind::Information, done, ui::mbOK, ui::mbOK}},
+         uninstall::ExitRemoved, true},
+        {"Silent", {log, "/SILENT"}, {}, uninstall::ExitRemoved, true},
+        {"FileInUse", {log},
+         {{MsgKind::Confirmation, question, ui::mbYes | ui::mbNo, ui::mbYes},
+          {MsgKind::Warning, done + texts::SomeLeft + target + "Kasse.exe", ui::mbOK, ui::mbOK}},
+         uninstall::ExitRemovedSomeLeft, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshMachine();
+        machine->PutFile(target + "Kasse.exe", "Kasse");
+        machine->PutFile(log, "; NoTitle\r\n\r\n[Programm]\r\nName=Kassenbuch\r\n\r\n[Ordner]\r\n" +
+                                  target + "=0\r\n\r\n[Dateien]\r\n" + target + "Kasse.exe=0\r\n");
+        if (c.locked) machine->SetLocked(target + "Kasse.exe");
+        for (const BoxCase& b : c.boxes) Box(b.kind, b.text, b.buttons, b.answer);
+        EXPECT_EQ(uninstall::Run(c.args), c.exitCode);
+        ExpectNoDialogFailures(backend);
+        EXPECT_EQ(machine->Files().FileExists(target + "Kasse.exe"), !c.removed);
+        EXPECT_EQ(machine->Files().DirectoryExists(target), !c.removed);
     }
 }
 
