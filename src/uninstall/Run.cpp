@@ -11,7 +11,9 @@ namespace uninstall {
 bool ParseCommandLine(const std::vector<std::string>& args, std::string& logPath, bool& silent) {
     logPath.clear();
     silent = false;
-    for (const std::string& arg : args) {
+    for (std::string arg : args) {
+        // A caller that hands the removal entry's line over as it stands keeps its quotes.
+        if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"') arg = arg.substr(1, arg.size() - 2);
         if (AnsiUpperCase(arg) == "/SILENT") {
             silent = true;
         } else if (!arg.empty() && arg[0] == '/') {

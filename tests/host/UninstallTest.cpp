@@ -306,6 +306,7 @@ TEST_F(UninstallTest, ProgramCommandLinesBoxesAndExitCodes) {
           {MsgKind::Information, done, ui::mbOK, ui::mbOK}},
          uninstall::ExitRemoved, true},
         {"Silent", {log, "/SILENT"}, {}, uninstall::ExitRemoved, true},
+        {"QuotesKept", {"\"" + log + "\"", "/SILENT"}, {}, uninstall::ExitRemoved, true},
         {"FileInUse", {log},
          {{MsgKind::Confirmation, question, ui::mbYes | ui::mbNo, ui::mbYes},
           {MsgKind::Warning, done + texts::SomeLeft + target + "Kasse.exe", ui::mbOK, ui::mbOK}},
