@@ -69,7 +69,9 @@ bool AnyExtensionPointsTo(platform::IRegistry& reg, const std::string& typeName)
 
 Outcome RemovePath(platform::IFiles& files, const std::string& path) {
     if (!files.FileExists(path)) return Outcome::Gone;
-    return files.RemoveFile(path) ? Outcome::Done : Outcome::Failed;
+    if (files.RemoveFile(path)) return Outcome::Done;
+    // In use (a running program, a loaded library): the system takes it away at the restart.
+    return files.RemoveFileAtRestart(path) ? Outcome::AtRestart : Outcome::Failed;
 }
 
 Outcome Run(const Action& action, const std::string& logPath) {
@@ -137,6 +139,7 @@ Result Execute(const Plan& plan) {
             outcome = Outcome::Failed;
         }
         if (outcome == Outcome::Failed) ++result.failed;
+        if (outcome == Outcome::AtRestart) ++result.atRestart;
         result.outcomes.push_back(outcome);
     }
     return result;

@@ -60,12 +60,14 @@ enum class Outcome {
     Done,     // removed or restored
     Gone,     // already not there
     Kept,     // a folder not empty, or a registry entry that someone else has changed since
+    AtRestart,  // a file in use: the system removes it at the next restart
     Failed,   // could not be removed
 };
 
 struct Result {
     std::vector<Outcome> outcomes;  // one per action of the plan
     int failed = 0;
+    int atRestart = 0;
 };
 
 // Carries out a plan that was built ok, on platform::Current().

@@ -45,17 +45,21 @@ int Run(const std::vector<std::string>& args) {
     const Result result = Execute(plan);
     if (!silent) ui::App().SetCursor(ui::Cursor::Default);
 
-    std::string left;
-    for (size_t i = 0; i < result.outcomes.size(); ++i)
-        if (result.outcomes[i] == Outcome::Failed) left += (left.empty() ? "" : "\r\n") + plan.actions[i].path;
-    if (!silent) {
-        if (left.empty())
-            ui::MessageDlg(texts::DoneStart + plan.product + texts::DoneEnd, ui::MsgKind::Information, ui::mbOK);
-        else
-            ui::MessageDlg(texts::DoneStart + plan.product + texts::DoneEnd + texts::SomeLeft + left,
-                           ui::MsgKind::Warning, ui::mbOK);
+    std::string left, atRestart;
+    for (size_t i = 0; i < result.outcomes.size(); ++i) {
+        std::string* list = result.outcomes[i] == Outcome::Failed      ? &left
+                            : result.outcomes[i] == Outcome::AtRestart ? &atRestart
+                                                                        : nullptr;
+        if (list) *list += (list->empty() ? "" : "\r\n") + plan.actions[i].path;
     }
-    return left.empty() ? ExitRemoved : ExitRemovedSomeLeft;
+    if (!silent) {
+        std::string text = texts::DoneStart + plan.product + texts::DoneEnd;
+        if (!atRestart.empty()) text += texts::AtRestart + atRestart;
+        if (!left.empty()) text += texts::SomeLeft + left;
+        const bool clean = left.empty() && atRestart.empty();
+        ui::MessageDlg(text, clean ? ui::MsgKind::Information : ui::MsgKind::Warning, ui::mbOK);
+    }
+    return left.empty() && atRestart.empty() ? ExitRemoved : ExitRemovedSomeLeft;
 }
 
 }  // namespace uninstall

@@ -8,7 +8,7 @@ namespace uninstall {
 
 enum ExitCode {
     ExitRemoved = 0,
-    ExitRemovedSomeLeft = 1,  // some entries could not be removed (in use or protected)
+    ExitRemovedSomeLeft = 1,  // a restart is needed for files in use, or some could not be removed
     ExitCancelled = 2,
     ExitLogRefused = 3,       // missing, unreadable or refused
     ExitBadCommandLine = 4,

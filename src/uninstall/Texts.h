@@ -12,9 +12,12 @@ inline constexpr const char* ConfirmStart = "M\xF6" "chten Sie das Programm ";
 inline constexpr const char* ConfirmEnd = " und alle seine Bestandteile jetzt entfernen?";
 inline constexpr const char* DoneStart = "Das Programm ";
 inline constexpr const char* DoneEnd = " wurde entfernt.";
+inline constexpr const char* AtRestart =
+    "\r\n\r\nFolgende Dateien werden noch benutzt. Sie werden beim n\xE4" "chsten Neustart des "
+    "Computers entfernt:\r\n";
 inline constexpr const char* SomeLeft =
-    "\r\n\r\nFolgende Eintr\xE4" "ge konnten nicht entfernt werden, weil sie noch benutzt "
-    "werden oder gesch\xFC" "tzt sind:\r\n";
+    "\r\n\r\nFolgende Eintr\xE4" "ge konnten nicht entfernt werden, weil sie gesch\xFC" "tzt "
+    "sind:\r\n";
 
 // ------------------------------------------------------------------ the log as a whole
 inline constexpr const char* LogStart = "Das Deinstallationsprotokoll \"";

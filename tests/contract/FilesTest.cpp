@@ -174,4 +174,16 @@ TEST_F(FilesContract, RemovalTakesFilesAndEmptyFoldersOnly) {
     EXPECT_FALSE(files.LastWriteTime(dir + "full\\f.txt", time));
 }
 
+// A file in use cannot be removed now; its removal at the next restart is taken, and it stays
+// until then.
+TEST_F(FilesContract, FileInUseIsRemovedAtRestart) {
+    platform::WriteWholeFile(files, dir + "busy.dll", "x");
+    {
+        auto reader = files.Open(dir + "busy.dll", OpenMode::Read);
+        EXPECT_FALSE(files.RemoveFile(dir + "busy.dll"));
+        EXPECT_TRUE(files.RemoveFileAtRestart(dir + "busy.dll"));
+    }
+    EXPECT_TRUE(files.FileExists(dir + "busy.dll"));
+}
+
 }  // namespace

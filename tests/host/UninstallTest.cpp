@@ -309,7 +309,7 @@ TEST_F(UninstallTest, ProgramCommandLinesBoxesAndExitCodes) {
         {"QuotesKept", {"\"" + log + "\"", "/SILENT"}, {}, uninstall::ExitRemoved, true},
         {"FileInUse", {log},
          {{MsgKind::Confirmation, question, ui::mbYes | ui::mbNo, ui::mbYes},
-          {MsgKind::Warning, done + texts::SomeLeft + target + "Kasse.exe", ui::mbOK, ui::mbOK}},
+          {MsgKind::Warning, done + texts::AtRestart + target + "Kasse.exe", ui::mbOK, ui::mbOK}},
          uninstall::ExitRemovedSomeLeft, false, true},
     };
     for (const Case& c : cases) {
@@ -321,6 +321,8 @@ TEST_F(UninstallTest, ProgramCommandLinesBoxesAndExitCodes) {
         if (c.locked) machine->SetLocked(target + "Kasse.exe");
         for (const BoxCase& b : c.boxes) Box(b.kind, b.text, b.buttons, b.answer);
         EXPECT_EQ(uninstall::Run(c.args), c.exitCode);
+        EXPECT_EQ(machine->RemovalsAtRestart(),
+                  c.locked ? std::vector<std::string>{target + "Kasse.exe"} : std::vector<std::string>{});
         ExpectNoDialogFailures(backend);
         EXPECT_EQ(machine->Files().FileExists(target + "Kasse.exe"), !c.removed);
         EXPECT_EQ(machine->Files().DirectoryExists(target), !c.removed);

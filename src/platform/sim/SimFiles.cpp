@@ -410,6 +410,13 @@ bool SimFiles::RemoveFile(const std::string& path) {
     return removed;
 }
 
+bool SimFiles::RemoveFileAtRestart(const std::string& path) {
+    ResolvedPath r = Resolve(path);
+    if (r.error || !IsFile(r)) return false;
+    removalsAtRestart_.push_back(path);
+    return true;
+}
+
 bool SimFiles::RemoveFolder(const std::string& path) {
     ResolvedPath r = Resolve(path);
     if (r.error || r.isRoot || !IsDir(r)) return false;

@@ -110,6 +110,10 @@ public:
         return RemoveDirectoryA(path.c_str()) != 0;
     }
 
+    bool RemoveFileAtRestart(const std::string& path) override {
+        return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+    }
+
     std::unique_ptr<IFileStream> Open(const std::string& path, OpenMode mode) override {
         UniqueFile handle;
         if (mode == OpenMode::Read) {
