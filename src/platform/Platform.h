@@ -56,6 +56,12 @@ public:
         (void)path;
         return false;
     }
+    // Takes away a file's read-only attribute (files copied from a CD carry it); true when the
+    // file is writable afterwards, false for a folder or a missing file.
+    virtual bool ClearReadOnly(const std::string& path) {
+        (void)path;
+        return false;
+    }
     // Opens a stream; throws PlatformError with the system's message when it cannot.
     virtual std::unique_ptr<IFileStream> Open(const std::string& path, OpenMode mode) = 0;
     // Last modification time in local time; false when the file cannot be read.

@@ -70,6 +70,8 @@ bool AnyExtensionPointsTo(platform::IRegistry& reg, const std::string& typeName)
 Outcome RemovePath(platform::IFiles& files, const std::string& path) {
     if (!files.FileExists(path)) return Outcome::Gone;
     if (files.RemoveFile(path)) return Outcome::Done;
+    // Files copied from a CD keep its read-only attribute.
+    if (files.ClearReadOnly(path) && files.RemoveFile(path)) return Outcome::Done;
     // In use (a running program, a loaded library): the system takes it away at the restart.
     return files.RemoveFileAtRestart(path) ? Outcome::AtRestart : Outcome::Failed;
 }

@@ -207,6 +207,7 @@ TEST_F(UninstallTest, RulesAndRefusalsByLog) {
         for (const char* name : {"Kasse.exe", "Alt.dll", "Daten\\Kunden.dat", "Daten\\Eigen.txt",
                                  "QUIBUninstall.exe"})
             machine->PutFile(Target + name, name);
+        machine->SetReadOnly(Target + "Kasse.exe");  // as copied from a CD
         machine->PutFile(LogPath, c.log);
         for (const char* name : {"Kasse.lnk", "Hilfe.lnk"}) machine->PutFile(Group + name, "L");
         machine->PutFile(Desktop + "Kasse.lnk", "L");

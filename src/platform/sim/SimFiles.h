@@ -50,6 +50,7 @@ public:
     bool RemoveFile(const std::string& path) override;
     bool RemoveFolder(const std::string& path) override;
     bool RemoveFileAtRestart(const std::string& path) override;
+    bool ClearReadOnly(const std::string& path) override;
     std::unique_ptr<IFileStream> Open(const std::string& path, OpenMode mode) override;
     bool LastWriteTime(const std::string& path, LocalTime& time) override;
 
