@@ -130,10 +130,11 @@ Outcome Run(const Action& action, const std::string& logPath) {
 
 }  // namespace
 
-Result Execute(const Plan& plan) {
+Result Execute(const Plan& plan, const std::function<void(const Action&)>& step) {
     Result result;
     if (!plan.ok) return result;
     for (const Action& action : plan.actions) {
+        if (step) step(action);
         Outcome outcome;
         try {
             outcome = Run(action, plan.logPath);

@@ -2,6 +2,7 @@
 // and the plan carried out on the current machine. Portable; no window and no question here.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,9 @@ struct Result {
     int atRestart = 0;
 };
 
-// Carries out a plan that was built ok, on platform::Current().
-Result Execute(const Plan& plan);
+// Carries out a plan that was built ok, on platform::Current(); before each action, step (when
+// given) is told of it.
+Result Execute(const Plan& plan, const std::function<void(const Action&)>& step = {});
 
 // Path rules, exposed for the tests and the program: a full path "X:\..." with no empty, ".",
 // ".." or dot-ended part, no "/" and no characters Windows refuses in names.

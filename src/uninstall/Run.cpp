@@ -3,10 +3,57 @@
 
 #include "text/AnsiText.h"
 #include "ui/Application.h"
+#include "ui/Controls.h"
 #include "uninstall/Removal.h"
 #include "uninstall/Texts.h"
 
 namespace uninstall {
+
+namespace {
+
+// The small window that shows what is being removed while the plan runs.
+class ProgressForm : public ui::Form {
+public:
+    ProgressForm() : ui::Form("FormFortschritt") {
+        Caption = texts::AppTitle;
+        ClientWidth = 420;
+        ClientHeight = 64;
+        LblEntferne.Caption = texts::Removing;
+        LblEntferne.Left = LblPfad.Left = 12;
+        LblEntferne.Top = 12;
+        LblPfad.Top = 34;
+        LblEntferne.Width = LblPfad.Width = ClientWidth - 24;
+        LblEntferne.Height = LblPfad.Height = 16;
+    }
+    ui::Label LblEntferne{this, "LblEntferne"};
+    ui::Label LblPfad{this, "LblPfad"};
+};
+
+// Runs the plan with the progress window shown; the window cannot be closed meanwhile.
+Result ExecuteShowingProgress(const Plan& plan) {
+    ProgressForm form;
+    Result result;
+    bool started = false, finished = false;
+    form.OnCloseQuery = [&](bool& canClose) { canClose = finished; };
+    form.OnPaint = [&] {
+        if (started) return;
+        started = true;
+        result = Execute(plan, [&](const Action& action) {
+            // "&" would mark an access letter in a label.
+            std::string caption;
+            for (char c : action.path) caption += c == '&' ? std::string("&&") : std::string(1, c);
+            form.LblPfad.Caption = caption;
+            ui::App().ProcessMessages();
+        });
+        finished = true;
+        form.Close();
+    };
+    ui::App().Run(form);
+    if (!started) result = Execute(plan);  // the window never came up
+    return result;
+}
+
+}  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& args, std::string& logPath, bool& silent) {
     logPath.clear();
@@ -41,9 +88,14 @@ int Run(const std::vector<std::string>& args) {
                                   ui::MsgKind::Confirmation, ui::mbYes | ui::mbNo) != ui::mbYes)
         return ExitCancelled;
 
-    if (!silent) ui::App().SetCursor(ui::Cursor::HourGlass);
-    const Result result = Execute(plan);
-    if (!silent) ui::App().SetCursor(ui::Cursor::Default);
+    Result result;
+    if (silent) {
+        result = Execute(plan);
+    } else {
+        ui::App().SetCursor(ui::Cursor::HourGlass);
+        result = ExecuteShowingProgress(plan);
+        ui::App().SetCursor(ui::Cursor::Default);
+    }
 
     std::string left, atRestart;
     for (size_t i = 0; i < result.outcomes.size(); ++i) {

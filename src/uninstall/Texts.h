@@ -10,6 +10,7 @@ inline constexpr const char* Usage =
     "Aufruf: QUIBUninstall.exe [/SILENT] Pfad des Deinstallationsprotokolls";
 inline constexpr const char* ConfirmStart = "M\xF6" "chten Sie das Programm ";
 inline constexpr const char* ConfirmEnd = " und alle seine Bestandteile jetzt entfernen?";
+inline constexpr const char* Removing = "Entferne:";
 inline constexpr const char* DoneStart = "Das Programm ";
 inline constexpr const char* DoneEnd = " wurde entfernt.";
 inline constexpr const char* AtRestart =

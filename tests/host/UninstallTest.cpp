@@ -321,7 +321,21 @@ TEST_F(UninstallTest, ProgramCommandLinesBoxesAndExitCodes) {
                                   target + "=0\r\n\r\n[Dateien]\r\n" + target + "Kasse.exe=0\r\n");
         if (c.locked) machine->SetLocked(target + "Kasse.exe");
         for (const BoxCase& b : c.boxes) Box(b.kind, b.text, b.buttons, b.answer);
+        // The progress window names each entry while it goes; a silent run shows no window.
+        std::vector<std::string> progress;
+        backend.ShownForms.clear();
+        backend.OnProcessMessages = [&] {
+            for (ui::Control* control : backend.ShownForms.back()->AllControls())
+                if (control->Name == "LblPfad") progress.push_back(static_cast<ui::Label*>(control)->Caption);
+        };
         EXPECT_EQ(uninstall::Run(c.args), c.exitCode);
+        backend.OnProcessMessages = nullptr;
+        const bool windowShown = !backend.ShownForms.empty();
+        EXPECT_EQ(windowShown, c.boxes.size() == 2);
+        if (windowShown) {
+            EXPECT_EQ(progress.front(), target + "Kasse.exe");
+            EXPECT_EQ(progress.back(), target);
+        }
         EXPECT_EQ(machine->RemovalsAtRestart(),
                   c.locked ? std::vector<std::string>{target + "Kasse.exe"} : std::vector<std::string>{});
         ExpectNoDialogFailures(backend);
