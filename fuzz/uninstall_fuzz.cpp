@@ -18,7 +18,8 @@ void Check(bool ok) {
 
 const uninstall::Folders& TestFolders() {
     static const uninstall::Folders folders{
-        {"C:\\WINDOWS\\", "C:\\WINDOWS\\system32\\", "C:\\Programme\\", "C:\\Programme\\Gemeinsame Dateien\\"},
+        {"C:\\WINDOWS\\", "C:\\WINDOWS\\system32\\", "C:\\Programme\\",
+         "C:\\Programme\\Gemeinsame Dateien\\"},
         {"C:\\Dokumente und Einstellungen\\Benutzer\\Startmen\xFC\\Programme\\",
          "C:\\Dokumente und Einstellungen\\Benutzer\\Desktop\\",
          "C:\\Dokumente und Einstellungen\\All Users\\Desktop\\"}};
@@ -61,11 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Check(a.path == plan.targetDir || uninstall::IsBelow(a.path, plan.targetDir) ||
                   BelowAny(a.path, folders.shell));
             for (const std::string& f : folders.system) Check(!uninstall::IsBelow(f, a.path));
-            for (const std::string& f : folders.shell) Check(!uninstall::IsBelow(f, a.path) && f != a.path);
+            for (const std::string& f : folders.shell)
+                Check(!uninstall::IsBelow(f, a.path) && f != a.path);
             break;
-        default:
-            Check(a.path.find('\\') == std::string::npos);
-            break;
+        default: Check(a.path.find('\\') == std::string::npos); break;
         }
     }
     return 0;

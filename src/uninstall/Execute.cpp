@@ -22,7 +22,8 @@ bool SameNoCase(const std::string& a, const std::string& b) {
 
 // The default value of a key, empty when it does not open or holds no text.
 std::string DefaultOf(platform::IRegistry& reg, const std::string& path) {
-    std::unique_ptr<platform::IRegKey> key = reg.OpenKey(RootKey::ClassesRoot, path, KeyOpen::ReadOnly);
+    std::unique_ptr<platform::IRegKey> key =
+        reg.OpenKey(RootKey::ClassesRoot, path, KeyOpen::ReadOnly);
     if (!key) return std::string();
     try {
         return key->ReadString("");
@@ -44,7 +45,8 @@ bool DeleteTree(platform::IRegistry& reg, RootKey root, const std::string& path,
 
 // Sets (or, for an empty text, deletes) the default value of an existing key.
 Outcome SetDefault(platform::IRegistry& reg, const std::string& path, const std::string& value) {
-    std::unique_ptr<platform::IRegKey> key = reg.OpenKey(RootKey::ClassesRoot, path, KeyOpen::Existing);
+    std::unique_ptr<platform::IRegKey> key =
+        reg.OpenKey(RootKey::ClassesRoot, path, KeyOpen::Existing);
     if (!key) return Outcome::Gone;
     try {
         if (value.empty()) {
@@ -60,10 +62,12 @@ Outcome SetDefault(platform::IRegistry& reg, const std::string& path, const std:
 
 // Whether any extension key of HKEY_CLASSES_ROOT points to the type.
 bool AnyExtensionPointsTo(platform::IRegistry& reg, const std::string& typeName) {
-    std::unique_ptr<platform::IRegKey> root = reg.OpenKey(RootKey::ClassesRoot, "", KeyOpen::ReadOnly);
+    std::unique_ptr<platform::IRegKey> root =
+        reg.OpenKey(RootKey::ClassesRoot, "", KeyOpen::ReadOnly);
     if (!root) return true;  // cannot tell: keep the type
     for (const std::string& name : root->SubKeyNames())
-        if (!name.empty() && name[0] == '.' && SameNoCase(DefaultOf(reg, name), typeName)) return true;
+        if (!name.empty() && name[0] == '.' && SameNoCase(DefaultOf(reg, name), typeName))
+            return true;
     return false;
 }
 
@@ -82,8 +86,7 @@ Outcome Run(const Action& action, const std::string& logPath) {
     platform::IRegistry& reg = machine.Registry();
     switch (action.kind) {
     case ActionKind::RemoveFile:
-    case ActionKind::RemoveShortcut:
-        return RemovePath(files, action.path);
+    case ActionKind::RemoveShortcut: return RemovePath(files, action.path);
     case ActionKind::RemoveFolder:
         if (!files.DirectoryExists(action.path)) return Outcome::Gone;
         return files.RemoveFolder(action.path) ? Outcome::Done : Outcome::Kept;
@@ -113,7 +116,8 @@ Outcome Run(const Action& action, const std::string& logPath) {
         // Only the entry that starts this very log: another product's entry of the same name
         // is not ours to take away.
         const std::string path = UninstallKey + action.path;
-        std::unique_ptr<platform::IRegKey> key = reg.OpenKey(RootKey::LocalMachine, path, KeyOpen::ReadOnly);
+        std::unique_ptr<platform::IRegKey> key =
+            reg.OpenKey(RootKey::LocalMachine, path, KeyOpen::ReadOnly);
         if (!key) return Outcome::Gone;
         std::string command;
         try {
@@ -121,7 +125,8 @@ Outcome Run(const Action& action, const std::string& logPath) {
         } catch (const platform::PlatformError&) {
         }
         key.reset();
-        if (AnsiUpperCase(command).find(AnsiUpperCase(logPath)) == std::string::npos) return Outcome::Kept;
+        if (AnsiUpperCase(command).find(AnsiUpperCase(logPath)) == std::string::npos)
+            return Outcome::Kept;
         return DeleteTree(reg, RootKey::LocalMachine, path) ? Outcome::Done : Outcome::Failed;
     }
     }

@@ -8,9 +8,9 @@ namespace uninstall {
 Folders MachineFolders() {
     Folders folders;
     folders.system = {GetWindowsDir(), GetSystemDir(), GetProgramFilesDir(), GetCommonFilesDir()};
-    const int ids[] = {platform::CSIDL_PROGRAMS, platform::CSIDL_FAVORITES, platform::CSIDL_STARTUP,
-                       platform::CSIDL_SENDTO, platform::CSIDL_STARTMENU,
-                       platform::CSIDL_DESKTOPDIRECTORY};
+    const int ids[] = {platform::CSIDL_PROGRAMS,  platform::CSIDL_FAVORITES,
+                       platform::CSIDL_STARTUP,   platform::CSIDL_SENDTO,
+                       platform::CSIDL_STARTMENU, platform::CSIDL_DESKTOPDIRECTORY};
     for (int id : ids) {
         std::string user;
         GetSpecialFolder(id, user);

@@ -48,7 +48,8 @@ bool IsCleanKeyName(const std::string& name) {
 bool IsProtectedFolder(const std::string& folder, const Folders& folders) {
     if (folder.size() <= 3) return true;
     auto covers = [&](const std::string& f) {
-        return !f.empty() && (SameNoCase(WithBackslash(f), folder) || IsBelow(WithBackslash(f), folder));
+        return !f.empty() &&
+               (SameNoCase(WithBackslash(f), folder) || IsBelow(WithBackslash(f), folder));
     };
     return std::any_of(folders.system.begin(), folders.system.end(), covers) ||
            std::any_of(folders.shell.begin(), folders.shell.end(), covers);
@@ -65,7 +66,8 @@ struct Refusal {
 };
 
 // Pairs of key and value of a section in file order; each key once (the first wins, as reads do).
-std::vector<std::pair<std::string, std::string>> Entries(TIniList& log, const std::string& section) {
+std::vector<std::pair<std::string, std::string>> Entries(TIniList& log,
+                                                         const std::string& section) {
     std::vector<std::string> keys;
     log.ReadSection(section, &keys);
     std::vector<std::pair<std::string, std::string>> entries;
@@ -112,7 +114,8 @@ Plan BuildPlan(TIniList& log, const std::string& logPath, const Folders& folders
     Plan plan;
     plan.logPath = logPath;
     auto refuse = [&](const std::string& entry, const char* reason) {
-        plan.error = texts::LogStart + logPath + texts::RefusedMiddle + entry + reason + texts::RefusedEnd;
+        plan.error =
+            texts::LogStart + logPath + texts::RefusedMiddle + entry + reason + texts::RefusedEnd;
         plan.actions.clear();
         return plan;
     };
@@ -182,15 +185,20 @@ Plan BuildPlan(TIniList& log, const std::string& logPath, const Folders& folders
     if (!extension.empty()) {
         const std::string typeName = log.ReadString("Registry", "NeuerTypName", "");
         const std::string oldType = log.ReadString("Registry", "Dateityp", "");
-        if (!IsCleanKeyName(extension)) return refuse(Entry("Registry", "Dateierweiterung"), texts::BadRegistryName);
-        if (typeName.empty()) return refuse(Entry("Registry", "Dateierweiterung"), texts::MissingTypeName);
-        if (!IsCleanKeyName(typeName)) return refuse(Entry("Registry", "NeuerTypName"), texts::BadRegistryName);
+        if (!IsCleanKeyName(extension))
+            return refuse(Entry("Registry", "Dateierweiterung"), texts::BadRegistryName);
+        if (typeName.empty())
+            return refuse(Entry("Registry", "Dateierweiterung"), texts::MissingTypeName);
+        if (!IsCleanKeyName(typeName))
+            return refuse(Entry("Registry", "NeuerTypName"), texts::BadRegistryName);
         if (!oldType.empty() && !IsCleanKeyName(oldType))
             return refuse(Entry("Registry", "Dateityp"), texts::BadRegistryName);
         if (log.ReadString("Registry", "IstNeueErweiterung", "") == "1")
-            registry.push_back({ActionKind::DeleteExtension, extension, typeName, "", texts::WhyExtensionNew});
+            registry.push_back(
+                {ActionKind::DeleteExtension, extension, typeName, "", texts::WhyExtensionNew});
         else
-            registry.push_back({ActionKind::RestoreExtension, extension, oldType, typeName, texts::WhyExtensionOld});
+            registry.push_back({ActionKind::RestoreExtension, extension, oldType, typeName,
+                                texts::WhyExtensionOld});
         if (SameNoCase(oldType, typeName))
             registry.push_back({ActionKind::RestoreType, typeName,
                                 log.ReadString("Registry", "Beschreibung", ""),
@@ -200,8 +208,10 @@ Plan BuildPlan(TIniList& log, const std::string& logPath, const Folders& folders
     }
     const std::string softwareKey = log.ReadString("Registry", "SoftwareKey", "");
     if (!softwareKey.empty()) {
-        if (!IsCleanKeyName(softwareKey)) return refuse(Entry("Registry", "SoftwareKey"), texts::BadRegistryName);
-        registry.push_back({ActionKind::DeleteRemovalEntry, softwareKey, "", "", texts::WhyRemovalEntry});
+        if (!IsCleanKeyName(softwareKey))
+            return refuse(Entry("Registry", "SoftwareKey"), texts::BadRegistryName);
+        registry.push_back(
+            {ActionKind::DeleteRemovalEntry, softwareKey, "", "", texts::WhyRemovalEntry});
     }
 
     // Order: shortcuts before their group, files before their folders, the deepest folder first.
@@ -215,7 +225,8 @@ Plan BuildPlan(TIniList& log, const std::string& logPath, const Folders& folders
         if (EndsWithNoCase(logPath, ".ini")) {
             const std::string copy = logPath.substr(0, logPath.size() - 4) + ".exe";
             if (log.ReadString("Dateien", copy, "") != "1")
-                actions.push_back({ActionKind::RemoveFile, copy, "", "", texts::WhyUninstallerCopy});
+                actions.push_back(
+                    {ActionKind::RemoveFile, copy, "", "", texts::WhyUninstallerCopy});
         }
     }
     std::sort(subfolderPaths.begin(), subfolderPaths.end(),

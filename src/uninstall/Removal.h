@@ -22,19 +22,19 @@ struct Folders {
 Folders MachineFolders();
 
 enum class ActionKind {
-    RemoveFile,         // path
-    RemoveShortcut,     // path
-    RemoveFolder,       // path, only when empty
-    DeleteExtension,    // key; only while it still points to the type in value
-    RestoreExtension,   // key; default value back to value, while it still points to other
-    DeleteType,         // key; only when no extension points to it
-    RestoreType,        // key; description value, open command other
-    DeleteRemovalEntry, // key below the uninstall key; only when it names this log
+    RemoveFile,          // path
+    RemoveShortcut,      // path
+    RemoveFolder,        // path, only when empty
+    DeleteExtension,     // key; only while it still points to the type in value
+    RestoreExtension,    // key; default value back to value, while it still points to other
+    DeleteType,          // key; only when no extension points to it
+    RestoreType,         // key; description value, open command other
+    DeleteRemovalEntry,  // key below the uninstall key; only when it names this log
 };
 
 struct Action {
     ActionKind kind;
-    std::string path;   // file or folder, or registry key name
+    std::string path;  // file or folder, or registry key name
     std::string value;
     std::string other;
     std::string reason;
@@ -58,11 +58,11 @@ Plan BuildPlan(TIniList& log, const std::string& logPath, const Folders& folders
 Plan PlanFromFile(const std::string& logPath, const Folders& folders);
 
 enum class Outcome {
-    Done,     // removed or restored
-    Gone,     // already not there
-    Kept,     // a folder not empty, or a registry entry that someone else has changed since
+    Done,       // removed or restored
+    Gone,       // already not there
+    Kept,       // a folder not empty, or a registry entry that someone else has changed since
     AtRestart,  // a file in use: the system removes it at the next restart
-    Failed,   // could not be removed
+    Failed,     // could not be removed
 };
 
 struct Result {

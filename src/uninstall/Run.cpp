@@ -60,7 +60,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, std::string& logPath
     silent = false;
     for (std::string arg : args) {
         // A caller that hands the removal entry's line over as it stands keeps its quotes.
-        if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"') arg = arg.substr(1, arg.size() - 2);
+        if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"')
+            arg = arg.substr(1, arg.size() - 2);
         if (AnsiUpperCase(arg) == "/SILENT") {
             silent = true;
         } else if (!arg.empty() && arg[0] == '/') {
@@ -101,7 +102,7 @@ int Run(const std::vector<std::string>& args) {
     for (size_t i = 0; i < result.outcomes.size(); ++i) {
         std::string* list = result.outcomes[i] == Outcome::Failed      ? &left
                             : result.outcomes[i] == Outcome::AtRestart ? &atRestart
-                                                                        : nullptr;
+                                                                       : nullptr;
         if (list) *list += (list->empty() ? "" : "\r\n") + plan.actions[i].path;
     }
     if (!silent) {

@@ -10,7 +10,7 @@ enum ExitCode {
     ExitRemoved = 0,
     ExitRemovedSomeLeft = 1,  // a restart is needed for files in use, or some could not be removed
     ExitCancelled = 2,
-    ExitLogRefused = 3,       // missing, unreadable or refused
+    ExitLogRefused = 3,  // missing, unreadable or refused
     ExitBadCommandLine = 4,
 };
 

@@ -53,10 +53,12 @@ inline constexpr const char* MissingTypeName =
 inline constexpr const char* WhyFile = "Datei, von der Installation angelegt";
 inline constexpr const char* WhyShortcut = "Verkn\xFC" "pfung, von der Installation angelegt";
 inline constexpr const char* WhyLog = "das Deinstallationsprotokoll selbst";
-inline constexpr const char* WhyUninstallerCopy = "Kopie des Deinstallationsprogramms beim Protokoll";
+inline constexpr const char* WhyUninstallerCopy =
+    "Kopie des Deinstallationsprogramms beim Protokoll";
 inline constexpr const char* WhySubfolder = "Ordner unter dem Zielordner, sobald leer";
 inline constexpr const char* WhyTarget = "Zielordner, von der Installation angelegt, sobald leer";
-inline constexpr const char* WhyGroup = "Programmgruppe, von der Installation angelegt, sobald leer";
+inline constexpr const char* WhyGroup =
+    "Programmgruppe, von der Installation angelegt, sobald leer";
 inline constexpr const char* WhyExtensionNew =
     "Dateierweiterung, von der Installation angelegt";
 inline constexpr const char* WhyExtensionOld = "Dateierweiterung: fr\xFC" "herer Dateityp";

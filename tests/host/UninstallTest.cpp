@@ -70,14 +70,17 @@ TEST_F(UninstallTest, InstallThenRemoveLeavesTheMachineAsBefore) {
         if (c.sameTypeBefore) {
             reg.SetString(RootKey::ClassesRoot, ".kas", "", "Kasse.Beleg");
             reg.SetString(RootKey::ClassesRoot, "Kasse.Beleg", "", "Alte Beschreibung");
-            reg.SetString(RootKey::ClassesRoot, "Kasse.Beleg\\shell\\open\\command", "", "C:\\Alt\\Kasse.exe %1");
+            reg.SetString(RootKey::ClassesRoot, "Kasse.Beleg\\shell\\open\\command", "",
+                          "C:\\Alt\\Kasse.exe %1");
         }
-        std::string script = KasseScript("", "[ShortCuts]\r\n@@PRGGRP@@Kasse.exe=Kassenbuch starten\r\n"
-                                             "@@DESKTOP@@Kasse.exe=\r\n\r\n");
+        std::string script = KasseScript("",
+                                         "[ShortCuts]\r\n@@PRGGRP@@Kasse.exe=Kassenbuch starten\r\n"
+                                         "@@DESKTOP@@Kasse.exe=\r\n\r\n");
         script = AddLines(script, "Dateien", "Daten\\Kunden.dat=@@INSTDIR@@Daten\r\n");
-        script = AddLines(script, "Registry",
-                          "DateiErweiterung=.kas\r\nDateityp=Kasse.Beleg\r\nBeschreibung=Kassenbeleg\r\n"
-                          "Programm=@@INSTDIR@@Kasse.exe\r\n");
+        script =
+            AddLines(script, "Registry",
+                     "DateiErweiterung=.kas\r\nDateityp=Kasse.Beleg\r\nBeschreibung=Kassenbeleg\r\n"
+                     "Programm=@@INSTDIR@@Kasse.exe\r\n");
         machine->PutFile(ScriptPath, script);
         machine->PutFile("C:\\CD\\QUIBUninstall.exe", "MZ");
         machine->PutFile("C:\\CD\\Kasse.exe", "Kasse");
@@ -94,7 +97,8 @@ TEST_F(UninstallTest, InstallThenRemoveLeavesTheMachineAsBefore) {
             Box(ui::MsgKind::Confirmation,
                 "Soll die existierende Datei\r\n" + Target + "Lies.txt vom " + when +
                     "\r\r\nmit dieser Datei\r\nC:\\CD\\Lies.txt vom " + when +
-                    "\r\r\n \xFC" "berschrieben werden?",
+                    "\r\r\n \xFC"
+                    "berschrieben werden?",
                 ui::mbYes | ui::mbNo | ui::mbCancel | ui::mbAll, ui::mbYes);
         }
         const auto filesBefore = FileSnapshot(*machine);
@@ -132,10 +136,10 @@ TEST_F(UninstallTest, RulesAndRefusalsByLog) {
     struct Case {
         const char* name;
         std::string log;
-        const char* refusedEntry;        // nullptr: the plan is carried out
-        std::vector<std::string> gone;   // files and folders that must be gone afterwards
-        std::vector<std::string> stay;   // and those that must still be there
-        const char* classesAfter;        // HKCR below .kas, Kasse.Beleg and Alt.Typ afterwards
+        const char* refusedEntry;       // nullptr: the plan is carried out
+        std::vector<std::string> gone;  // files and folders that must be gone afterwards
+        std::vector<std::string> stay;  // and those that must still be there
+        const char* classesAfter;       // HKCR below .kas, Kasse.Beleg and Alt.Typ afterwards
     };
     const std::string files = "[Dateien]\r\n" + Target + "Kasse.exe=0\r\n" + Target +
                               "Alt.dll=1\r\n" + Target + "Daten\\Kunden.dat=0\r\n" + Target +
@@ -144,68 +148,141 @@ TEST_F(UninstallTest, RulesAndRefusalsByLog) {
         "HKCR\\.kas\nHKCR\\.kas\\(default) = REG_SZ \"Alt.Typ\"\n"
         "HKCR\\Alt.Typ\nHKCR\\Alt.Typ\\(default) = REG_SZ \"Alter Typ\"\n";
     const std::vector<Case> cases = {
-        {"ZeroGoesOneStaysFoldersOnlyWhenEmpty", head + Target + "=0\r\n\r\n" + files, nullptr,
-         {Target + "Kasse.exe", Target + "Daten\\Kunden.dat", LogPath, Target + "QUIBUninstall.exe"},
-         {Target + "Alt.dll", Target + "Daten\\Eigen.txt", Target}, nullptr},
+        {"ZeroGoesOneStaysFoldersOnlyWhenEmpty",
+         head + Target + "=0\r\n\r\n" + files,
+         nullptr,
+         {Target + "Kasse.exe", Target + "Daten\\Kunden.dat", LogPath,
+          Target + "QUIBUninstall.exe"},
+         {Target + "Alt.dll", Target + "Daten\\Eigen.txt", Target},
+         nullptr},
         {"EmptiedTargetCreatedGoes",
          head + Target + "=0\r\n\r\n[Dateien]\r\n" + Target + "Kasse.exe=0\r\n" + Target +
-             "Alt.dll=0\r\n" + Target + "Daten\\Kunden.dat=0\r\n" + Target + "Daten\\Eigen.txt=0\r\n",
-         nullptr, {Target}, {"C:\\Programme\\"}, nullptr},
+             "Alt.dll=0\r\n" + Target + "Daten\\Kunden.dat=0\r\n" + Target +
+             "Daten\\Eigen.txt=0\r\n",
+         nullptr,
+         {Target},
+         {"C:\\Programme\\"},
+         nullptr},
         {"TargetThatExistedStaysEmpty",
          head + Target + "=1\r\n\r\n[Dateien]\r\n" + Target + "Kasse.exe=0\r\n" + Target +
-             "Alt.dll=0\r\n" + Target + "Daten\\Kunden.dat=0\r\n" + Target + "Daten\\Eigen.txt=0\r\n",
-         nullptr, {Target + "Daten\\", Target + "Kasse.exe"}, {Target}, nullptr},
+             "Alt.dll=0\r\n" + Target + "Daten\\Kunden.dat=0\r\n" + Target +
+             "Daten\\Eigen.txt=0\r\n",
+         nullptr,
+         {Target + "Daten\\", Target + "Kasse.exe"},
+         {Target},
+         nullptr},
         {"GroupGoesOnceEmptyShortcutsWithZero",
-         head + Target + "=1\r\n\r\n[ProgGruppe]\r\n" + Group + "=0\r\n\r\n[ShortCuts]\r\n" + Group +
-             "Kasse.lnk=0\r\n" + Group + "Hilfe.lnk=0\r\n" + Desktop + "Kasse.lnk=1\r\n",
-         nullptr, {Group}, {Desktop + "Kasse.lnk"}, nullptr},
+         head + Target + "=1\r\n\r\n[ProgGruppe]\r\n" + Group + "=0\r\n\r\n[ShortCuts]\r\n" +
+             Group + "Kasse.lnk=0\r\n" + Group + "Hilfe.lnk=0\r\n" + Desktop + "Kasse.lnk=1\r\n",
+         nullptr,
+         {Group},
+         {Desktop + "Kasse.lnk"},
+         nullptr},
         {"GroupWithOtherShortcutsStays",
-         head + Target + "=1\r\n\r\n[ProgGruppe]\r\n" + Group + "=0\r\n\r\n[ShortCuts]\r\n" + Group +
-             "Kasse.lnk=0\r\n",
-         nullptr, {Group + "Kasse.lnk"}, {Group + "Hilfe.lnk", Group}, nullptr},
+         head + Target + "=1\r\n\r\n[ProgGruppe]\r\n" + Group + "=0\r\n\r\n[ShortCuts]\r\n" +
+             Group + "Kasse.lnk=0\r\n",
+         nullptr,
+         {Group + "Kasse.lnk"},
+         {Group + "Hilfe.lnk", Group},
+         nullptr},
         {"NewExtensionGoesTypeGoes",
-         head + Target + "=1\r\n\r\n[Registry]\r\nDateierweiterung=.kas\r\nDateityp=\r\n"
+         head + Target +
+             "=1\r\n\r\n[Registry]\r\nDateierweiterung=.kas\r\nDateityp=\r\n"
              "IstNeueErweiterung=1\r\nNeuerTypName=Kasse.Beleg\r\nSoftwareKey=Kassenbuch\r\n",
-         nullptr, {}, {}, "HKCR\\Alt.Typ\nHKCR\\Alt.Typ\\(default) = REG_SZ \"Alter Typ\"\n"},
+         nullptr,
+         {},
+         {},
+         "HKCR\\Alt.Typ\nHKCR\\Alt.Typ\\(default) = REG_SZ \"Alter Typ\"\n"},
         {"OldTypeReturnsNewTypeGoes",
-         head + Target + "=1\r\n\r\n[Registry]\r\nDateierweiterung=.kas\r\nDateityp=Alt.Typ\r\n"
+         head + Target +
+             "=1\r\n\r\n[Registry]\r\nDateierweiterung=.kas\r\nDateityp=Alt.Typ\r\n"
              "Beschreibung=Alter Typ\r\nIstNeueErweiterung=0\r\nNeuerTypName=Kasse.Beleg\r\n",
-         nullptr, {}, {}, kasBefore.c_str()},
+         nullptr,
+         {},
+         {},
+         kasBefore.c_str()},
         {"ExtensionTakenOverSinceStays",
-         head + Target + "=1\r\n\r\n[Registry]\r\nDateierweiterung=.kas\r\nIstNeueErweiterung=1\r\n"
+         head + Target +
+             "=1\r\n\r\n[Registry]\r\nDateierweiterung=.kas\r\nIstNeueErweiterung=1\r\n"
              "NeuerTypName=Fremd.Typ\r\n",
-         nullptr, {}, {}, nullptr},
-        {"FileOutsideTarget", head + Target + "=0\r\n\r\n[Dateien]\r\nC:\\WINDOWS\\win.ini=0\r\n",
-         "[Dateien] C:\\WINDOWS\\win.ini", {}, {}, nullptr},
+         nullptr,
+         {},
+         {},
+         nullptr},
+        {"FileOutsideTarget",
+         head + Target + "=0\r\n\r\n[Dateien]\r\nC:\\WINDOWS\\win.ini=0\r\n",
+         "[Dateien] C:\\WINDOWS\\win.ini",
+         {},
+         {},
+         nullptr},
         {"DotDotPath",
          head + Target + "=0\r\n\r\n[Dateien]\r\n" + Target + "..\\..\\WINDOWS\\win.ini=0\r\n",
-         "[Dateien] C:\\Programme\\Kasse\\..\\..\\WINDOWS\\win.ini", {}, {}, nullptr},
-        {"WindowsFolderAsTarget", head + "C:\\WINDOWS\\=0\r\n\r\n[Dateien]\r\nC:\\WINDOWS\\win.ini=0\r\n",
-         "[Ordner] C:\\WINDOWS\\", {}, {}, nullptr},
-        {"DriveRootAsTarget", head + "C:\\=0\r\n\r\n[Dateien]\r\nC:\\WINDOWS\\win.ini=0\r\n",
-         "[Ordner] C:\\", {}, {}, nullptr},
+         "[Dateien] C:\\Programme\\Kasse\\..\\..\\WINDOWS\\win.ini",
+         {},
+         {},
+         nullptr},
+        {"WindowsFolderAsTarget",
+         head + "C:\\WINDOWS\\=0\r\n\r\n[Dateien]\r\nC:\\WINDOWS\\win.ini=0\r\n",
+         "[Ordner] C:\\WINDOWS\\",
+         {},
+         {},
+         nullptr},
+        {"DriveRootAsTarget",
+         head + "C:\\=0\r\n\r\n[Dateien]\r\nC:\\WINDOWS\\win.ini=0\r\n",
+         "[Ordner] C:\\",
+         {},
+         {},
+         nullptr},
         {"RelativeTarget", head + "Kasse\\=0\r\n", "[Ordner] Kasse\\", {}, {}, nullptr},
         {"ShortcutOutsideItsPlaces",
          head + Target + "=0\r\n\r\n[ShortCuts]\r\nC:\\WINDOWS\\Kasse.lnk=0\r\n",
-         "[ShortCuts] C:\\WINDOWS\\Kasse.lnk", {}, {}, nullptr},
+         "[ShortCuts] C:\\WINDOWS\\Kasse.lnk",
+         {},
+         {},
+         nullptr},
         {"ShortcutThatIsNoLink",
          head + Target + "=0\r\n\r\n[ShortCuts]\r\n" + Desktop + "Kasse.exe=0\r\n",
-         "[ShortCuts] C:\\Dokumente", {}, {}, nullptr},
+         "[ShortCuts] C:\\Dokumente",
+         {},
+         {},
+         nullptr},
         {"GroupThatIsAShellFolder",
-         head + Target + "=0\r\n\r\n[ProgGruppe]\r\n" + Desktop + "=0\r\n", "[ProgGruppe] C:\\Dokumente",
-         {}, {}, nullptr},
+         head + Target + "=0\r\n\r\n[ProgGruppe]\r\n" + Desktop + "=0\r\n",
+         "[ProgGruppe] C:\\Dokumente",
+         {},
+         {},
+         nullptr},
         {"TypeNameWithAPath",
-         head + Target + "=0\r\n\r\n[Registry]\r\nDateierweiterung=.kas\r\nNeuerTypName=CLSID\\{x}\r\n",
-         "[Registry] NeuerTypName", {}, {}, nullptr},
-        {"WithoutProgram", "; NoTitle\r\n\r\n[Ordner]\r\n" + Target + "=0\r\n", "[Programm]", {}, {}, nullptr},
-        {"WithoutFolder", "; NoTitle\r\n\r\n[Programm]\r\nName=Kassenbuch\r\n", "[Ordner]", {}, {}, nullptr},
-        {"Utf16Log", std::string("\xFF\xFE[\0P\0r\0o\0g\0r\0a\0m\0m\0]\0", 20), "[Programm]", {}, {}, nullptr},
+         head + Target +
+             "=0\r\n\r\n[Registry]\r\nDateierweiterung=.kas\r\nNeuerTypName=CLSID\\{x}\r\n",
+         "[Registry] NeuerTypName",
+         {},
+         {},
+         nullptr},
+        {"WithoutProgram",
+         "; NoTitle\r\n\r\n[Ordner]\r\n" + Target + "=0\r\n",
+         "[Programm]",
+         {},
+         {},
+         nullptr},
+        {"WithoutFolder",
+         "; NoTitle\r\n\r\n[Programm]\r\nName=Kassenbuch\r\n",
+         "[Ordner]",
+         {},
+         {},
+         nullptr},
+        {"Utf16Log",
+         std::string("\xFF\xFE[\0P\0r\0o\0g\0r\0a\0m\0m\0]\0", 20),
+         "[Programm]",
+         {},
+         {},
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FreshMachine();
-        for (const char* name : {"Kasse.exe", "Alt.dll", "Daten\\Kunden.dat", "Daten\\Eigen.txt",
-                                 "QUIBUninstall.exe"})
+        for (const char* name :
+             {"Kasse.exe", "Alt.dll", "Daten\\Kunden.dat", "Daten\\Eigen.txt", "QUIBUninstall.exe"})
             machine->PutFile(Target + name, name);
         machine->SetReadOnly(Target + "Kasse.exe");  // as copied from a CD
         machine->PutFile(LogPath, c.log);
@@ -214,9 +291,11 @@ TEST_F(UninstallTest, RulesAndRefusalsByLog) {
         platform::sim::SimRegistry& reg = machine->Reg();
         reg.SetString(RootKey::ClassesRoot, ".kas", "", "Kasse.Beleg");
         reg.SetString(RootKey::ClassesRoot, "Kasse.Beleg", "", "Kassenbeleg");
-        reg.SetString(RootKey::ClassesRoot, "Kasse.Beleg\\shell\\open\\command", "", "Kasse.exe %1");
+        reg.SetString(RootKey::ClassesRoot, "Kasse.Beleg\\shell\\open\\command", "",
+                      "Kasse.exe %1");
         reg.SetString(RootKey::ClassesRoot, "Alt.Typ", "", "Alter Typ");
-        reg.SetString(RootKey::LocalMachine, "software\\microsoft\\windows\\currentversion\\uninstall\\Kassenbuch",
+        reg.SetString(RootKey::LocalMachine,
+                      "software\\microsoft\\windows\\currentversion\\uninstall\\Kassenbuch",
                       "UninstallString", "\"C:\\WINDOWS\\QUIBUninstall.exe\" \"" + LogPath + "\"");
         const auto filesBefore = FileSnapshot(*machine);
         const std::string registryBefore = reg.Dump();
@@ -248,8 +327,9 @@ TEST_F(UninstallTest, RulesAndRefusalsByLog) {
         };
         for (const std::string& path : c.gone) EXPECT_FALSE(exists(path)) << path;
         for (const std::string& path : c.stay) EXPECT_TRUE(exists(path)) << path;
-        const bool removalEntry = reg.KeyExists(
-            RootKey::LocalMachine, "software\\microsoft\\windows\\currentversion\\uninstall\\Kassenbuch");
+        const bool removalEntry =
+            reg.KeyExists(RootKey::LocalMachine,
+                          "software\\microsoft\\windows\\currentversion\\uninstall\\Kassenbuch");
         EXPECT_EQ(removalEntry, c.log.find("SoftwareKey") == std::string::npos);
         const std::string classes = reg.Dump(RootKey::ClassesRoot, ".kas") +
                                     reg.Dump(RootKey::ClassesRoot, "Alt.Typ") +
@@ -270,7 +350,8 @@ TEST_F(UninstallTest, ProgramCommandLinesBoxesAndExitCodes) {
     const std::string target = "C:\\Programme\\Muster Kasse\\";
     const std::string log = target + "QUIBUninstall.ini";
     const std::string missing = "C:\\Programme\\Fehlt\\QUIBUninstall.ini";
-    const std::string question = std::string(texts::ConfirmStart) + "Kassenbuch" + texts::ConfirmEnd;
+    const std::string question =
+        std::string(texts::ConfirmStart) + "Kassenbuch" + texts::ConfirmEnd;
     const std::string done = std::string(texts::DoneStart) + "Kassenbuch" + texts::DoneEnd;
     struct BoxCase {
         MsgKind kind;
@@ -287,31 +368,52 @@ TEST_F(UninstallTest, ProgramCommandLinesBoxesAndExitCodes) {
         bool locked = false;
     };
     // The shortcut's unquoted path arrives split at its blank.
-    const std::vector<std::string> shortcutArgs = {"C:\\Programme\\Muster", "Kasse\\QUIBUninstall.ini"};
+    const std::vector<std::string> shortcutArgs = {"C:\\Programme\\Muster",
+                                                   "Kasse\\QUIBUninstall.ini"};
     const std::vector<Case> cases = {
-        {"NoArguments", {}, {{MsgKind::Error, texts::Usage, ui::mbOK, ui::mbOK}}, uninstall::ExitBadCommandLine, false},
-        {"UnknownSwitch", {"/X", log}, {{MsgKind::Error, texts::Usage, ui::mbOK, ui::mbOK}}, uninstall::ExitBadCommandLine, false},
+        {"NoArguments",
+         {},
+         {{MsgKind::Error, texts::Usage, ui::mbOK, ui::mbOK}},
+         uninstall::ExitBadCommandLine,
+         false},
+        {"UnknownSwitch",
+         {"/X", log},
+         {{MsgKind::Error, texts::Usage, ui::mbOK, ui::mbOK}},
+         uninstall::ExitBadCommandLine,
+         false},
         {"SilentWithoutLog", {"/silent"}, {}, uninstall::ExitBadCommandLine, false},
-        {"MissingLog", {missing},
+        {"MissingLog",
+         {missing},
          {{MsgKind::Error, texts::LogStart + missing + texts::LogMissing, ui::mbOK, ui::mbOK}},
-         uninstall::ExitLogRefused, false},
+         uninstall::ExitLogRefused,
+         false},
         {"MissingLogSilent", {"/SILENT", missing}, {}, uninstall::ExitLogRefused, false},
-        {"AnsweredNo", {log}, {{MsgKind::Confirmation, question, ui::mbYes | ui::mbNo, ui::mbNo}},
-         uninstall::ExitCancelled, false},
-        {"RemovalEntryLine", {log},
+        {"AnsweredNo",
+         {log},
+         {{MsgKind::Confirmation, question, ui::mbYes | ui::mbNo, ui::mbNo}},
+         uninstall::ExitCancelled,
+         false},
+        {"RemovalEntryLine",
+         {log},
          {{MsgKind::Confirmation, question, ui::mbYes | ui::mbNo, ui::mbYes},
           {MsgKind::Information, done, ui::mbOK, ui::mbOK}},
-         uninstall::ExitRemoved, true},
-        {"ShortcutLine", shortcutArgs,
+         uninstall::ExitRemoved,
+         true},
+        {"ShortcutLine",
+         shortcutArgs,
          {{MsgKind::Confirmation, question, ui::mbYes | ui::mbNo, ui::mbYes},
           {MsgKind::Information, done, ui::mbOK, ui::mbOK}},
-         uninstall::ExitRemoved, true},
+         uninstall::ExitRemoved,
+         true},
         {"Silent", {log, "/SILENT"}, {}, uninstall::ExitRemoved, true},
         {"QuotesKept", {"\"" + log + "\"", "/SILENT"}, {}, uninstall::ExitRemoved, true},
-        {"FileInUse", {log},
+        {"FileInUse",
+         {log},
          {{MsgKind::Confirmation, question, ui::mbYes | ui::mbNo, ui::mbYes},
           {MsgKind::Warning, done + texts::AtRestart + target + "Kasse.exe", ui::mbOK, ui::mbOK}},
-         uninstall::ExitRemovedSomeLeft, false, true},
+         uninstall::ExitRemovedSomeLeft,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,7 +428,8 @@ TEST_F(UninstallTest, ProgramCommandLinesBoxesAndExitCodes) {
         backend.ShownForms.clear();
         backend.OnProcessMessages = [&] {
             for (ui::Control* control : backend.ShownForms.back()->AllControls())
-                if (control->Name == "LblPfad") progress.push_back(static_cast<ui::Label*>(control)->Caption);
+                if (control->Name == "LblPfad")
+                    progress.push_back(static_cast<ui::Label*>(control)->Caption);
         };
         EXPECT_EQ(uninstall::Run(c.args), c.exitCode);
         backend.OnProcessMessages = nullptr;
@@ -336,8 +439,9 @@ TEST_F(UninstallTest, ProgramCommandLinesBoxesAndExitCodes) {
             EXPECT_EQ(progress.front(), target + "Kasse.exe");
             EXPECT_EQ(progress.back(), target);
         }
-        EXPECT_EQ(machine->RemovalsAtRestart(),
-                  c.locked ? std::vector<std::string>{target + "Kasse.exe"} : std::vector<std::string>{});
+        EXPECT_EQ(machine->RemovalsAtRestart(), c.locked
+                                                    ? std::vector<std::string>{target + "Kasse.exe"}
+                                                    : std::vector<std::string>{});
         ExpectNoDialogFailures(backend);
         EXPECT_EQ(machine->Files().FileExists(target + "Kasse.exe"), !c.removed);
         EXPECT_EQ(machine->Files().DirectoryExists(target), !c.removed);
