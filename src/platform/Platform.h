@@ -50,6 +50,18 @@ public:
     virtual uint32_t MoveReplacing(const std::string& from, const std::string& to) = 0;
     virtual bool RemoveFile(const std::string& path) = 0;
     virtual bool RemoveFolder(const std::string& path) = 0;  // empty folders only
+    // Has the system remove a file at the next restart, for one in use now; true when the
+    // system took the request (it needs administrator rights). Not every files object can.
+    virtual bool RemoveFileAtRestart(const std::string& path) {
+        (void)path;
+        return false;
+    }
+    // Takes away a file's read-only attribute (files copied from a CD carry it); true when the
+    // file is writable afterwards, false for a folder or a missing file.
+    virtual bool ClearReadOnly(const std::string& path) {
+        (void)path;
+        return false;
+    }
     // Opens a stream; throws PlatformError with the system's message when it cannot.
     virtual std::unique_ptr<IFileStream> Open(const std::string& path, OpenMode mode) = 0;
     // Last modification time in local time; false when the file cannot be read.

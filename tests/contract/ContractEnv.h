@@ -3,6 +3,7 @@
 // test main over the real one.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/Platform.h"
@@ -13,6 +14,8 @@ struct ContractEnv {
     platform::RootKey scratchRoot = platform::RootKey::CurrentUser;
     std::string scratchKey;  // a key path below scratchRoot that tests may create and delete
     const char* backendName = "";
+    // Sets a file's read-only attribute from outside the interface, as another program would.
+    std::function<void(const std::string& path)> makeReadOnly;
 };
 
 // A fresh environment for one test (new scratch folder and key each call).

@@ -174,4 +174,28 @@ TEST_F(FilesContract, RemovalTakesFilesAndEmptyFoldersOnly) {
     EXPECT_FALSE(files.LastWriteTime(dir + "full\\f.txt", time));
 }
 
+// A read-only file refuses removal until its attribute is taken away.
+TEST_F(FilesContract, ReadOnlyFileGoesOnceTheAttributeIsCleared) {
+    platform::WriteWholeFile(files, dir + "ro.txt", "x");
+    env.makeReadOnly(dir + "ro.txt");
+    EXPECT_FALSE(files.RemoveFile(dir + "ro.txt"));
+    EXPECT_TRUE(files.ClearReadOnly(dir + "RO.TXT"));
+    EXPECT_TRUE(files.RemoveFile(dir + "ro.txt"));
+    EXPECT_FALSE(files.ClearReadOnly(dir + "ro.txt"));
+    ASSERT_EQ(0u, files.CreateFolder(dir + "sub"));
+    EXPECT_FALSE(files.ClearReadOnly(dir + "sub"));
+}
+
+// A file in use cannot be removed now; its removal at the next restart is taken, and it stays
+// until then.
+TEST_F(FilesContract, FileInUseIsRemovedAtRestart) {
+    platform::WriteWholeFile(files, dir + "busy.dll", "x");
+    {
+        auto reader = files.Open(dir + "busy.dll", OpenMode::Read);
+        EXPECT_FALSE(files.RemoveFile(dir + "busy.dll"));
+        EXPECT_TRUE(files.RemoveFileAtRestart(dir + "busy.dll"));
+    }
+    EXPECT_TRUE(files.FileExists(dir + "busy.dll"));
+}
+
 }  // namespace

@@ -31,6 +31,8 @@ ContractEnv MakeContractEnv() {
     ContractEnv env;
     env.machine = installed.machine.get();
     env.backendName = "sim";
+    platform::sim::SimMachine* machine = installed.machine.get();
+    env.makeReadOnly = [machine](const std::string& path) { machine->SetReadOnly(path); };
     std::string stem = std::to_string(++counter);
     env.scratchDir = "C:\\scratch" + stem + "\\";
     if (env.machine->Files().CreateFolder(env.scratchDir) != 0)

@@ -53,6 +53,9 @@ ContractEnv MakeContractEnv() {
     ContractEnv env;
     env.machine = &platform::Current();
     env.backendName = "win32";
+    env.makeReadOnly = [](const std::string& path) {
+        SetFileAttributesA(path.c_str(), GetFileAttributesA(path.c_str()) | FILE_ATTRIBUTE_READONLY);
+    };
     std::string stem = std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
     for (int attempt = 0;; ++attempt) {
         std::string folder = base + "SetupContract" + stem + (attempt ? "_" + std::to_string(attempt) : "");

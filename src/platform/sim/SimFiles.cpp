@@ -410,6 +410,21 @@ bool SimFiles::RemoveFile(const std::string& path) {
     return removed;
 }
 
+bool SimFiles::ClearReadOnly(const std::string& path) {
+    ResolvedPath r = Resolve(path);
+    if (r.error || !IsFile(r)) return false;
+    SetReadOnly(path, false);
+    Changed(r.host);
+    return true;
+}
+
+bool SimFiles::RemoveFileAtRestart(const std::string& path) {
+    ResolvedPath r = Resolve(path);
+    if (r.error || !IsFile(r)) return false;
+    removalsAtRestart_.push_back(path);
+    return true;
+}
+
 bool SimFiles::RemoveFolder(const std::string& path) {
     ResolvedPath r = Resolve(path);
     if (r.error || r.isRoot || !IsDir(r)) return false;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -48,6 +49,8 @@ public:
     uint32_t MoveReplacing(const std::string& from, const std::string& to) override;
     bool RemoveFile(const std::string& path) override;
     bool RemoveFolder(const std::string& path) override;
+    bool RemoveFileAtRestart(const std::string& path) override;
+    bool ClearReadOnly(const std::string& path) override;
     std::unique_ptr<IFileStream> Open(const std::string& path, OpenMode mode) override;
     bool LastWriteTime(const std::string& path, LocalTime& time) override;
 
@@ -72,8 +75,11 @@ public:
     bool IsReadOnly(const std::string& path) const;
     void SetLocked(const std::string& path, bool locked);
     bool SetLastWriteTime(const std::string& path, const LocalTime& time);
+    // The files handed to RemoveFileAtRestart, in order (the simulation never restarts).
+    const std::vector<std::string>& RemovalsAtRestart() const { return removalsAtRestart_; }
 
 private:
+    std::vector<std::string> removalsAtRestart_;
     bool InUse(const std::string& host) const;
     bool OpenForWriting(const std::string& host) const;
 

@@ -234,6 +234,10 @@ void SimMachine::SetLocked(const std::string& windowsPath, bool locked) {
     impl_->files.SetLocked(windowsPath, locked);
 }
 
+const std::vector<std::string>& SimMachine::RemovalsAtRestart() const {
+    return impl_->files.RemovalsAtRestart();
+}
+
 void SimMachine::SetLastWriteTime(const std::string& windowsPath, const LocalTime& time) {
     if (!impl_->files.SetLastWriteTime(windowsPath, time))
         throw PlatformError("cannot set the time of " + windowsPath, ERR_FILE_NOT_FOUND);

@@ -69,6 +69,8 @@ public:
     bool IsReadOnly(const std::string& windowsPath) const;
     void SetLocked(const std::string& windowsPath, bool locked = true);
     void SetLastWriteTime(const std::string& windowsPath, const LocalTime& time);
+    // The files whose removal at the next restart was asked for, in order.
+    const std::vector<std::string>& RemovalsAtRestart() const;
 
 private:
     void MarkForRemoval();

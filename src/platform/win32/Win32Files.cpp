@@ -110,6 +110,17 @@ public:
         return RemoveDirectoryA(path.c_str()) != 0;
     }
 
+    bool ClearReadOnly(const std::string& path) override {
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+        return !(attributes & FILE_ATTRIBUTE_READONLY) ||
+               SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) != 0;
+    }
+
+    bool RemoveFileAtRestart(const std::string& path) override {
+        return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+    }
+
     std::unique_ptr<IFileStream> Open(const std::string& path, OpenMode mode) override {
         UniqueFile handle;
         if (mode == OpenMode::Read) {

@@ -1,0 +1,267 @@
+// Reading and checking the uninstall log, and the plan of what goes. A log that names anything
+// outside the places one installation can have written to is refused as a whole: the program
+// runs elevated and the log may be writable by others.
+#include <algorithm>
+#include <set>
+
+#include "platform/Platform.h"
+#include "script/IniList.h"
+#include "text/AnsiText.h"
+#include "uninstall/Removal.h"
+#include "uninstall/Texts.h"
+
+namespace uninstall {
+
+namespace {
+
+bool EndsWithNoCase(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           AnsiUpperCase(text.substr(text.size() - end.size())) == AnsiUpperCase(end);
+}
+
+bool SameNoCase(const std::string& a, const std::string& b) {
+    return AnsiUpperCase(a) == AnsiUpperCase(b);
+}
+
+std::string WithBackslash(const std::string& path) {
+    return !path.empty() && path.back() != '\\' ? path + "\\" : path;
+}
+
+// The folder above a path with backslash ("C:\A\b.txt" and "C:\A\B\" both give "C:\A\").
+std::string Parent(const std::string& path) {
+    std::string p = path;
+    if (!p.empty() && p.back() == '\\') p.pop_back();
+    const size_t cut = p.rfind('\\');
+    return cut == std::string::npos ? std::string() : p.substr(0, cut + 1);
+}
+
+// A key or type name below HKEY_CLASSES_ROOT or the uninstall key: one level, printable.
+bool IsCleanKeyName(const std::string& name) {
+    if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
+    for (unsigned char c : name)
+        if (c < 32 || c == '\\' || c == '*' || c == '?') return false;
+    return true;
+}
+
+// A folder the log may not name as one to remove: a drive root, a folder of the machine, or any
+// folder above one.
+bool IsProtectedFolder(const std::string& folder, const Folders& folders) {
+    if (folder.size() <= 3) return true;
+    auto covers = [&](const std::string& f) {
+        return !f.empty() &&
+               (SameNoCase(WithBackslash(f), folder) || IsBelow(WithBackslash(f), folder));
+    };
+    return std::any_of(folders.system.begin(), folders.system.end(), covers) ||
+           std::any_of(folders.shell.begin(), folders.shell.end(), covers);
+}
+
+bool BelowAny(const std::string& path, const std::vector<std::string>& places) {
+    return std::any_of(places.begin(), places.end(), [&](const std::string& place) {
+        return !place.empty() && IsBelow(path, WithBackslash(place));
+    });
+}
+
+struct Refusal {
+    std::string entry, reason;
+};
+
+// Pairs of key and value of a section in file order; each key once (the first wins, as reads do).
+std::vector<std::pair<std::string, std::string>> Entries(TIniList& log,
+                                                         const std::string& section) {
+    std::vector<std::string> keys;
+    log.ReadSection(section, &keys);
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::set<std::string> seen;
+    for (const std::string& key : keys) {
+        if (key.empty() || !seen.insert(AnsiUpperCase(key)).second) continue;
+        entries.emplace_back(key, log.ReadString(section, key, ""));
+    }
+    return entries;
+}
+
+std::string Entry(const std::string& section, const std::string& key) {
+    return "[" + section + "] " + key;
+}
+
+}  // namespace
+
+bool IsCleanPath(const std::string& path) {
+    if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return false;
+    const char drive = AnsiUpperChar(path[0]);
+    if (drive < 'A' || drive > 'Z') return false;
+    size_t start = 3;
+    while (start < path.size()) {
+        size_t end = path.find('\\', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(start, end - start);
+        // Windows drops trailing dots and blanks of a name, so "..." or ".. " would act as "..".
+        if (part.empty() || part.back() == '.' || part.back() == ' ') return false;
+        for (unsigned char c : part)
+            if (c < 32 || std::string("/:*?\"<>|").find(static_cast<char>(c)) != std::string::npos)
+                return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool IsBelow(const std::string& path, const std::string& folder) {
+    return !folder.empty() && folder.back() == '\\' && path.size() > folder.size() &&
+           SameNoCase(path.substr(0, folder.size()), folder);
+}
+
+Plan BuildPlan(TIniList& log, const std::string& logPath, const Folders& folders) {
+    namespace texts = uninstall::texts;
+    Plan plan;
+    plan.logPath = logPath;
+    auto refuse = [&](const std::string& entry, const char* reason) {
+        plan.error =
+            texts::LogStart + logPath + texts::RefusedMiddle + entry + reason + texts::RefusedEnd;
+        plan.actions.clear();
+        return plan;
+    };
+
+    plan.product = log.ReadString("Programm", "Name", "");
+    if (plan.product.empty()) {
+        plan.error = texts::LogStart + logPath + texts::LogNoProgram;
+        return plan;
+    }
+
+    // The target folder: the first entry of [Ordner].
+    const auto ordner = Entries(log, "Ordner");
+    if (ordner.empty()) {
+        plan.error = texts::LogStart + logPath + texts::LogNoFolder;
+        return plan;
+    }
+    const std::string targetEntry = Entry("Ordner", ordner.front().first);
+    plan.targetDir = WithBackslash(ordner.front().first);
+    const bool targetCreated = ordner.front().second == "0";
+    if (!IsCleanPath(plan.targetDir)) return refuse(targetEntry, texts::BadParts);
+    if (IsProtectedFolder(plan.targetDir, folders)) return refuse(targetEntry, texts::Protected);
+
+    // The program group: below a shell folder or the target folder, never a shell folder itself.
+    std::vector<std::string> groups;
+    for (const auto& [key, flag] : Entries(log, "ProgGruppe")) {
+        const std::string group = WithBackslash(key);
+        const std::string entry = Entry("ProgGruppe", key);
+        if (!IsCleanPath(group)) return refuse(entry, texts::BadParts);
+        if (IsProtectedFolder(group, folders)) return refuse(entry, texts::Protected);
+        if (!IsBelow(group, plan.targetDir) && !BelowAny(group, folders.shell))
+            return refuse(entry, texts::OutsideGroupPlaces);
+        groups.push_back(group);
+        if (flag == "0")
+            plan.actions.push_back({ActionKind::RemoveFolder, group, "", "", texts::WhyGroup});
+    }
+
+    std::vector<Action> shortcuts;
+    std::vector<std::string> shortcutPlaces = folders.shell;
+    shortcutPlaces.push_back(plan.targetDir);
+    shortcutPlaces.insert(shortcutPlaces.end(), groups.begin(), groups.end());
+    for (const auto& [key, flag] : Entries(log, "ShortCuts")) {
+        const std::string entry = Entry("ShortCuts", key);
+        if (flag != "0") continue;  // was there before: stays, whatever it names
+        if (!IsCleanPath(key)) return refuse(entry, texts::BadParts);
+        if (!EndsWithNoCase(key, ".lnk")) return refuse(entry, texts::NotShortcut);
+        if (!BelowAny(key, shortcutPlaces)) return refuse(entry, texts::OutsideShortcutPlaces);
+        shortcuts.push_back({ActionKind::RemoveShortcut, key, "", "", texts::WhyShortcut});
+    }
+
+    std::vector<Action> files;
+    std::set<std::string> subfolders;  // upper-cased, for order and uniqueness
+    std::vector<std::string> subfolderPaths;
+    for (const auto& [key, flag] : Entries(log, "Dateien")) {
+        const std::string entry = Entry("Dateien", key);
+        if (flag != "0") continue;  // replaced an existing file: stays
+        if (!IsCleanPath(key) || key.back() == '\\') return refuse(entry, texts::BadParts);
+        if (!IsBelow(key, plan.targetDir)) return refuse(entry, texts::OutsideTarget);
+        files.push_back({ActionKind::RemoveFile, key, "", "", texts::WhyFile});
+        for (std::string dir = Parent(key); IsBelow(dir, plan.targetDir); dir = Parent(dir))
+            if (subfolders.insert(AnsiUpperCase(dir)).second) subfolderPaths.push_back(dir);
+    }
+
+    // Registry: names of one level each; the extension is restored or removed only while it
+    // still points to our type, which Execute checks on the machine.
+    std::vector<Action> registry;
+    const std::string extension = log.ReadString("Registry", "Dateierweiterung", "");
+    if (!extension.empty()) {
+        const std::string typeName = log.ReadString("Registry", "NeuerTypName", "");
+        const std::string oldType = log.ReadString("Registry", "Dateityp", "");
+        if (!IsCleanKeyName(extension))
+            return refuse(Entry("Registry", "Dateierweiterung"), texts::BadRegistryName);
+        if (typeName.empty())
+            return refuse(Entry("Registry", "Dateierweiterung"), texts::MissingTypeName);
+        if (!IsCleanKeyName(typeName))
+            return refuse(Entry("Registry", "NeuerTypName"), texts::BadRegistryName);
+        if (!oldType.empty() && !IsCleanKeyName(oldType))
+            return refuse(Entry("Registry", "Dateityp"), texts::BadRegistryName);
+        if (log.ReadString("Registry", "IstNeueErweiterung", "") == "1")
+            registry.push_back(
+                {ActionKind::DeleteExtension, extension, typeName, "", texts::WhyExtensionNew});
+        else
+            registry.push_back({ActionKind::RestoreExtension, extension, oldType, typeName,
+                                texts::WhyExtensionOld});
+        if (SameNoCase(oldType, typeName))
+            registry.push_back({ActionKind::RestoreType, typeName,
+                                log.ReadString("Registry", "Beschreibung", ""),
+                                log.ReadString("Registry", "Programm", ""), texts::WhyTypeOld});
+        else
+            registry.push_back({ActionKind::DeleteType, typeName, "", "", texts::WhyTypeNew});
+    }
+    const std::string softwareKey = log.ReadString("Registry", "SoftwareKey", "");
+    if (!softwareKey.empty()) {
+        if (!IsCleanKeyName(softwareKey))
+            return refuse(Entry("Registry", "SoftwareKey"), texts::BadRegistryName);
+        registry.push_back(
+            {ActionKind::DeleteRemovalEntry, softwareKey, "", "", texts::WhyRemovalEntry});
+    }
+
+    // Order: shortcuts before their group, files before their folders, the deepest folder first.
+    std::vector<Action> actions = std::move(shortcuts);
+    actions.insert(actions.end(), plan.actions.begin(), plan.actions.end());  // the groups
+    actions.insert(actions.end(), files.begin(), files.end());
+    if (IsCleanPath(logPath) && IsBelow(logPath, plan.targetDir)) {
+        actions.push_back({ActionKind::RemoveFile, logPath, "", "", texts::WhyLog});
+        // The uninstaller's copy beside the log shares its name; the installer places it but
+        // does not list it, so without this the target folder could never become empty.
+        if (EndsWithNoCase(logPath, ".ini")) {
+            const std::string copy = logPath.substr(0, logPath.size() - 4) + ".exe";
+            if (log.ReadString("Dateien", copy, "") != "1")
+                actions.push_back(
+                    {ActionKind::RemoveFile, copy, "", "", texts::WhyUninstallerCopy});
+        }
+    }
+    std::sort(subfolderPaths.begin(), subfolderPaths.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const std::string& dir : subfolderPaths)
+        actions.push_back({ActionKind::RemoveFolder, dir, "", "", texts::WhySubfolder});
+    if (targetCreated)
+        actions.push_back({ActionKind::RemoveFolder, plan.targetDir, "", "", texts::WhyTarget});
+    actions.insert(actions.end(), registry.begin(), registry.end());
+    plan.actions = std::move(actions);
+    plan.ok = true;
+    return plan;
+}
+
+Plan PlanFromFile(const std::string& logPath, const Folders& folders) {
+    namespace texts = uninstall::texts;
+    Plan plan;
+    if (!IsCleanPath(logPath)) {
+        plan.error = texts::LogStart + logPath + texts::LogNotAbsolute;
+        return plan;
+    }
+    platform::IFiles& files = platform::Current().Files();
+    if (!files.FileExists(logPath)) {
+        plan.error = texts::LogStart + logPath + texts::LogMissing;
+        return plan;
+    }
+    TIniList log;
+    log.FileName = logPath;
+    try {
+        log.Load();
+    } catch (const platform::PlatformError&) {
+        plan.error = texts::LogStart + logPath + texts::LogUnreadable;
+        return plan;
+    }
+    return BuildPlan(log, logPath, folders);
+}
+
+}  // namespace uninstall

@@ -1,0 +1,118 @@
+// The uninstaller's run: one question, the removal, one closing message.
+#include "uninstall/Run.h"
+
+#include "text/AnsiText.h"
+#include "ui/Application.h"
+#include "ui/Controls.h"
+#include "uninstall/Removal.h"
+#include "uninstall/Texts.h"
+
+namespace uninstall {
+
+namespace {
+
+// The small window that shows what is being removed while the plan runs.
+class ProgressForm : public ui::Form {
+public:
+    ProgressForm() : ui::Form("FormFortschritt") {
+        Caption = texts::AppTitle;
+        ClientWidth = 420;
+        ClientHeight = 64;
+        LblEntferne.Caption = texts::Removing;
+        LblEntferne.Left = LblPfad.Left = 12;
+        LblEntferne.Top = 12;
+        LblPfad.Top = 34;
+        LblEntferne.Width = LblPfad.Width = ClientWidth - 24;
+        LblEntferne.Height = LblPfad.Height = 16;
+    }
+    ui::Label LblEntferne{this, "LblEntferne"};
+    ui::Label LblPfad{this, "LblPfad"};
+};
+
+// Runs the plan with the progress window shown; the window cannot be closed meanwhile.
+Result ExecuteShowingProgress(const Plan& plan) {
+    ProgressForm form;
+    Result result;
+    bool started = false, finished = false;
+    form.OnCloseQuery = [&](bool& canClose) { canClose = finished; };
+    form.OnPaint = [&] {
+        if (started) return;
+        started = true;
+        result = Execute(plan, [&](const Action& action) {
+            // "&" would mark an access letter in a label.
+            std::string caption;
+            for (char c : action.path) caption += c == '&' ? std::string("&&") : std::string(1, c);
+            form.LblPfad.Caption = caption;
+            ui::App().ProcessMessages();
+        });
+        finished = true;
+        form.Close();
+    };
+    ui::App().Run(form);
+    if (!started) result = Execute(plan);  // the window never came up
+    return result;
+}
+
+}  // namespace
+
+bool ParseCommandLine(const std::vector<std::string>& args, std::string& logPath, bool& silent) {
+    logPath.clear();
+    silent = false;
+    for (std::string arg : args) {
+        // A caller that hands the removal entry's line over as it stands keeps its quotes.
+        if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"')
+            arg = arg.substr(1, arg.size() - 2);
+        if (AnsiUpperCase(arg) == "/SILENT") {
+            silent = true;
+        } else if (!arg.empty() && arg[0] == '/') {
+            return false;
+        } else if (!arg.empty()) {
+            logPath += (logPath.empty() ? "" : " ") + arg;
+        }
+    }
+    return !logPath.empty();
+}
+
+int Run(const std::vector<std::string>& args) {
+    std::string logPath;
+    bool silent = false;
+    if (!ParseCommandLine(args, logPath, silent)) {
+        if (!silent) ui::MessageDlg(texts::Usage, ui::MsgKind::Error, ui::mbOK);
+        return ExitBadCommandLine;
+    }
+    const Plan plan = PlanFromFile(logPath, MachineFolders());
+    if (!plan.ok) {
+        if (!silent) ui::MessageDlg(plan.error, ui::MsgKind::Error, ui::mbOK);
+        return ExitLogRefused;
+    }
+    if (!silent && ui::MessageDlg(texts::ConfirmStart + plan.product + texts::ConfirmEnd,
+                                  ui::MsgKind::Confirmation, ui::mbYes | ui::mbNo) != ui::mbYes)
+        return ExitCancelled;
+
+    Result result;
+    if (silent) {
+        result = Execute(plan);
+    } else {
+        ui::App().SetCursor(ui::Cursor::HourGlass);
+        result = ExecuteShowingProgress(plan);
+        ui::App().SetCursor(ui::Cursor::Default);
+    }
+
+    std::string left, atRestart;
+    for (size_t i = 0; i < result.outcomes.size(); ++i) {
+        std::string* list = result.outcomes[i] == Outcome::Failed      ? &left
+                            : result.outcomes[i] == Outcome::AtRestart ? &atRestart
+                                                                       : nullptr;
+        if (list) *list += (list->empty() ? "" : "\r\n") + plan.actions[i].path;
+    }
+    if (!silent) {
+        std::string text = texts::DoneStart + plan.product + texts::DoneEnd;
+        if (!atRestart.empty()) text += texts::AtRestart + atRestart;
+        if (!left.empty()) text += texts::SomeLeft + left;
+        const bool clean = left.empty() && atRestart.empty();
+        ui::MessageDlg(text, clean ? ui::MsgKind::Information : ui::MsgKind::Warning, ui::mbOK);
+    }
+    return left.empty() && atRestart.empty() ? ExitRemoved : ExitRemovedSomeLeft;
+}
+
+}  // namespace uninstall

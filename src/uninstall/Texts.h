@@ -1,0 +1,69 @@
+// The uninstaller's German texts, written once. 8-bit code page 1252; a literal is split after
+// each hex escape so that the next letter cannot run on into it.
+#pragma once
+
+namespace uninstall::texts {
+
+// ------------------------------------------------------------------ the program
+inline constexpr const char* AppTitle = "Deinstallation";
+inline constexpr const char* Usage =
+    "Aufruf: QUIBUninstall.exe [/SILENT] Pfad des Deinstallationsprotokolls";
+inline constexpr const char* ConfirmStart = "M\xF6" "chten Sie das Programm ";
+inline constexpr const char* ConfirmEnd = " und alle seine Bestandteile jetzt entfernen?";
+inline constexpr const char* Removing = "Entferne:";
+inline constexpr const char* DoneStart = "Das Programm ";
+inline constexpr const char* DoneEnd = " wurde entfernt.";
+inline constexpr const char* AtRestart =
+    "\r\n\r\nFolgende Dateien werden noch benutzt. Sie werden beim n\xE4" "chsten Neustart des "
+    "Computers entfernt:\r\n";
+inline constexpr const char* SomeLeft =
+    "\r\n\r\nFolgende Eintr\xE4" "ge konnten nicht entfernt werden, weil sie gesch\xFC" "tzt "
+    "sind:\r\n";
+
+// ------------------------------------------------------------------ the log as a whole
+inline constexpr const char* LogStart = "Das Deinstallationsprotokoll \"";
+inline constexpr const char* LogMissing = "\" wurde nicht gefunden.";
+inline constexpr const char* LogUnreadable = "\" konnte nicht gelesen werden.";
+inline constexpr const char* LogNoProgram =
+    "\" nennt kein Programm (Abschnitt [Programm], Eintrag Name).";
+inline constexpr const char* LogNoFolder = "\" nennt keinen Zielordner (Abschnitt [Ordner]).";
+inline constexpr const char* LogNotAbsolute = "\" ist kein vollst\xE4" "ndiger Pfad.";
+
+// ------------------------------------------------------------------ a refused entry
+// LogStart + path + RefusedMiddle + "[Section] key" + reason + RefusedEnd
+inline constexpr const char* RefusedMiddle = "\" wird abgewiesen. Der Eintrag ";
+inline constexpr const char* RefusedEnd = "\r\n\r\nEs wurde nichts entfernt.";
+inline constexpr const char* NotAbsolute = " ist kein vollst\xE4" "ndiger Pfad.";
+inline constexpr const char* BadParts =
+    " enth\xE4" "lt unzul\xE4" "ssige Namensteile (etwa \"..\").";
+inline constexpr const char* Protected =
+    " nennt einen Ordner, der nicht entfernt werden darf (Laufwerk, Windows-, System- oder "
+    "Shell-Ordner).";
+inline constexpr const char* OutsideTarget = " liegt au\xDF" "erhalb des Zielordners.";
+inline constexpr const char* OutsideShortcutPlaces =
+    " liegt weder im Zielordner noch in der Programmgruppe oder einem Shell-Ordner.";
+inline constexpr const char* NotShortcut = " ist keine Verkn\xFC" "pfung (\".lnk\").";
+inline constexpr const char* OutsideGroupPlaces =
+    " liegt weder im Zielordner noch in einem Shell-Ordner.";
+inline constexpr const char* BadRegistryName = " ist kein g\xFC" "ltiger Registrierungsname.";
+inline constexpr const char* MissingTypeName =
+    " nennt eine Dateierweiterung ohne Dateityp (NeuerTypName).";
+
+// ------------------------------------------------------------------ reasons of a plan's actions
+inline constexpr const char* WhyFile = "Datei, von der Installation angelegt";
+inline constexpr const char* WhyShortcut = "Verkn\xFC" "pfung, von der Installation angelegt";
+inline constexpr const char* WhyLog = "das Deinstallationsprotokoll selbst";
+inline constexpr const char* WhyUninstallerCopy =
+    "Kopie des Deinstallationsprogramms beim Protokoll";
+inline constexpr const char* WhySubfolder = "Ordner unter dem Zielordner, sobald leer";
+inline constexpr const char* WhyTarget = "Zielordner, von der Installation angelegt, sobald leer";
+inline constexpr const char* WhyGroup =
+    "Programmgruppe, von der Installation angelegt, sobald leer";
+inline constexpr const char* WhyExtensionNew =
+    "Dateierweiterung, von der Installation angelegt";
+inline constexpr const char* WhyExtensionOld = "Dateierweiterung: fr\xFC" "herer Dateityp";
+inline constexpr const char* WhyTypeNew = "Dateityp, von der Installation angelegt";
+inline constexpr const char* WhyTypeOld = "Dateityp: fr\xFC" "here Beschreibung und Befehl";
+inline constexpr const char* WhyRemovalEntry = "Eintrag in der Softwareliste";
+
+}  // namespace uninstall::texts
