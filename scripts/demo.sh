@@ -13,7 +13,7 @@ echo "== the machine as the function library sees it (Wine prefix $WINEPREFIX)"
 scripts/wine-run.sh dist/machine-info.exe "$(winepath -w examples/demo/Setup.ini 2>/dev/null)" | tr -d '\r'
 
 medium=build/demo/medium
-scripts/make-medium.sh dist/Setup.exe dist/demo/Kassenbuch.exe "$medium"
+scripts/make-medium.sh dist/Setup.exe dist/demo/Kassenbuch.exe "$medium" dist/QUIBUninstall.exe
 echo
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   echo "== Setup.exe is open on $DISPLAY: walk through the pages"

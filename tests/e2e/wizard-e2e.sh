@@ -20,7 +20,7 @@ check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failed=1; fi; 
 
 medium=$BUILD/e2e/medium
 program=$BUILD/win64/examples/demo/app/Kassenbuch.exe
-scripts/make-medium.sh "$exe" "$program" "$medium" || exit 1
+scripts/make-medium.sh "$exe" "$program" "$medium" "$BUILD/win64/src/uninstall/QUIBUninstall.exe" || exit 1
 target="$WINEPREFIX/drive_c/Program Files/Muster/Kassenbuch"
 shots=$BUILD/screenshots
 removal='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Muster Kassenbuch'
