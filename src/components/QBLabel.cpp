@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "text/TextLines.h"
 #include "ui/Application.h"
+#include "platform/Transcript.h"
 
 using ui::Canvas;
 using ui::Rect;
@@ -411,6 +412,7 @@ void TQBLabel::DoExecuteLink() {
     try {
         if (platform::HasCurrent()) platform::Current().Shell().OpenDocument(address, "", "");
     } catch (...) {
+        platform::NoteCaughtError("Verweis");
     }
 }
 

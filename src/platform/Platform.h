@@ -176,6 +176,7 @@ public:
     // Short date, a blank and the long time in the user's format; the time is left out at midnight.
     virtual std::string DateTimeText(const LocalTime& time) = 0;
     virtual void Sleep(unsigned milliseconds) = 0;
+    virtual LocalTime Now() = 0;
     virtual std::string ExecutablePath() = 0;
     virtual std::vector<std::string> CommandLineArgs() = 0;  // without the program name
 };

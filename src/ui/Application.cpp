@@ -1,6 +1,7 @@
 // The application object over its backend, the message dialog and the keys of a box.
 #include "ui/Application.h"
 
+#include "platform/Transcript.h"
 #include "ui/Texts.h"
 
 #include <stdexcept>
@@ -53,8 +54,43 @@ Application& App() {
 
 bool HasApp() { return current != nullptr; }
 
-MsgButton MessageDlg(const std::string& text, MsgKind kind, unsigned buttons) {
-    return App().GetBackend().ShowMessage(kind, text, buttons);
+namespace {
+
+std::string ButtonNames(unsigned buttons) {
+    static const struct {
+        MsgButton button;
+        const char* name;
+    } names[] = {{mbYes, texts::ButtonYes}, {mbNo, texts::ButtonNo},     {mbOK, texts::ButtonOK},
+                 {mbCancel, texts::ButtonCancel}, {mbAll, texts::ButtonAll}};
+    std::string list;
+    for (const auto& entry : names) {
+        if (!(buttons & entry.button)) continue;
+        if (!list.empty()) list += "/";
+        for (const char* c = entry.name; *c; ++c)
+            if (*c != '&') list += *c;
+    }
+    return list.empty() ? std::string("-") : list;
+}
+
+}  // namespace
+
+MsgButton MessageDlg(const std::string& text, MsgKind kind, unsigned buttons,
+                     MsgButton unattended) {
+    Application& app = App();
+    MsgButton answer;
+    const char* why;
+    if (app.Unattended()) {
+        answer = unattended ? unattended : EnterButton(buttons);
+        if (!answer) answer = EscapeButton(buttons);
+        why = unattended ? texts::NoteByRule : texts::NoteByDefault;
+    } else {
+        answer = app.GetBackend().ShowMessage(kind, text, buttons);
+        why = texts::NoteByUser;
+    }
+    app.NoteAnswer(answer);
+    platform::Note(std::string(texts::NoteBox) + KindTitle(kind) + " [" + ButtonNames(buttons) +
+                   "] \"" + text + "\" -> " + ButtonNames(answer) + " (" + why + ")");
+    return answer;
 }
 
 MsgButton EnterButton(unsigned buttons) {

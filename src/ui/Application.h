@@ -66,11 +66,19 @@ public:
     Cursor CurrentCursor() const { return cursor_; }
     void Run(Form& form);
     Backend& GetBackend() { return backend_; }
+    // Unattended: nobody is there, so boxes are answered by rule and never shown.
+    void SetUnattended(bool unattended) { unattended_ = unattended; }
+    bool Unattended() const { return unattended_; }
+    // Whether any box of the run was answered "Abbrechen".
+    bool CancelAnswered() const { return cancelAnswered_; }
+    void NoteAnswer(MsgButton answer) { cancelAnswered_ = cancelAnswered_ || answer == mbCancel; }
 
 private:
     Backend& backend_;
     std::string title_;
     bool terminated_ = false;
+    bool unattended_ = false;
+    bool cancelAnswered_ = false;
     Cursor cursor_ = Cursor::Default;
     Application* previous_;
 };
@@ -82,8 +90,11 @@ bool HasApp();
 // Registers a screen cursor with the installed application's backend (nothing without one).
 void RegisterScreenCursor(int number, int resourceId);
 
-// The German dialog of the system: kind, text, buttons in; the button pressed out.
-MsgButton MessageDlg(const std::string& text, MsgKind kind, unsigned buttons);
+// The German dialog of the system: kind, text, buttons in; the button pressed out. In an
+// unattended run the box is not shown: it is answered with `unattended` where the caller gives
+// one, else as Enter would answer it. Every box goes into the transcript with its answer.
+MsgButton MessageDlg(const std::string& text, MsgKind kind, unsigned buttons,
+                     MsgButton unattended = MsgButton(0));
 
 // The keys of a box: Enter presses OK when the box has it, else Ja; Esc presses Abbrechen,
 // else Nein, else OK. 0 when the box has no such button.

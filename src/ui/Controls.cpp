@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "ui/Application.h"
 #include "ui/Texts.h"
+#include "platform/Transcript.h"
 
 namespace ui {
 
@@ -301,6 +302,7 @@ void ShowError(const std::string& text) {
         MessageDlg(text, MsgKind::Error, mbOK);
     } catch (...) {
         // Nothing may leave the dispatcher, not even a failing error box.
+        platform::NoteCaughtError("Fehlermeldung");
     }
 }
 

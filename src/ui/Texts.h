@@ -13,4 +13,9 @@ inline constexpr const char* ButtonCancel = "Abbrechen";
 inline constexpr const char* ButtonAll = "&Alles";
 // The error box's text for a failure that carries no message of its own.
 inline constexpr const char* UnknownError = "Unbekannter Fehler.";
+// The transcript's words for a box and who answered it.
+inline constexpr const char* NoteBox = "Meldung ";
+inline constexpr const char* NoteByRule = "Regel des unbeaufsichtigten Laufs";
+inline constexpr const char* NoteByDefault = "Standardschaltfl\xE4" "che";
+inline constexpr const char* NoteByUser = "Benutzer";
 }  // namespace ui::texts

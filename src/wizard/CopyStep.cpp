@@ -7,6 +7,7 @@
 #include "funcs/SetFunc.h"
 #include "funcs/Unpack.h"
 #include "platform/Platform.h"
+#include "platform/Transcript.h"
 #include "text/AnsiText.h"
 #include "text/TextLines.h"
 #include "wizard/ForceDirectories.h"
@@ -23,6 +24,12 @@ std::string InstallErrorText(int result, const std::string& file) {
     case -2: return texts::FileStart + file + texts::NotCopiedEnd;
     default: return texts::UnpackFailedStart + file + texts::UnpackFailedEnd;
     }
+}
+
+// Result codes as InstallFile gives them: -3 .. 2.
+void NoteFile(const std::string& source, const std::string& target, int result) {
+    platform::Note(wizard::texts::NoteFile + source + " -> " + target + ": " +
+                   platform::DecimalText(result));
 }
 
 }  // namespace
@@ -61,8 +68,10 @@ bool TSetMainForm::CopyFiles() {
             const std::string source = sourceDir + file;
 
             while (!machine.Files().FileExists(source) && lastAnswer != ui::mbCancel)
+                // Nobody can insert a disk in an unattended run.
                 lastAnswer = ui::MessageDlg(texts::MediaStart + file + texts::MediaEnd,
-                                            ui::MsgKind::Error, ui::mbOK | ui::mbCancel);
+                                            ui::MsgKind::Error, ui::mbOK | ui::mbCancel,
+                                            ui::mbCancel);
             if (lastAnswer == ui::mbCancel) {
                 copyComplete = false;
                 break;
@@ -80,12 +89,14 @@ bool TSetMainForm::CopyFiles() {
                 try {
                     wizard::ForceDirectories(targetDir, &created);
                 } catch (const platform::PlatformError&) {
+                    platform::NoteCaughtError("Zielordner der Datei");
                 }
                 if (!machine.Files().DirectoryExists(targetDir)) wizard::RemoveCreatedFolders(created);
             }
 
             const int result = packed ? InstallPackedFile(source, targetDir, lastAnswer)
                                       : InstallPlainFile(source, targetDir, lastAnswer);
+            NoteFile(source, result < 0 ? targetDir : LblZielDatei.Caption, result);
             if (result < 0) {
                 copyOK = false;
                 lastAnswer = ui::MessageDlg(InstallErrorText(result, file), ui::MsgKind::Error,
@@ -105,7 +116,8 @@ bool TSetMainForm::CopyFiles() {
     LblKopieren2.Visible = false;
     LblZielDatei.Visible = false;
     ui::App().ProcessMessages();
-    machine.System().Sleep(1000);
+    // The pause lets the user see the last file; nobody watches an unattended run.
+    if (!ui::App().Unattended()) machine.System().Sleep(1000);
     MsgKopierenErfolg.Visible = copyOK && copyComplete;
     MsgKopierenAbbruch.Visible = copyOK && !copyComplete;
     MsgKopierenFehler.Visible = !copyOK;
@@ -120,13 +132,19 @@ void TSetMainForm::PlaceUninstaller(ui::MsgButton& lastAnswer) {
     const bool packed = AnsiUpperCase(paths::ExtractFileExt(UninstallerSource)) == ".ZIP" ||
                         (!UninstallerSource.empty() && UninstallerSource.back() == '_');
     std::string installed = name;
+    int result;
     if (packed) {
         installed = paths::ChangeFileExt(name, ".exe");
-        InstallPackedFile(UninstallerSource, targetDir, lastAnswer, installed);
+        result = InstallPackedFile(UninstallerSource, targetDir, lastAnswer, installed);
     } else {
-        InstallPlainFile(UninstallerSource, targetDir, lastAnswer);
+        result = InstallPlainFile(UninstallerSource, targetDir, lastAnswer);
     }
-    if (!TestMode) CopyFileSafely(targetDir + installed, UninstallerPath);
+    NoteFile(UninstallerSource, targetDir + installed, result);
+    if (TestMode) return;
+    const uint32_t copied = CopyFileSafely(targetDir + installed, UninstallerPath);
+    if (copied != 0)
+        platform::Note(wizard::texts::NoteUninstallerCopyFailed + UninstallerPath +
+                       wizard::texts::NoteSystemError + platform::DecimalText(copied));
 }
 
 int TSetMainForm::CollectDisketteFiles(std::vector<std::string>& entries) {

@@ -47,7 +47,8 @@ void TSetMainForm::ShowFinishPage() {
             Erfolgsmeldung.Caption = texts::ErfolgsmeldungStartOnly;
             Fehlermeldung.Caption = texts::FehlermeldungStartOnly;
         }
-        StartProgram(false);
+        // Nobody is there to use what an unattended run would open.
+        if (!ui::App().Unattended()) StartProgram(false);
     }
     Erfolgsmeldung.Visible = InstallOK;
 }

@@ -2,6 +2,7 @@
 #include "wizard/ForceDirectories.h"
 
 #include "platform/Platform.h"
+#include "platform/Transcript.h"
 #include "wizard/Texts.h"
 
 namespace wizard {
@@ -15,7 +16,14 @@ void ForceDirectories(const std::string& dir, std::vector<std::string>* created)
     if (folder.size() < 3 || files.DirectoryExists(folder)) return;
     const size_t slash = folder.rfind('\\');
     ForceDirectories(slash == std::string::npos ? std::string() : folder.substr(0, slash + 1), created);
-    if (files.CreateFolder(folder) == 0 && created) created->push_back(folder);
+    const uint32_t error = files.CreateFolder(folder);
+    if (error == 0) {
+        platform::Note(texts::NoteFolderMade + folder);
+        if (created) created->push_back(folder);
+    } else {
+        platform::Note(texts::NoteFolderFailed + folder + texts::NoteSystemError +
+                       platform::DecimalText(error));
+    }
 }
 
 void RemoveCreatedFolders(const std::vector<std::string>& created) {

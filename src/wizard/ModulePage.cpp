@@ -1,6 +1,7 @@
 // The module page: filling the two lists from [Auswahl] and moving modules between them.
 #include <vector>
 
+#include "text/AnsiText.h"
 #include "text/TextLines.h"
 #include "wizard/SetMainForm.h"
 
@@ -37,7 +38,14 @@ bool TSetMainForm::FillModuleLists() {
         const int platformCode =
             semicolon == std::string::npos ? 0 : PlatformPart(value.substr(semicolon + 1));
         if (platformCode != 0) continue;
-        (flag == "1" ? install : notInstall).push_back(module);
+        // The modules of /MODULES= replace the preselection.
+        bool chosen = flag == "1";
+        if (Options.hasModules) {
+            chosen = false;
+            for (const std::string& wanted : Options.modules)
+                chosen = chosen || AnsiUpperCase(wanted) == AnsiUpperCase(module);
+        }
+        (chosen ? install : notInstall).push_back(module);
     }
     ListeInstall.AddMany(install);
     ListeNotInstall.AddMany(notInstall);

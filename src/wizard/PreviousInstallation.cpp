@@ -127,8 +127,11 @@ std::string TSetMainForm::PreviousInstallationText() const {
 void TSetMainForm::AskAboutPreviousInstallation() {
     const std::string text = PreviousInstallationText();
     if (UpdateCase <= 3) {
-        const ui::MsgButton answer = ui::MessageDlg(text, ui::MsgKind::Confirmation,
-                                                    ui::mbYes | ui::mbNo | ui::mbCancel);
+        // Unattended, an installed newer version is kept unless /FORCE says otherwise.
+        const ui::MsgButton unattended =
+            UpdateCase == 3 && !Options.force ? ui::mbCancel : ui::MsgButton(0);
+        const ui::MsgButton answer = ui::MessageDlg(
+            text, ui::MsgKind::Confirmation, ui::mbYes | ui::mbNo | ui::mbCancel, unattended);
         if (answer == ui::mbYes)
             EditInstallDir.Text = InstalledFolder;
         else if (answer == ui::mbCancel)

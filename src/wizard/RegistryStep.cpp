@@ -3,6 +3,7 @@
 
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
+#include "platform/Transcript.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
 
@@ -21,12 +22,38 @@ std::string ReadDefault(platform::IRegistry& reg, const std::string& path, bool*
     return key ? key->ReadString("") : std::string();
 }
 
+// A key whose written values go into the transcript.
+class NotedKey : public platform::IRegKey {
+public:
+    NotedKey(std::unique_ptr<platform::IRegKey> key, std::string path)
+        : key_(std::move(key)), path_(std::move(path)) {}
+    platform::RegType ValueType(const std::string& name) override { return key_->ValueType(name); }
+    std::string ReadString(const std::string& name) override { return key_->ReadString(name); }
+    void WriteString(const std::string& name, const std::string& value) override {
+        key_->WriteString(name, value);
+        platform::Note(wizard::texts::NoteRegistry + path_ + " [" + name + "] = " + value);
+    }
+    void WriteDWord(const std::string& name, uint32_t value) override {
+        key_->WriteDWord(name, value);
+        platform::Note(wizard::texts::NoteRegistry + path_ + " [" + name + "] = " +
+                       platform::DecimalText(value));
+    }
+    bool DeleteValue(const std::string& name) override { return key_->DeleteValue(name); }
+    std::vector<std::string> SubKeyNames() override { return key_->SubKeyNames(); }
+    std::vector<std::string> ValueNames() override { return key_->ValueNames(); }
+
+private:
+    std::unique_ptr<platform::IRegKey> key_;
+    std::string path_;
+};
+
 // Creates the key (when missing) and writes string values; a key that does not open fails.
 std::unique_ptr<platform::IRegKey> CreateKey(platform::IRegistry& reg, RootKey root,
                                              const std::string& path) {
     std::unique_ptr<platform::IRegKey> key = reg.OpenKey(root, path, KeyOpen::CreateIfMissing);
     if (!key) throw platform::PlatformError("Registry key cannot be created: " + path);
-    return key;
+    return std::make_unique<NotedKey>(std::move(key),
+                                      (root == RootKey::ClassesRoot ? "HKCR\\" : "HKLM\\") + path);
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -80,6 +107,7 @@ void TSetMainForm::RegisterEntries() {
             UninstallLog->WriteString("Registry", "SoftwareKey", softwareKey);
         }
     } catch (const platform::PlatformError&) {
+        platform::NoteCaughtError("Registry");
         ui::MessageDlg(texts::RegistryDeniedStart + extension + texts::RegistryDeniedMiddle +
                            LblProgName.Caption + texts::RegistryDeniedEnd,
                        ui::MsgKind::Error, ui::mbOK);

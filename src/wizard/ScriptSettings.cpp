@@ -3,12 +3,15 @@
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
 #include "platform/PlatformError.h"
+#include "platform/Transcript.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
 
 void TSetMainForm::ParseCommandLine() {
     WithUninstall = true;
-    for (const std::string& arg : platform::Current().System().CommandLineArgs()) {
+    const std::vector<std::string> args = platform::Current().System().CommandLineArgs();
+    Options = wizard::ParseSwitches(args);
+    for (const std::string& arg : args) {
         if (arg.empty() || (arg[0] != '-' && arg[0] != '/')) continue;
         if (AnsiUpperCase(arg.substr(1)) == "N") WithUninstall = false;
     }
@@ -85,10 +88,12 @@ void TSetMainForm::ShowInfoFile(const std::string& fileName, bool ok, bool ja, b
                                 bool abbruch) {
     const bool hasFolder = fileName.find_first_of("\\:") != std::string::npos;
     const std::string path = hasFolder ? fileName : ExeDir + fileName;
+    platform::Note(wizard::texts::NotePage + std::string(wizard::texts::NotePages[0]));
     std::string data;
     try {
         data = platform::ReadWholeFile(platform::Current().Files(), path);
     } catch (const platform::PlatformError&) {
+        platform::NoteCaughtError("Informationsdatei");
         return;
     }
 

@@ -10,6 +10,7 @@
 #include "ui/Controls.h"
 #include "components/QBGrad.h"
 #include "components/QBLabel.h"
+#include "wizard/Switches.h"
 
 class TSetMainForm : public ui::Form {
 public:
@@ -96,6 +97,8 @@ public:
     std::string InstalledVersion;
     // True while a press of the forward button is being handled.
     bool Busy = false;
+    // The switches of this run (unattended installs).
+    wizard::Switches Options;
 
     // ------------------------------------------------------------- form events
     void FormCreate();
@@ -108,6 +111,15 @@ public:
     void BtnBeendenClick();
     void BtnNoClick();
     void BtnCancelClick();
+
+    // ------------------------------------------------------------- unattended runs
+    // Runs from the first page to the closing page without a window, as if the forward button
+    // were pressed each time; boxes are answered by the application's unattended rules.
+    int RunUnattended();
+    // The run's exit code so far (wizard::ExitCode), for either kind of run.
+    int ExitCode() const;
+    // Why the modules of /MODULES= cannot be chosen (German); empty when they can.
+    std::string CheckChosenModules();
 
     // ------------------------------------------------------------- script and page set-up
     void ParseCommandLine();

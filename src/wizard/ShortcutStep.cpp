@@ -5,6 +5,7 @@
 #include "funcs/SetFunc.h"
 #include "funcs/ShellLink.h"
 #include "platform/Platform.h"
+#include "platform/Transcript.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
 
@@ -87,7 +88,7 @@ bool TSetMainForm::CreateShortcuts() {
     if (!yes) {
         MsgPrgGruppeCancel.Visible = true;
     } else {
-        machine.System().Sleep(1000);
+        if (!ui::App().Unattended()) machine.System().Sleep(1000);
         LabelPrgGruppe.Visible = false;
         LblPrgGruppe.Visible = false;
         MsgPrgGruppeCancel.Visible = false;
@@ -102,6 +103,12 @@ bool TSetMainForm::CreateShortcuts() {
 bool TSetMainForm::CreateFolder(const std::string& path) {
     if (TestMode) return true;
     const uint32_t code = platform::Current().Files().CreateFolder(path);
+    if (code == 0) {
+        platform::Note(wizard::texts::NoteFolderMade + path);
+    } else if (code != platform::ERR_ALREADY_EXISTS) {
+        platform::Note(wizard::texts::NoteFolderFailed + path + wizard::texts::NoteSystemError +
+                       platform::DecimalText(code));
+    }
     return code == 0 || code == platform::ERR_ALREADY_EXISTS;
 }
 
@@ -114,5 +121,8 @@ bool TSetMainForm::CreateLink(const std::string& target, const std::string& link
     link.SetPath(target);
     link.SetArguments(arguments);
     link.SetWorkingDirectory(workingDir);
-    return link.SaveToFile(linkFile);
+    const bool saved = link.SaveToFile(linkFile);
+    platform::Note(wizard::texts::NoteLink + linkFile + " -> " + target + " " + arguments +
+                   (saved ? ": 0" : ": -1"));
+    return saved;
 }

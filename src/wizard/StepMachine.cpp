@@ -5,6 +5,7 @@
 #include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
+#include "platform/Transcript.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
 
@@ -47,6 +48,7 @@ void TSetMainForm::FormPaint() {
         WizardStep = -1;
     } else {
         WizardStep = 0;
+        ShowPageOfStep();
     }
 }
 
@@ -86,6 +88,7 @@ void TSetMainForm::BtnWeiterClick() {
         BtnWeiter.Visible = true;
         BtnCancel.Visible = true;
         WizardStep = 0;
+        platform::Note(wizard::texts::NotePage + std::string(wizard::texts::NotePages[1]));
         return;
     }
 
@@ -123,6 +126,8 @@ void TSetMainForm::StartUninstallLog(bool targetExisted) {
 }
 
 void TSetMainForm::ShowPageOfStep() {
+    if (WizardStep >= 0 && WizardStep <= 4)
+        platform::Note(wizard::texts::NotePage + std::string(wizard::texts::NotePages[WizardStep + 1]));
     BtnWeiter.Visible = WizardStep < 4;
     BtnCancel.Enabled = WizardStep < 4;
     PanelVerzWahl.Visible = WizardStep == 0;

@@ -164,4 +164,53 @@ inline constexpr const char* FehlermeldungStartOnly =
 inline constexpr const char* OpenFailedStart = "Die Datei \"";
 inline constexpr const char* OpenFailedEnd = "\" konnte nicht ge\xF6" "ffnet werden";
 
+// ------------------------------------------------------------------ unattended runs (ours)
+inline constexpr const char* SwitchUnknown = "Unbekannter Schalter: ";
+inline constexpr const char* SwitchNoValue = "Dieser Schalter nimmt keinen Wert: ";
+inline constexpr const char* SwitchEmptyDir = "/DIR= braucht einen Ordner.";
+inline constexpr const char* SwitchEmptyLog = "/LOG= braucht eine Datei.";
+inline constexpr const char* SwitchStray =
+    "Unerwartetes Argument (einen Wert mit Leerzeichen bitte in Anf\xFC" "hrungszeichen "
+    "setzen): ";
+inline constexpr const char* SwitchUnknownModule = "Unbekanntes Modul in /MODULES=: ";
+inline constexpr const char* SwitchNoModules =
+    "Dieses Setup bietet keine Auswahl von Modulen; /MODULES= ist hier nicht m\xF6" "glich.";
+inline constexpr const char* SwitchLogFailed = "Das Protokoll kann nicht angelegt werden: ";
+inline constexpr const char* SwitchHelp =
+    "Aufruf: Setup.exe [/SILENT] [/DIR=Ordner] [/MODULES=a,b] [/LOG=Datei] [/FORCE]\r\n"
+    "\r\n"
+    "/SILENT\tohne Fenster und ohne R\xFC" "ckfragen installieren\r\n"
+    "/DIR=\tZielordner (mit Leerzeichen in Anf\xFC" "hrungszeichen)\r\n"
+    "/MODULES=\tdie gew\xE4" "hlten Module, durch Kommas getrennt; leer: keines\r\n"
+    "/LOG=\tProtokoll des Laufs in UTF-8\r\n"
+    "/FORCE\tmit /SILENT auch \xFC" "ber eine neuere Version installieren\r\n"
+    "/TEST\tTestmodus, nichts wird ver\xE4" "ndert (als erstes Argument)\r\n"
+    "/N\tohne Deinstallation\r\n"
+    "/?\tdiese Hilfe\r\n"
+    "\r\n"
+    "R\xFC" "ckgabewerte:\r\n"
+    "0\tinstalliert\r\n"
+    "1\tinstalliert, mit Fehlern\r\n"
+    "2\tabgebrochen oder abgelehnt\r\n"
+    "3\tInstallationsscript fehlt oder ist nicht lesbar\r\n"
+    "4\tfalscher Schalter oder Wert";
+
+// The transcript's words.
+inline constexpr const char* NoteSwitches = "Schalter:";
+inline constexpr const char* NotePage = "Seite: ";
+inline constexpr const char* NotePages[] = {"Information", "Zielordner", "Module", "Kopieren",
+                                            "Programmgruppe", "Abschluss"};
+inline constexpr const char* NoteFile = "Datei ";
+inline constexpr const char* NoteFolderMade = "Ordner angelegt: ";
+inline constexpr const char* NoteFolderFailed = "Ordner nicht angelegt: ";
+inline constexpr const char* NoteUninstallerCopyFailed =
+    "Deinstallationsprogramm nicht in den Windows-Ordner kopiert: ";
+inline constexpr const char* NoteLink = "Verkn\xFC" "pfung ";
+inline constexpr const char* NoteRegistry = "Registry ";
+inline constexpr const char* NoteSystemError = ", Systemfehler ";
+inline constexpr const char* NoteOutcome = "Ergebnis: ";
+inline constexpr const char* NoteOutcomes[] = {
+    "installiert", "installiert, mit Fehlern", "abgebrochen oder abgelehnt",
+    "Installationsscript fehlt oder ist nicht lesbar", "falscher Schalter oder Wert"};
+
 }  // namespace wizard::texts

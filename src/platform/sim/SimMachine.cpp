@@ -70,6 +70,7 @@ public:
     std::string AnsiUpperCase(const std::string& text) override { return ::AnsiUpperCase(text); }
     std::string DateTimeText(const LocalTime& time) override;
     void Sleep(unsigned milliseconds) override;
+    LocalTime Now() override;
     std::string ExecutablePath() override;
     std::vector<std::string> CommandLineArgs() override;
 
@@ -132,6 +133,17 @@ std::string SimSystem::DateTimeText(const LocalTime& time) {
 void SimSystem::Sleep(unsigned milliseconds) {
     m_.sleeps.push_back(milliseconds);
     m_.clockMs += milliseconds;
+}
+
+// The virtual clock starts at noon on a fixed day; pauses move it on.
+LocalTime SimSystem::Now() {
+    const unsigned long long seconds = m_.clockMs / 1000;
+    LocalTime time;
+    time.year = 2026, time.month = 1, time.day = 2;
+    time.hour = 12 + static_cast<int>(seconds / 3600 % 12);
+    time.minute = static_cast<int>(seconds / 60 % 60);
+    time.second = static_cast<int>(seconds % 60);
+    return time;
 }
 
 std::string SimSystem::ExecutablePath() { return m_.exePath; }

@@ -86,6 +86,15 @@ public:
         return text;
     }
 
+    LocalTime Now() override {
+        SYSTEMTIME st;
+        GetLocalTime(&st);
+        LocalTime time;
+        time.year = st.wYear, time.month = st.wMonth, time.day = st.wDay;
+        time.hour = st.wHour, time.minute = st.wMinute, time.second = st.wSecond;
+        return time;
+    }
+
     // Waits while dispatching the thread's messages, so that windows keep painting.
     void Sleep(unsigned milliseconds) override {
         const ULONGLONG end = GetTickCount64() + milliseconds;

@@ -12,6 +12,7 @@
 
 #include "ui/win32/GdiCanvas.h"
 #include "ui/win32/GdiObjects.h"
+#include "platform/Transcript.h"
 
 namespace ui::win32 {
 
@@ -391,6 +392,7 @@ void PaintWindowlessChildren(Control& parent, GdiCanvas& canvas, int ox, int oy)
                 child->Paint(canvas);
             } catch (...) {
                 // A control that cannot paint leaves its box as it is; nothing leaves WM_PAINT.
+                platform::NoteCaughtError("Zeichnen");
             }
             PaintWindowlessChildren(*child, canvas, left, top);
         }

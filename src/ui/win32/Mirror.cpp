@@ -6,6 +6,7 @@
 
 #include "ui/win32/GdiCanvas.h"
 #include "ui/win32/PaintSignature.h"
+#include "platform/Transcript.h"
 
 namespace ui::win32 {
 
@@ -266,6 +267,7 @@ void RunEvent(Form& form, const std::function<void()>& event) {
         event();
         PushAllForms();
     } catch (...) {
+        platform::NoteCaughtError("Ereignis");
     }
 }
 

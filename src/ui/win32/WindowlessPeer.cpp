@@ -3,6 +3,7 @@
 #include "ui/win32/Peers.h"
 
 #include "ui/win32/PaintSignature.h"
+#include "platform/Transcript.h"
 
 namespace ui::win32 {
 
@@ -30,6 +31,7 @@ void WindowlessPeer::Mirror(FormPeer& form, Control& control) {
         try {
             look = PaintSignature(control, form.measureDc);
         } catch (...) {
+            platform::NoteCaughtError("Zeichnen");
             look = 1;  // a paint that fails is drawn (and fails) again only when something else changes
         }
     }

@@ -1,0 +1,77 @@
+#include "platform/Transcript.h"
+
+#include <exception>
+#include <memory>
+
+#include "platform/Platform.h"
+#include "text/AnsiText.h"
+
+namespace platform {
+
+namespace {
+
+std::unique_ptr<IFileStream> transcript;
+
+std::string Padded(int value, size_t width) {
+    std::string text = DecimalText(value);
+    if (text.size() < width) text.insert(0, width - text.size(), '0');
+    return text;
+}
+
+}  // namespace
+
+std::string DecimalText(long long value) {
+    const bool negative = value < 0;
+    unsigned long long rest = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                       : static_cast<unsigned long long>(value);
+    std::string text;
+    do {
+        text.insert(text.begin(), static_cast<char>('0' + rest % 10));
+        rest /= 10;
+    } while (rest);
+    if (negative) text.insert(text.begin(), '-');
+    return text;
+}
+
+void OpenTranscript(const std::string& path) {
+    transcript = Current().Files().Open(path, OpenMode::Create);
+}
+
+void CloseTranscript() { transcript.reset(); }
+
+bool TranscriptOpen() { return transcript != nullptr; }
+
+void Note(const std::string& line) {
+    if (!transcript || !HasCurrent()) return;
+    try {
+        const LocalTime t = Current().System().Now();
+        // One line per event: line breaks inside a text become visible marks.
+        std::string flat;
+        for (char c : line) {
+            if (c == '\r') continue;
+            if (c == '\n') flat += " | ";
+            else flat += c;
+        }
+        const std::string text = Padded(t.year, 4) + "-" + Padded(t.month, 2) + "-" +
+                                 Padded(t.day, 2) + " " + Padded(t.hour, 2) + ":" +
+                                 Padded(t.minute, 2) + ":" + Padded(t.second, 2) + "  " +
+                                 AnsiToUtf8(flat) + "\r\n";
+        transcript->Write(text.data(), text.size());
+    } catch (...) {
+        transcript.reset();
+    }
+}
+
+void NoteCaughtError(const char* where) {
+    if (!transcript) return;
+    std::string reason = "?";
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        reason = error.what();
+    } catch (...) {
+    }
+    Note(std::string("Fehler abgefangen (") + where + "): " + reason);
+}
+
+}  // namespace platform

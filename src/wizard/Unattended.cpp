@@ -1,0 +1,107 @@
+// Unattended runs: the step machine driven without a window, and the exit code of every run.
+#include <memory>
+#include <vector>
+
+#include "funcs/SetFunc.h"
+#include "platform/Platform.h"
+#include "platform/Transcript.h"
+#include "text/AnsiText.h"
+#include "wizard/SetMainForm.h"
+#include "wizard/Texts.h"
+
+std::string TSetMainForm::CheckChosenModules() {
+    if (!Options.hasModules) return std::string();
+    if (!WithModuleSelection) return wizard::texts::SwitchNoModules;
+    // The names the module page offers: the items of both lists.
+    FillModuleLists();
+    for (const std::string& wanted : Options.modules) {
+        bool known = false;
+        for (ui::ListBox* list : {&ListeInstall, &ListeNotInstall})
+            for (int i = 0; i < list->Count() && !known; ++i)
+                known = AnsiUpperCase(list->Item(i)) == AnsiUpperCase(wanted);
+        if (!known) return wizard::texts::SwitchUnknownModule + wanted;
+    }
+    return std::string();
+}
+
+int TSetMainForm::RunUnattended() {
+    // The first paint's work: the script check, the earlier installation, the information page.
+    FormPaint();
+    if (!ScriptLoaded || Closed() || ui::App().Terminated()) return ExitCode();
+    // The explicit folder wins over the earlier installation's.
+    if (Options.hasDir) EditInstallDir.Text = Options.dir;
+    while (WizardStep < 4 && !Closed() && !ui::App().Terminated()) {
+        const int before = WizardStep;
+        BtnWeiterClick();
+        // Still on the same page (the target folder could not be made): nobody can choose another.
+        if (WizardStep == before) break;
+    }
+    return ExitCode();
+}
+
+int TSetMainForm::ExitCode() const {
+    if (!ScriptLoaded) return wizard::ExitNoScript;
+    if (!finishPageStarted_ || ui::App().CancelAnswered()) return wizard::ExitCancelled;
+    return InstallOK ? wizard::ExitInstalled : wizard::ExitInstalledWithFailures;
+}
+
+namespace wizard {
+
+int RunSetup(ui::Application& app, const std::function<void(const std::string&)>& console) {
+    namespace t = texts;
+    const std::vector<std::string> args = platform::Current().System().CommandLineArgs();
+    const Switches switches = ParseSwitches(args);
+    app.SetUnattended(switches.silent);
+    // Unattended, the box is only noted; with a window, the user sees it.
+    auto refuse = [&](const std::string& text) {
+        console(text);
+        ui::MessageDlg(text, ui::MsgKind::Error, ui::mbOK);
+        return ExitWrongSwitch;
+    };
+
+    int code = ExitWrongSwitch;
+    bool logOpen = true;
+    if (!switches.logFile.empty()) {
+        try {
+            platform::OpenTranscript(switches.logFile);
+        } catch (const platform::PlatformError& error) {
+            logOpen = false;
+            code = refuse(t::SwitchLogFailed + switches.logFile + " (" + error.what() + ")");
+        }
+    }
+    if (logOpen) {
+        std::string line = t::NoteSwitches;
+        for (const std::string& arg : args) line += " " + arg;
+        platform::Note(line);
+
+        if (!switches.error.empty()) {
+            code = refuse(switches.error);
+        } else if (switches.help) {
+            console(HelpText());
+            ui::MessageDlg(HelpText(), ui::MsgKind::Information, ui::mbOK);
+            code = ExitInstalled;
+        } else {
+            // A failure while the form is created shows in the error box and ends the program.
+            std::unique_ptr<TSetMainForm> form;
+            ui::Dispatch([&] { form = std::make_unique<TSetMainForm>(); });
+            const std::string modulesError =
+                form && form->ScriptLoaded ? form->CheckChosenModules() : std::string();
+            if (!form) {
+                code = ExitNoScript;
+            } else if (!modulesError.empty()) {
+                code = refuse(modulesError);
+            } else {
+                if (switches.silent)
+                    ui::Dispatch([&] { form->RunUnattended(); });
+                else
+                    app.Run(*form);
+                code = form->ExitCode();
+            }
+        }
+    }
+    platform::Note(t::NoteOutcome + platform::DecimalText(code) + " " + t::NoteOutcomes[code]);
+    platform::CloseTranscript();
+    return code;
+}
+
+}  // namespace wizard
