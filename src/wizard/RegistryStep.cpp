@@ -108,6 +108,7 @@ void TSetMainForm::RegisterEntries() {
         }
     } catch (const platform::PlatformError&) {
         platform::NoteCaughtError("Registry");
+        RegistryFailed = true;
         ui::MessageDlg(texts::RegistryDeniedStart + extension + texts::RegistryDeniedMiddle +
                            LblProgName.Caption + texts::RegistryDeniedEnd,
                        ui::MsgKind::Error, ui::mbOK);

@@ -99,6 +99,8 @@ public:
     bool Busy = false;
     // The switches of this run (unattended installs).
     wizard::Switches Options;
+    // The registry step failed; the closing page does not show it, the exit code does.
+    bool RegistryFailed = false;
 
     // ------------------------------------------------------------- form events
     void FormCreate();

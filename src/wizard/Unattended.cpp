@@ -42,7 +42,7 @@ int TSetMainForm::RunUnattended() {
 int TSetMainForm::ExitCode() const {
     if (!ScriptLoaded) return wizard::ExitNoScript;
     if (!finishPageStarted_ || ui::App().CancelAnswered()) return wizard::ExitCancelled;
-    return InstallOK ? wizard::ExitInstalled : wizard::ExitInstalledWithFailures;
+    return InstallOK && !RegistryFailed ? wizard::ExitInstalled : wizard::ExitInstalledWithFailures;
 }
 
 namespace wizard {

@@ -121,6 +121,11 @@ TEST_F(WizardUnattendedTest, BoxesAreAnsweredByRule) {
          ModuleScript + std::string("\r\n[Infodatei]\r\nAnzeigen=2\r\nDateiname=Info.txt\r\n"
                                     "OK_Button=0\r\nNein_Button=1\r\n"), {}, 0,
          {"Seite: Information", "Seite: Zielordner"}},
+        {"registry denied: its error box takes OK, the run ends with failures",
+         [](auto& m) {
+             m.Reg().DenyWrite(RootKey::LocalMachine, "software\\microsoft\\windows\\currentversion\\uninstall");
+         },
+         ModuleScript, {}, 1, {"Fehler abgefangen (Registry)", "Ergebnis: 1"}},
         {"target folder cannot be made: refused",
          [](auto& m) { m.PutFile("C:\\Datei", "im Weg"); }, ModuleScript,
          {"/DIR=C:\\Datei\\Kasse"}, 2,
