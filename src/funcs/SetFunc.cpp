@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Platform.h"
+#include "platform/Transcript.h"
 
 std::string ExeDir;
 std::string UninstallerSource;
@@ -100,6 +101,7 @@ std::string GetCommonShellFolder(int csidl) {
         if (!folder.empty()) result = AddBackslash(folder);
     } catch (const std::exception&) {
         // An all-users folder that cannot be read is simply not there.
+        platform::NoteCaughtError("Ordner f\xFCr alle Benutzer");
     }
     return result;
 }

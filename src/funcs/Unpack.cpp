@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/Platform.h"
+#include "platform/Transcript.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ UnpackStatus UnpackZlibFile(const std::string& source, const std::string& target
         tempCreated = true;
         status = Inflate(*in, *out);
     } catch (const platform::PlatformError&) {
+        platform::NoteCaughtError("Entpacken");
         status = UnpackStatus::TargetFailed;
     }
     if (status == UnpackStatus::Ok && files.MoveReplacing(temp, target) != 0)

@@ -156,6 +156,7 @@ bool Memo::LoadFromFile(const std::string& path) {
     try {
         data = platform::ReadWholeFile(platform::Current().Files(), path);
     } catch (const platform::PlatformError&) {
+        platform::NoteCaughtError("Textdatei");
         return false;
     }
     SetText(data);
@@ -196,6 +197,7 @@ bool Image::LoadFromFile(const std::string& path) {
     try {
         ok = DecodeBmp(platform::ReadWholeFile(platform::Current().Files(), path), loaded);
     } catch (const platform::PlatformError&) {
+        platform::NoteCaughtError("Bild");
         ok = false;
     }
     Picture = ok ? std::move(loaded) : Bitmap{};

@@ -6,6 +6,7 @@
 #include "wizard/PreviousInstallation.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
+#include "platform/Transcript.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void TSetMainForm::FindPreviousInstallation() {
         if (!folders.empty()) InstalledFolder = folders.front();
     } catch (const platform::PlatformError&) {
         // An unreadable earlier log counts as no earlier installation: the case stays as it was.
+        platform::NoteCaughtError("Protokoll der fr\xFChheren Installation");
         return;
     }
 
