@@ -63,3 +63,15 @@ for log in "$target"/*.ini; do
   echo "== uninstall log $(basename "$log")"
   iconv -f cp1252 -t utf-8 "$log" | tr -d '\r' | sed 's/^/  /'
 done
+
+echo
+echo "== removed silently, then installed again unattended, as an administrator's tool would"
+log='C:\Program Files\Muster\Kassenbuch\QUIBUninstall.ini'
+set +e
+wine "$WINEPREFIX/drive_c/windows/QUIBUninstall.exe" /SILENT "$log" </dev/null >/dev/null 2>&1
+echo "  QUIBUninstall.exe /SILENT: exit code $? ($( [ -d "$target" ] && echo "target folder still there" || echo "target folder gone"))"
+wine "$medium/Setup.exe" /SILENT /MODULES=Hilfe,Beispiele '/LOG=C:\setup-silent.log' </dev/null >/dev/null 2>&1
+echo "  Setup.exe /SILENT /MODULES=Hilfe,Beispiele /LOG=C:\\setup-silent.log: exit code $?"
+set -e
+echo "  transcript:"
+sed 's/^/    /' "$WINEPREFIX/drive_c/setup-silent.log" | tr -d '\r'
