@@ -125,7 +125,9 @@ base = "C:\\Programme\\Muster\\Kassenbuch\\"
 assert base + "Kassenbuch.exe" in nt and base + "kbnt.dat" in nt and base + "kb9x.dat" not in nt, nt
 assert base + "kb9x.dat" in x9 and base + "kbnt.dat" not in x9, x9
 assert base + "Hilfe\\Kassenbuch.hlp" in nt
-assert len(r["shortcuts"]) == 3 and r["removalKey"] == "Muster Kassenbuch"
+assert len(r["shortcuts"]) == 4 and r["removalKey"] == "Muster Kassenbuch"
+assert r["shortcuts"][3]["link"].endswith("\\Muster Kassenbuch\\Uninstall Kassenbuch.lnk"), r["shortcuts"]
+assert r["uninstallerTargets"] == [base + "QUIBUninstall.exe", "C:\\WINDOWS\\QUIBUninstall.exe"]
 ' && ok "demo plan: files by family and module, shortcuts, removal entry" || bad "demo plan"
 
 # The Windows build reads the same demo on the Wine machine.

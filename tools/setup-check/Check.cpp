@@ -22,6 +22,7 @@
 #include "script/IniText.h"
 #include "text/AnsiText.h"
 #include "text/TextLines.h"
+#include "wizard/Texts.h"
 
 namespace fs = std::filesystem;
 
@@ -952,6 +953,10 @@ void Checker::CheckSettings() {
                   Fill("{1} is unpacked, but is no complete zlib stream.", {Q(uninstaller)}));
         report_.uninstallLog =
             installDir_ + paths::ChangeFileExt(paths::ExtractFileName(uninstaller), ".ini");
+        const std::string name = paths::ExtractFileName(uninstaller);
+        report_.uninstallerTargets = {
+            installDir_ + (packed ? paths::ChangeFileExt(name, ".exe") : name),
+            GetWindowsDir() + "QUIBUninstall.exe"};
     }
 
     // The logo and the information page.
@@ -1175,6 +1180,13 @@ void Checker::CheckShortcuts() {
         }
         report_.shortcuts.emplace_back(paths::ChangeFileExt(linkPath, ".lnk"), program);
     }
+    if (withUninstall_) {
+        // In the program group when the user takes it, else in the target folder.
+        const std::string folder = ProgramGroupDir.empty() ? installDir_ : ProgramGroupDir;
+        report_.shortcuts.emplace_back(
+            folder + wizard::texts::UninstallLinkPrefix + TrimNameEnd(report_.product) + ".lnk",
+            report_.uninstallerTargets.back());
+    }
 }
 
 void Checker::CheckStart() {
@@ -1355,7 +1367,10 @@ std::string FormatText(const Report& r, bool en) {
     if (r.uninstaller.empty())
         out << T("aus", "off") << "\n";
     else
-        out << U(r.uninstaller) << T(", Protokoll ", ", log ") << U(r.uninstallLog) << "\n";
+        out << U(r.uninstaller) << " -> " << U(r.uninstallerTargets.front()) << "\n"
+            << T("                   und ", "                   and ")
+            << U(r.uninstallerTargets.back()) << "\n"
+            << T("  Protokoll:       ", "  Log:             ") << U(r.uninstallLog) << "\n";
     for (const FamilyPlan& plan : r.plans) {
         out << (plan.family == "NT"
                     ? T("  Dateien unter Windows NT/2000/XP und neuer:\n",
@@ -1384,7 +1399,7 @@ std::string FormatText(const Report& r, bool en) {
     if (!r.fileType.empty())
         out << T("  Dateityp:        ", "  File type:       ") << U(r.fileType) << "\n";
     if (!r.removalKey.empty())
-        out << T("  Entfernen:       ", "  Removal entry:   ") << U(r.removalKey) << "\n";
+        out << T("  Zum Entfernen:   ", "  Removal entry:   ") << U(r.removalKey) << "\n";
     for (const std::string& p : r.startAtOnce)
         out << T("  Öffnet sofort:   ", "  Opens at once:   ") << U(p) << "\n";
     for (const std::string& p : r.startByButton)
@@ -1419,6 +1434,10 @@ std::string FormatJson(const Report& r) {
         << ",\n  \"modulePage\": " << (r.modulePage ? "true" : "false");
     out << ",\n  \"uninstaller\": " << J(r.uninstaller)
         << ",\n  \"uninstallLog\": " << J(r.uninstallLog);
+    out << ",\n  \"uninstallerTargets\": [";
+    for (size_t k = 0; k < r.uninstallerTargets.size(); ++k)
+        out << (k ? ", " : "") << J(r.uninstallerTargets[k]);
+    out << "]";
     out << ",\n  \"families\": [";
     for (size_t p = 0; p < r.plans.size(); ++p) {
         const FamilyPlan& plan = r.plans[p];

@@ -43,6 +43,7 @@ struct Report {
     bool modulePage = false;
     std::string uninstaller;  // source name; empty: no uninstall support
     std::string uninstallLog;
+    std::vector<std::string> uninstallerTargets;  // in the target folder, in the Windows folder
     std::vector<FamilyPlan> plans;
     std::vector<std::pair<std::string, std::string>> shortcuts;  // link file, program
     std::string fileType;                                        // one line, or empty
@@ -56,8 +57,8 @@ struct Report {
     int ExitCode() const;
 };
 
-// Reads the script at scriptPath (a path of this system) and the product's files beside it,
-// expanding folders on platform::Current(). english chooses the messages' language.
+// Reads the script at scriptPath (a path of this system, in UTF-8) and the product's files beside
+// it, expanding folders on platform::Current(). english chooses the messages' language.
 Report CheckScript(const std::string& scriptPath, bool english);
 
 std::string FormatText(const Report& report, bool english);

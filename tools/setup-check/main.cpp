@@ -7,6 +7,7 @@
 
 #include "Check.h"
 #include "platform/Platform.h"
+#include "text/AnsiText.h"
 #ifdef _WIN32
 #include "platform/win32/Win32Machine.h"
 #else
@@ -88,6 +89,10 @@ int main(int argc, char** argv) {
         std::fputs(english ? UsageEn : UsageDe, stderr);
         return 2;
     }
+#ifdef _WIN32
+    // The command line arrives in the ANSI code page; the report and the paths work in UTF-8.
+    script = AnsiToUtf8(script);
+#endif
     try {
 #ifdef _WIN32
         auto machine = platform::win32::CreateMachine();
