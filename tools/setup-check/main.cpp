@@ -14,6 +14,12 @@
 #include "platform/sim/SimMachine.h"
 #endif
 
+#ifdef _WIN32
+// The report is UTF-8; a console shows it so only when told. (Declared here: the tools stay
+// above the platform boundary and include no system header.)
+extern "C" __declspec(dllimport) int __stdcall SetConsoleOutputCP(unsigned int codePage);
+#endif
+
 namespace {
 
 const char* const UsageDe =
@@ -55,6 +61,9 @@ const char* const UsageEn =
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    SetConsoleOutputCP(65001);
+#endif
     bool english = false, json = false, help = false;
     std::string script, wrong;
     for (int i = 1; i < argc; ++i) {
