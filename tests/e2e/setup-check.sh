@@ -110,6 +110,30 @@ grep -q '^line 10: error \[behind-blank-line\] Stands behind the blank line 9' <
 grep -qF 'C:\Programme\Test\Prog.exe' <<<"$de" && ok "targets expanded as on a typical Windows" || bad "targets expanded"
 "$tool" --help | grep -q -- '--format=text|json' && "$tool" --help --lang=en | grep -q 'exit code: 0' && ok "--help" || bad "--help"
 
+# Any input reads without a crash, gives 0 or 1 and JSON that parses: the repository's scripts
+# and logs, and scripts made of random pieces of script text and bytes.
+mkdir -p "$t/rand"
+cp "$p/Prog.exe" "$p/Uninst.exe" "$t/rand/"
+python3 - "$t/rand" <<'PY'
+import os, random, sys
+random.seed(10)
+pieces = [b"[ProgInfos]", b"[Dateien]", b"[Auswahl]", b"[ShortCuts]", b"[Starten]", b"[Diskette1]",
+          b"Name=", b"ZielVerz=@@PRGDIR@@", b"@@", b"@@INSTDIR@@", b"#", b"@1", b"=", b" ", b";",
+          b"\r\n", b"\n", b"\r", b"\x00", b"\xef\xbb\xbf", b"\xff\xfe", b"\xc3\xbc", b"\xe4",
+          b"Prog.exe", b"Hilfe#", b",1", b"$1F", b"1;2", b"Auswahl=1", b"Uninstaller=Uninst.exe"]
+for n in range(40):
+    data = b"".join(random.choice(pieces) for _ in range(random.randint(0, 120)))
+    open(os.path.join(sys.argv[1], "r%02d.ini" % n), "wb").write(data)
+PY
+robust=1
+for f in tests/data/ini/*.ini tests/data/wizard/*.ini fuzz/corpus*/* "$t"/rand/*.ini; do
+  "$tool" --format=json "$f" >"$t/out.json" 2>"$t/err"; rc=$?
+  if [ $rc -gt 1 ] || ! python3 -m json.tool "$t/out.json" >/dev/null 2>&1; then
+    echo "  $f: exit code $rc"; robust=0
+  fi
+done
+[ $robust -eq 1 ] && ok "any input: no crash, exit code 0 or 1, JSON parses" || bad "robustness"
+
 # The demo product, laid out as make-medium.sh lays it out: clean, exit code 0.
 prog=$BUILD/win64/examples/demo/app/Kassenbuch.exe
 [ -f "$prog" ] || prog=examples/demo/Liesmich.txt
