@@ -83,6 +83,7 @@ run "uninstaller missing"           uninstaller-missing  4 1 '[ProgInfos]\r\nNam
 run "new file outside the target"   outside-target       9 1 "$HEAD$FILES"'Sub\\Hilfe.hlp=@@COMMON@@Test\r\n'
 run "file into the system folder"   kept-on-removal      9 0 "$HEAD$FILES"'Sub\\Hilfe.hlp=@@SYSDIR@@\r\n'
 run "shortcut to no installed file" shortcut-program     11 1 "$HEAD$FILES"'\r\n[ShortCuts]\r\n@@DESKTOP@@Hilfe.hlp=Hilfe\r\n'
+run "program group relative"        group-relative       11 1 "$HEAD$FILES"'\r\n[ProgGruppe]\r\nName=Programme\\Test\r\n'
 run "indented list item"            indented-item        9 1 "$HEAD$FILES"'  Sub\\Hilfe.hlp=@@INSTDIR@@Hilfe\r\n'
 run "list ended by a line of blanks" behind-list-end     10 1 "$HEAD$FILES"'   \r\nSub\\Hilfe.hlp=\r\n'
 run "information page never shown"  info-never           7 1 "$HEAD"'\r\n[Infodatei]\r\nAnzeigen=1\r\nDateiname=Uninst.exe\r\n'"$FILES"

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -913,6 +913,12 @@ void Checker::CheckSettings() {
     const std::string groupValue = s.ReadString("ProgGruppe", "Name", "");
     ProgramGroupDir = AddBackslash(ExpandPlaceholders(groupValue, ""));
     report_.programGroup = ProgramGroupDir;
+    if (!ProgramGroupDir.empty() && !IsFullPath(ProgramGroupDir))
+        Error(LineOr0("ProgGruppe", "Name"), "group-relative",
+              Fill("Die Programmgruppe {1} ist nach dem Ersetzen relativ ({2}).",
+                   {Q(groupValue), Q(ProgramGroupDir)}),
+              Fill("The program group {1} is relative after expansion ({2}).",
+                   {Q(groupValue), Q(ProgramGroupDir)}));
     if (Upper(groupValue).find("@@INSTDIR@@") != std::string::npos)
         Error(LineOr0("ProgGruppe", "Name"), "instdir-too-early",
               "@@INSTDIR@@ steht hier für nichts: die Programmgruppe wird gelesen, bevor es einen "
@@ -1178,6 +1184,12 @@ void Checker::CheckShortcuts() {
                        {Q(paths::ExtractFileName(linkPath))}));
             continue;
         }
+        // A folder the machine does not give leaves a relative path behind.
+        if (!IsFullPath(linkPath))
+            Error(line, "shortcut-relative",
+                  Fill("Die Verknüpfung {1} hat nach dem Ersetzen keinen vollständigen Pfad.",
+                       {Q(linkPath)}),
+                  Fill("The shortcut {1} has no full path after expansion.", {Q(linkPath)}));
         report_.shortcuts.emplace_back(paths::ChangeFileExt(linkPath, ".lnk"), program);
     }
     if (withUninstall_) {
