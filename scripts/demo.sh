@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The demo: installs the demo product with dist/Setup.exe under Wine. With a display the wizard
+# The demo: checks the demo product's script with setup-check, then installs the product with
+# dist/Setup.exe under Wine. With a display the wizard
 # opens in a window for you to walk; without one it runs under Xvfb, walked by keys, with a
 # screenshot of every page in build/screenshots/. Then it prints what was installed.
 set -euo pipefail
@@ -14,6 +15,10 @@ scripts/wine-run.sh dist/machine-info.exe "$(winepath -w examples/demo/Setup.ini
 
 medium=build/demo/medium
 scripts/make-medium.sh dist/Setup.exe dist/demo/Kassenbuch.exe "$medium" dist/QUIBUninstall.exe
+echo
+echo "== setup-check: what Setup.exe will do with the demo's script on this machine"
+scripts/wine-run.sh dist/setup-check.exe "$(winepath -w "$medium/Setup.ini" 2>/dev/null)" |
+  tr -d '\r' | sed 's/^/  /' || echo "  (setup-check reports problems: see above)"
 echo
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   echo "== Setup.exe is open on $DISPLAY: walk through the pages"

@@ -2,6 +2,7 @@
 #include "funcs/SetFunc.h"
 
 #include "platform/Platform.h"
+#include "text/TextLines.h"
 
 std::string EntryModule(const std::string& entry) {
     const size_t hash = entry.find('#');
@@ -18,6 +19,22 @@ std::string EntryFileName(const std::string& entry) {
 bool IsPackedEntry(const std::string& entry) {
     const size_t at = entry.find('@');
     return at != std::string::npos && at + 1 < entry.size() && entry[at + 1] == '1';
+}
+
+bool ModulePreselected(const std::string& value) { return value.substr(0, value.find(';')) == "1"; }
+
+int ModuleListPlatform(const std::string& value) {
+    const size_t semicolon = value.find(';');
+    int code = 0;
+    if (semicolon == std::string::npos) return 0;
+    return text::ParseInt32(value.substr(semicolon + 1), code) ? code : 0;
+}
+
+int ModuleFilePlatform(const std::string& value) {
+    const size_t semicolon = value.find(';');
+    int code = 0;
+    if (semicolon == std::string::npos) return 0;
+    return text::ParseInt32(value.substr(semicolon + 1), code) ? code : -1;
 }
 
 std::string StripChar(char c, const std::string& text) {

@@ -86,3 +86,10 @@ std::string ExpandPlaceholders(const std::string& text, const std::string& insta
     }
     return result;
 }
+
+bool IsKnownPlaceholder(const std::string& token) {
+    const std::string name = AsciiUpper(token);
+    for (const Placeholder& entry : Placeholders)
+        if (name == entry.token) return true;
+    return false;
+}

@@ -38,6 +38,12 @@ std::string GetCommonShellFolder(int csidl);
 std::string EntryModule(const std::string& entry);
 std::string EntryFileName(const std::string& entry);
 bool IsPackedEntry(const std::string& entry);
+// [Auswahl] values: a flag, optionally ";" and a platform code. The module page offers a module
+// whose platform part is missing, 0 or no number, and preselects it when the flag is "1".
+bool ModulePreselected(const std::string& value);
+int ModuleListPlatform(const std::string& value);
+// The copy step's reading of the platform part: 0 when missing, -1 when it is no number.
+int ModuleFilePlatform(const std::string& value);
 // The text without every leading and trailing occurrence of c.
 std::string StripChar(char c, const std::string& text);
 // The last folder name of a path (one trailing backslash ignored).
@@ -49,6 +55,8 @@ bool IsWindowsNT();
 
 // Replaces the first "@@NAME@@" token of text by its folder; installDir stands for "@@INSTDIR@@".
 std::string ExpandPlaceholders(const std::string& text, const std::string& installDir);
+// True when ExpandPlaceholders knows the token ("@@NAME@@", letters in any case).
+bool IsKnownPlaceholder(const std::string& token);
 
 // Version texts from a file's fixed version resource.
 bool GetFileVersion(const std::string& fileName, uint16_t& major, uint16_t& minor,

@@ -8,22 +8,20 @@
 #include "text/AnsiText.h"
 #include "text/TextLines.h"
 
-namespace {
-
-
-}  // namespace
-
 TIniList::TIniList() : lines_{"; NoTitle"} {}
 
 TIniList::~TIniList() = default;
 
 bool TIniList::Load() {
     if (FileName.empty()) return false;
-    std::string text = platform::ReadWholeFile(platform::Current().Files(), FileName);
-    // Editors often save with a byte-order mark, or as UTF-16; the document is ANSI text.
-    MarkedTextToAnsi(text);
-    SetText(text);
+    SetFileData(platform::ReadWholeFile(platform::Current().Files(), FileName));
     return true;
+}
+
+void TIniList::SetFileData(std::string data) {
+    // Editors often save with a byte-order mark, or as UTF-16; the document is ANSI text.
+    MarkedTextToAnsi(data);
+    SetText(data);
 }
 
 bool TIniList::Save() {

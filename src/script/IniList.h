@@ -32,6 +32,8 @@ public:
     void SetLines(std::vector<std::string> lines);
     // The lines of a file's text, split as Load splits them, and the text Save writes.
     void SetText(const std::string& text);
+    // A file's bytes taken as Load takes them (a byte-order mark converts the text first).
+    void SetFileData(std::string data);
     std::string GetText() const;
 
     // The steps every read and write is made of; public so that tools can explain how a

@@ -171,9 +171,5 @@ bool TSetMainForm::IsFileSelected(const std::string& module) {
 }
 
 int TSetMainForm::GetModulePlatform(const std::string& module) {
-    const std::string value = Script->ReadString("Auswahl", module, "");
-    const size_t semicolon = value.find(';');
-    if (semicolon == std::string::npos) return 0;
-    int code = 0;
-    return text::ParseInt32(value.substr(semicolon + 1), code) ? code : -1;
+    return ModuleFilePlatform(Script->ReadString("Auswahl", module, ""));
 }

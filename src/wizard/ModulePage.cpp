@@ -1,17 +1,11 @@
 // The module page: filling the two lists from [Auswahl] and moving modules between them.
 #include <vector>
 
+#include "funcs/SetFunc.h"
 #include "text/AnsiText.h"
-#include "text/TextLines.h"
 #include "wizard/SetMainForm.h"
 
 namespace {
-
-// The platform part as the lists read it: a decimal integer, 0 for anything else.
-int PlatformPart(const std::string& part) {
-    int value = 0;
-    return text::ParseInt32(part, value) ? value : 0;
-}
 
 // One bulk add and one pass of deletes: moving thousands of modules stays linear.
 void MoveSelected(ui::ListBox& from, ui::ListBox& to) {
@@ -33,13 +27,9 @@ bool TSetMainForm::FillModuleLists() {
     Script->ReadSection("Auswahl", &modules);
     for (const std::string& module : modules) {
         const std::string value = Script->ReadString("Auswahl", module, "");
-        const size_t semicolon = value.find(';');
-        const std::string flag = value.substr(0, semicolon);
-        const int platformCode =
-            semicolon == std::string::npos ? 0 : PlatformPart(value.substr(semicolon + 1));
-        if (platformCode != 0) continue;
+        if (ModuleListPlatform(value) != 0) continue;
         // The modules of /MODULES= replace the preselection.
-        bool chosen = flag == "1";
+        bool chosen = ModulePreselected(value);
         if (Options.hasModules) {
             chosen = false;
             for (const std::string& wanted : Options.modules)
