@@ -3,7 +3,8 @@
 # replaces and a file type it takes over, then removed once with the removal entry's silent command
 # and, after a second installation, once through its shortcut's command line answered with keys.
 # Afterwards the prefix's files and registry are as before but for the shared uninstaller and the
-# replaced file. Tampered logs are refused with exit code 3 and change nothing.
+# replaced file. Tampered logs are refused with exit code 3 and change nothing. Last, installed
+# where the publisher folder is new, it goes with the product.
 # Screenshots go to build/screenshots/uninstall/.
 set -u
 cd "$(dirname "$0")/../.."
@@ -120,5 +121,16 @@ snapshot "$work/removed2"
 check "again only the shared uninstaller and the replaced file differ" \
   '[ -z "$(changes "$work/before" "$work/removed2" "$shared" "$replaced")" ]'
 check "the old file type is back again" old_type_back
+
+echo "== a publisher folder that the installation created goes too"
+rm -rf "$WINEPREFIX/drive_c/Program Files/Muster"
+snapshot "$work/without"
+WALK_OVERWRITES=0 scripts/walk-wizard.sh "$medium" "$shots/install3"; rc=$?
+check "third installation walk ends" '[ $rc -eq 0 ] && grep -q "^\[ObereOrdner\]" "$log"'
+eval "wine $(regval "$removal" QuietUninstallString)" >/dev/null 2>&1; rc=$?
+snapshot "$work/removed3"
+check "silent removal: exit code 0, the machine as before" \
+  '[ $rc -eq 0 ] && [ ! -e "$WINEPREFIX/drive_c/Program Files/Muster" ] &&
+  [ -z "$(changes "$work/without" "$work/removed3")" ]'
 
 exit $failed
