@@ -1,7 +1,8 @@
 // Fuzzes reading an uninstall log and planning its removal (nothing is removed): any text as the
 // log. A plan that is accepted may only name what the log may name: files and folders below the
-// target folder (shortcuts and the group also in the shell folders), never a folder of the
-// machine, and registry names of one level; a refused plan names nothing and says why.
+// target folder (shortcuts and the group also in the shell folders, created folders also above
+// it), files of the shared folders only to keep them, never a folder of the machine, and
+// registry names of one level; a refused plan names nothing and says why.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,7 +23,8 @@ const uninstall::Folders& TestFolders() {
          "C:\\Programme\\Gemeinsame Dateien\\"},
         {"C:\\Dokumente und Einstellungen\\Benutzer\\Startmen\xFC\\Programme\\",
          "C:\\Dokumente und Einstellungen\\Benutzer\\Desktop\\",
-         "C:\\Dokumente und Einstellungen\\All Users\\Desktop\\"}};
+         "C:\\Dokumente und Einstellungen\\All Users\\Desktop\\"},
+        {"C:\\WINDOWS\\", "C:\\WINDOWS\\system32\\"}};
     return folders;
 }
 
@@ -60,10 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case uninstall::ActionKind::RemoveFolder:
             Check(uninstall::IsCleanPath(a.path) && a.path.back() == '\\');
             Check(a.path == plan.targetDir || uninstall::IsBelow(a.path, plan.targetDir) ||
-                  BelowAny(a.path, folders.shell));
+                  uninstall::IsBelow(plan.targetDir, a.path) || BelowAny(a.path, folders.shell));
             for (const std::string& f : folders.system) Check(!uninstall::IsBelow(f, a.path));
             for (const std::string& f : folders.shell)
                 Check(!uninstall::IsBelow(f, a.path) && f != a.path);
+            break;
+        case uninstall::ActionKind::KeepSharedFile:
+            Check(uninstall::IsCleanPath(a.path) && BelowAny(a.path, folders.shared));
             break;
         default: Check(a.path.find('\\') == std::string::npos); break;
         }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Walks Setup.exe through every page of the demo product with keys, under the current X display,
-# saving a screenshot of each page.  Usage: walk-wizard.sh MEDIUM_DIR SHOT_DIR [Setup arguments]
+# saving a screenshot of each page.  Usage: [WALK_OVERWRITES=N] walk-wizard.sh MEDIUM_DIR SHOT_DIR
+# [Setup arguments]
 # Exits non-zero when a page or the end does not come as expected.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,10 +28,24 @@ send_keys "$win" Return                  # "&Weiter..": the folder is created
 page modules
 send_keys "$win" Return                  # the copy step runs (a second per file in test mode)
 page copying
+# First WALK_OVERWRITES overwrite questions (files already there), each answered "&Ja", with no
+# key for the wizard meanwhile.
+overwrites=${WALK_OVERWRITES:-0} next=Return
+while [ "$overwrites" -gt 0 ]; do
+  box=$(wait_window "^Best.*tigen$" 150) || fail "the overwrite question did not come"
+  page overwrite-question
+  send_keys "$box" Return
+  wait_gone "$box"
+  overwrites=$((overwrites-1))
+  # The box leaves no control of the wizard focused (its forward button was disabled while it
+  # copied), so Enter does nothing: the access key of "&Weiter..", once the copying is done.
+  sleep 3
+  next=alt+w
+done
 # "&Weiter.." is disabled until the files are in; then it asks about the program group.
 box=
 for _ in $(seq 40); do
-  send_keys "$win" Return
+  send_keys "$win" $next
   box=$(wait_window "^Best.*tigen$" 10) && break
 done
 [ -n "$box" ] || fail "the program group question did not come"

@@ -87,6 +87,8 @@ Outcome Run(const Action& action, const std::string& logPath) {
     switch (action.kind) {
     case ActionKind::RemoveFile:
     case ActionKind::RemoveShortcut: return RemovePath(files, action.path);
+    case ActionKind::KeepSharedFile:
+        return files.FileExists(action.path) ? Outcome::Kept : Outcome::Gone;
     case ActionKind::RemoveFolder:
         if (!files.DirectoryExists(action.path)) return Outcome::Gone;
         return files.RemoveFolder(action.path) ? Outcome::Done : Outcome::Kept;

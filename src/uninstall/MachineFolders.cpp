@@ -8,6 +8,7 @@ namespace uninstall {
 Folders MachineFolders() {
     Folders folders;
     folders.system = {GetWindowsDir(), GetSystemDir(), GetProgramFilesDir(), GetCommonFilesDir()};
+    folders.shared = {GetWindowsDir(), GetSystemDir()};
     const int ids[] = {platform::CSIDL_PROGRAMS,  platform::CSIDL_FAVORITES,
                        platform::CSIDL_STARTUP,   platform::CSIDL_SENDTO,
                        platform::CSIDL_STARTMENU, platform::CSIDL_DESKTOPDIRECTORY};

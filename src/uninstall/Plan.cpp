@@ -172,10 +172,33 @@ Plan BuildPlan(TIniList& log, const std::string& logPath, const Folders& folders
         const std::string entry = Entry("Dateien", key);
         if (flag != "0") continue;  // replaced an existing file: stays
         if (!IsCleanPath(key) || key.back() == '\\') return refuse(entry, texts::BadParts);
-        if (!IsBelow(key, plan.targetDir)) return refuse(entry, texts::OutsideTarget);
+        if (!IsBelow(key, plan.targetDir)) {
+            // Files the script put straight into the Windows or system folder may be shared
+            // with other products: they stay, and the user is told so.
+            const std::string folder = Parent(key);
+            if (std::none_of(folders.shared.begin(), folders.shared.end(),
+                             [&](const std::string& f) {
+                                 return !f.empty() && SameNoCase(WithBackslash(f), folder);
+                             }))
+                return refuse(entry, texts::OutsideTarget);
+            files.push_back({ActionKind::KeepSharedFile, key, "", "", texts::WhySharedFile});
+            continue;
+        }
         files.push_back({ActionKind::RemoveFile, key, "", "", texts::WhyFile});
         for (std::string dir = Parent(key); IsBelow(dir, plan.targetDir); dir = Parent(dir))
             if (subfolders.insert(AnsiUpperCase(dir)).second) subfolderPaths.push_back(dir);
+    }
+
+    // Folders the installation created above the target folder (our own section): each must
+    // lie above the target, so nothing beside it can be named.
+    std::vector<std::string> above;
+    for (const auto& [key, flag] : Entries(log, "ObereOrdner")) {
+        const std::string folder = WithBackslash(key);
+        const std::string entry = Entry("ObereOrdner", key);
+        if (!IsCleanPath(folder)) return refuse(entry, texts::BadParts);
+        if (!IsBelow(plan.targetDir, folder)) return refuse(entry, texts::NotAboveTarget);
+        if (IsProtectedFolder(folder, folders)) return refuse(entry, texts::Protected);
+        if (flag == "0") above.push_back(folder);
     }
 
     // Registry: names of one level each; the extension is restored or removed only while it
@@ -235,6 +258,10 @@ Plan BuildPlan(TIniList& log, const std::string& logPath, const Folders& folders
         actions.push_back({ActionKind::RemoveFolder, dir, "", "", texts::WhySubfolder});
     if (targetCreated)
         actions.push_back({ActionKind::RemoveFolder, plan.targetDir, "", "", texts::WhyTarget});
+    std::sort(above.begin(), above.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const std::string& dir : above)
+        actions.push_back({ActionKind::RemoveFolder, dir, "", "", texts::WhyAboveTarget});
     actions.insert(actions.end(), registry.begin(), registry.end());
     plan.actions = std::move(actions);
     plan.ok = true;

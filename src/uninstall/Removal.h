@@ -16,6 +16,8 @@ namespace uninstall {
 struct Folders {
     std::vector<std::string> system;  // Windows, system, program files, common files
     std::vector<std::string> shell;
+    // Windows and system folder: the wizard installs shared files there, which stay.
+    std::vector<std::string> shared;
 };
 
 // The folders of the machine installed with platform::Current().
@@ -25,6 +27,7 @@ enum class ActionKind {
     RemoveFile,          // path
     RemoveShortcut,      // path
     RemoveFolder,        // path, only when empty
+    KeepSharedFile,      // path in a shared folder of Windows: left in place and named
     DeleteExtension,     // key; only while it still points to the type in value
     RestoreExtension,    // key; default value back to value, while it still points to other
     DeleteType,          // key; only when no extension points to it

@@ -39,6 +39,7 @@ Result ExecuteShowingProgress(const Plan& plan) {
         if (started) return;
         started = true;
         result = Execute(plan, [&](const Action& action) {
+            if (action.kind == ActionKind::KeepSharedFile) return;  // stays: nothing to show
             // "&" would mark an access letter in a label.
             std::string caption;
             for (char c : action.path) caption += c == '&' ? std::string("&&") : std::string(1, c);
@@ -98,16 +99,20 @@ int Run(const std::vector<std::string>& args) {
         ui::App().SetCursor(ui::Cursor::Default);
     }
 
-    std::string left, atRestart;
+    std::string left, atRestart, shared;
     for (size_t i = 0; i < result.outcomes.size(); ++i) {
+        const bool keptShared = plan.actions[i].kind == ActionKind::KeepSharedFile &&
+                                result.outcomes[i] == Outcome::Kept;
         std::string* list = result.outcomes[i] == Outcome::Failed      ? &left
                             : result.outcomes[i] == Outcome::AtRestart ? &atRestart
+                            : keptShared                               ? &shared
                                                                        : nullptr;
         if (list) *list += (list->empty() ? "" : "\r\n") + plan.actions[i].path;
     }
     if (!silent) {
         std::string text = texts::DoneStart + plan.product + texts::DoneEnd;
         if (!atRestart.empty()) text += texts::AtRestart + atRestart;
+        if (!shared.empty()) text += texts::SharedKept + shared;
         if (!left.empty()) text += texts::SomeLeft + left;
         const bool clean = left.empty() && atRestart.empty();
         ui::MessageDlg(text, clean ? ui::MsgKind::Information : ui::MsgKind::Warning, ui::mbOK);

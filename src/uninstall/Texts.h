@@ -16,6 +16,9 @@ inline constexpr const char* DoneEnd = " wurde entfernt.";
 inline constexpr const char* AtRestart =
     "\r\n\r\nFolgende Dateien werden noch benutzt. Sie werden beim n\xE4" "chsten Neustart des "
     "Computers entfernt:\r\n";
+inline constexpr const char* SharedKept =
+    "\r\n\r\nFolgende Dateien liegen in gemeinsam genutzten Windows-Ordnern und wurden nicht "
+    "entfernt:\r\n";
 inline constexpr const char* SomeLeft =
     "\r\n\r\nFolgende Eintr\xE4" "ge konnten nicht entfernt werden, weil sie gesch\xFC" "tzt "
     "sind:\r\n";
@@ -40,6 +43,7 @@ inline constexpr const char* Protected =
     " nennt einen Ordner, der nicht entfernt werden darf (Laufwerk, Windows-, System- oder "
     "Shell-Ordner).";
 inline constexpr const char* OutsideTarget = " liegt au\xDF" "erhalb des Zielordners.";
+inline constexpr const char* NotAboveTarget = " liegt nicht \xFC" "ber dem Zielordner.";
 inline constexpr const char* OutsideShortcutPlaces =
     " liegt weder im Zielordner noch in der Programmgruppe oder einem Shell-Ordner.";
 inline constexpr const char* NotShortcut = " ist keine Verkn\xFC" "pfung (\".lnk\").";
@@ -57,6 +61,10 @@ inline constexpr const char* WhyUninstallerCopy =
     "Kopie des Deinstallationsprogramms beim Protokoll";
 inline constexpr const char* WhySubfolder = "Ordner unter dem Zielordner, sobald leer";
 inline constexpr const char* WhyTarget = "Zielordner, von der Installation angelegt, sobald leer";
+inline constexpr const char* WhyAboveTarget =
+    "Ordner \xFC" "ber dem Zielordner, von der Installation angelegt, sobald leer";
+inline constexpr const char* WhySharedFile =
+    "Datei in einem gemeinsam genutzten Windows-Ordner: bleibt";
 inline constexpr const char* WhyGroup =
     "Programmgruppe, von der Installation angelegt, sobald leer";
 inline constexpr const char* WhyExtensionNew =

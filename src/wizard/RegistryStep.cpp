@@ -100,9 +100,19 @@ void TSetMainForm::RegisterEntries() {
         if (!softwareKey.empty() && WithUninstall) {
             std::unique_ptr<platform::IRegKey> key =
                 CreateKey(reg, RootKey::LocalMachine, UninstallKey + softwareKey);
+            const std::string command = Quoted(UninstallerPath) + " " + Quoted(UninstallLogPath);
             key->WriteString("DisplayName", company + " " + LblProgName.Caption);
-            key->WriteString("UninstallString",
-                             Quoted(UninstallerPath) + " " + Quoted(UninstallLogPath));
+            key->WriteString("UninstallString", command);
+            // For the software list and fleet tools; values the script leaves out stay unset
+            // rather than showing the wizard's defaults.
+            key->WriteString("QuietUninstallString", command + " /SILENT");
+            key->WriteString("InstallLocation", EditInstallDir.Text);
+            const std::pair<const char*, std::string> optional[] = {
+                {"DisplayIcon", program},
+                {"Publisher", Script->ReadString("ProgInfos", "Firma", "")},
+                {"DisplayVersion", Script->ReadString("ProgInfos", "Version", "")}};
+            for (const auto& [name, value] : optional)
+                if (!value.empty()) key->WriteString(name, value);
             key.reset();
             UninstallLog->WriteString("Registry", "SoftwareKey", softwareKey);
         }

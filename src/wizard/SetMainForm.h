@@ -81,6 +81,8 @@ public:
     // ------------------------------------------------------------- state of the run
     std::unique_ptr<TIniList> Script;
     std::unique_ptr<TIniList> UninstallLog;
+    // Folders the target page created above the target folder, parents first, with backslash.
+    std::vector<std::string> CreatedAboveTarget;
     bool ScriptLoaded = false;
     // The system's reason when the script exists but could not be read; empty otherwise.
     std::string ScriptReadError;
@@ -143,6 +145,8 @@ public:
     void BtnSuchenClick();
     std::string BrowseForFolder(int rootId, const std::string& title);
     bool CreateInstallDir();
+    // The log's own section of CreatedAboveTarget, after every documented one.
+    void LogCreatedAboveTarget();
 
     // ------------------------------------------------------------- module page
     bool FillModuleLists();

@@ -151,6 +151,7 @@ void TSetMainForm::RunStepWork() {
     }
     if (WizardStep == 4) {
         if (!TestMode) {
+            if (WithUninstall) LogCreatedAboveTarget();
             // Save writes nothing without a file name, that is with uninstall support off.
             UninstallLog->FileName = UninstallLogPath;
             UninstallLog->Save();

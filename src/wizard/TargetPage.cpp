@@ -31,10 +31,24 @@ bool TSetMainForm::CreateInstallDir() {
     platform::IFiles& files = platform::Current().Files();
     // A folder that cannot be made shows in the check below; the levels made on the way go again.
     std::vector<std::string> created;
+    CreatedAboveTarget.clear();
     if (!files.DirectoryExists(dir)) wizard::ForceDirectories(dir, &created);
-    if (files.DirectoryExists(dir)) return true;
+    if (files.DirectoryExists(dir)) {
+        // The last one made is the target itself, which [Ordner] records.
+        for (size_t i = 0; i + 1 < created.size(); ++i)
+            CreatedAboveTarget.push_back(AddBackslash(created[i]));
+        return true;
+    }
     wizard::RemoveCreatedFolders(created);
     ui::MessageDlg(wizard::texts::InstallDirFailedStart + dir + wizard::texts::InstallDirFailedEnd,
                    ui::MsgKind::Error, ui::mbOK);
     return false;
+}
+
+void TSetMainForm::LogCreatedAboveTarget() {
+    // Not a documented section: readers of the documented layout pass over it, and a run that
+    // created nothing above the target leaves the log exactly as documented. The uninstaller
+    // reads the same name.
+    for (const std::string& folder : CreatedAboveTarget)
+        UninstallLog->WriteBool("ObereOrdner", folder, false);
 }

@@ -3,49 +3,9 @@
 # the closing question, and the missing-script box. Screenshots go to build/screenshots/.
 set -u
 cd "$(dirname "$0")/../.."
-. scripts/wine-env.sh
-. scripts/xvfb.sh
-. scripts/wizard-keys.sh
-BUILD=${BUILD:-build}
-exe=$BUILD/win64/src/wizard/Setup.exe
-[ -f "$exe" ] || { echo "missing $exe"; exit 1; }
-wine_prefix_ready
-xvfb_start || exit 1
-trap xvfb_stop EXIT
-# A session of our own on this display, started before any timing.
-wine_new_session
-wine cmd /c exit >/dev/null 2>&1 </dev/null
-failed=0
-check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failed=1; fi; }
-
-medium=$BUILD/e2e/medium
-program=$BUILD/win64/examples/demo/app/Kassenbuch.exe
-scripts/make-medium.sh "$exe" "$program" "$medium" "$BUILD/win64/src/uninstall/QUIBUninstall.exe" || exit 1
-target="$WINEPREFIX/drive_c/Program Files/Muster/Kassenbuch"
+. scripts/e2e-env.sh
 shots=$BUILD/screenshots
-removal='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Muster Kassenbuch'
-folder() {  # a user shell folder as Windows and as a host path
-  wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' /v "$1" 2>/dev/null |
-    tr -d '\r' | sed -n 's/.*REG_SZ[[:space:]]*//p'
-}
-group="$(folder Programs)"'\Muster Kassenbuch\'
-desktop="$(folder Desktop)"'\'
-host() { winepath -u "$1" 2>/dev/null; }
-regval() {  # $1 key, $2 value name or empty for the default: the data as reg prints it
-  if [ -n "$2" ]; then wine reg query "$1" /v "$2"; else wine reg query "$1" /ve; fi 2>/dev/null |
-    tr -d '\r' | sed -n 's/.*REG_SZ[[:space:]]*//p'
-}
-lnk() {  # $1 shortcut (Windows path), $2 field of lnkinfo
-  lnkinfo "$(host "$1")" 2>/dev/null | sed -n "s/^[[:space:]]*$2[[:space:]]*: //p"
-}
-
-# A clean machine, with an older association of the product's extension.
-rm -rf "$WINEPREFIX/drive_c/Program Files/Muster" "$(host "$group")" "$(host "${desktop}Kassenbuch.lnk")" \
-  "$WINEPREFIX/drive_c/windows/QUIBUninstall.exe"
-for key in 'HKCR\.kbd' 'HKCR\Muster.Kassenbuch' "$removal"; do wine reg delete "$key" /f >/dev/null 2>&1; done
-wine reg add 'HKCR\.kbd' /ve /d Alt.Kassenbuch /f >/dev/null 2>&1
-wine reg add 'HKCR\Alt.Kassenbuch' /ve /d 'Altes Kassenbuch' /f >/dev/null 2>&1
-wine reg add 'HKCR\Alt.Kassenbuch\shell\open\command' /ve /d 'C:\Alt\kb.exe %1' /f >/dev/null 2>&1
+demo_clean
 
 echo "== test mode"
 scripts/walk-wizard.sh "$medium" "$shots/testmode" /TEST; rc=$?
@@ -72,10 +32,14 @@ check "type description" '[ "$(regval "HKCR\\Muster.Kassenbuch" "")" = Kassenbuc
 check "open command, both parts quoted" \
   '[ "$(regval "HKCR\\Muster.Kassenbuch\\shell\\open\\command" "")" = "\"C:\\Program Files\\Muster\\Kassenbuch\\Kassenbuch.exe\" \"%1\"" ]'
 check "removal entry name" '[ "$(regval "$removal" DisplayName)" = "Muster GmbH Kassenbuch" ]'
-check "removal entry command" \
-  '[ "$(regval "$removal" UninstallString)" = "\"C:\\windows\\QUIBUninstall.exe\" \"C:\\Program Files\\Muster\\Kassenbuch\\QUIBUninstall.ini\"" ]'
+uninstall='"C:\windows\QUIBUninstall.exe" "C:\Program Files\Muster\Kassenbuch\QUIBUninstall.ini"'
+check "removal entry command" '[ "$(regval "$removal" UninstallString)" = "$uninstall" ]'
+check "removal entry silent command" '[ "$(regval "$removal" QuietUninstallString)" = "$uninstall /SILENT" ]'
+check "removal entry publisher, version, icon and place" \
+  '[ "$(regval "$removal" Publisher)" = "Muster GmbH" ] && [ "$(regval "$removal" DisplayVersion)" = 1.0 ] &&
+  [ "$(regval "$removal" DisplayIcon)" = "${inst}Kassenbuch.exe" ] &&
+  [ "$(regval "$removal" InstallLocation)" = "$inst" ]'
 
-inst='C:\Program Files\Muster\Kassenbuch\'
 check "group shortcut" '[ "$(lnk "${group}Kassenbuch.lnk" "Local path")" = "${inst}Kassenbuch.exe" ] &&
   [ "$(lnk "${group}Kassenbuch.lnk" "Working directory")" = "$inst" ] &&
   [ "$(lnk "${group}Kassenbuch.lnk" Description)" = Kassenbuch ]'
@@ -96,6 +60,8 @@ check "uninstall shortcut" \
   printf '\r\n[Registry]\r\nDateierweiterung=.kbd\r\nDateityp=Alt.Kassenbuch\r\n'
   printf 'Beschreibung=Altes Kassenbuch\r\nProgramm=C:\\Alt\\kb.exe %%1\r\nIstNeueErweiterung=0\r\n'
   printf 'IstNeuerTyp=1\r\nNeuerTypName=Muster.Kassenbuch\r\nSoftwareKey=Muster Kassenbuch\r\n'
+  # The publisher folder that the target page created, in our own section after the others.
+  printf '\r\n[ObereOrdner]\r\nC:\\Program Files\\Muster\\=0\r\n'
 } >"$BUILD/e2e/expected-log.ini"
 check "uninstall log byte for byte" 'cmp "$BUILD/e2e/expected-log.ini" "$target/QUIBUninstall.ini"'
 

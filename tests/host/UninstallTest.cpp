@@ -52,10 +52,12 @@ TEST_F(UninstallTest, InstallThenRemoveLeavesTheMachineAsBefore) {
     struct Case {
         const char* name;
         bool otherTypeBefore, sameTypeBefore, replacedFile;
+        const char* below = "Kasse";  // the target below the program files
     } cases[] = {
         {"NewTypeNewFolder", false, false, false},
         {"OtherTypeBeforeAndAReplacedFile", true, false, true},
         {"SameTypeBefore", false, true, false},
+        {"TargetPageCreatesTwoParents", false, false, false, "Muster\\Neu\\Kasse"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,9 +75,12 @@ TEST_F(UninstallTest, InstallThenRemoveLeavesTheMachineAsBefore) {
             reg.SetString(RootKey::ClassesRoot, "Kasse.Beleg\\shell\\open\\command", "",
                           "C:\\Alt\\Kasse.exe %1");
         }
+        const std::string target = "C:\\Programme\\" + std::string(c.below) + "\\";
         std::string script = KasseScript("",
                                          "[ShortCuts]\r\n@@PRGGRP@@Kasse.exe=Kassenbuch starten\r\n"
                                          "@@DESKTOP@@Kasse.exe=\r\n\r\n");
+        script.replace(script.find("ZielVerz=@@PRGDIR@@Kasse"), 24,
+                       "ZielVerz=@@PRGDIR@@" + std::string(c.below));
         script = AddLines(script, "Dateien", "Daten\\Kunden.dat=@@INSTDIR@@Daten\r\n");
         script =
             AddLines(script, "Registry",
@@ -89,13 +94,13 @@ TEST_F(UninstallTest, InstallThenRemoveLeavesTheMachineAsBefore) {
             script = AddLines(script, "Dateien", "Lies.txt=\r\n");
             machine->PutFile(ScriptPath, script);
             machine->PutFile("C:\\CD\\Lies.txt", "neu");
-            machine->PutFile(Target + "Lies.txt", "alt");
+            machine->PutFile(target + "Lies.txt", "alt");
             const platform::LocalTime noon{2024, 3, 5, 12, 30, 45};
             machine->SetLastWriteTime("C:\\CD\\Lies.txt", noon);
-            machine->SetLastWriteTime(Target + "Lies.txt", noon);
+            machine->SetLastWriteTime(target + "Lies.txt", noon);
             const std::string when = "05.03.2024 12:30:44";
             Box(ui::MsgKind::Confirmation,
-                "Soll die existierende Datei\r\n" + Target + "Lies.txt vom " + when +
+                "Soll die existierende Datei\r\n" + target + "Lies.txt vom " + when +
                     "\r\r\nmit dieser Datei\r\nC:\\CD\\Lies.txt vom " + when +
                     "\r\r\n \xFC"
                     "berschrieben werden?",
@@ -112,7 +117,7 @@ TEST_F(UninstallTest, InstallThenRemoveLeavesTheMachineAsBefore) {
         ASSERT_TRUE(machine->Files().FileExists(Group + "Kasse.lnk"));
         ASSERT_NE(reg.Dump(), registryBefore);
 
-        const uninstall::Plan plan = uninstall::PlanFromFile(LogPath, uninstall::MachineFolders());
+        const uninstall::Plan plan = uninstall::PlanFromFile(target + "QUIBUninstall.ini", uninstall::MachineFolders());
         ASSERT_TRUE(plan.ok) << plan.error;
         EXPECT_EQ(plan.product, "Kassenbuch");
         const uninstall::Result result = uninstall::Execute(plan);
@@ -140,10 +145,16 @@ TEST_F(UninstallTest, RulesAndRefusalsByLog) {
         std::vector<std::string> gone;  // files and folders that must be gone afterwards
         std::vector<std::string> stay;  // and those that must still be there
         const char* classesAfter;       // HKCR below .kas, Kasse.Beleg and Alt.Typ afterwards
+        const char* locked = nullptr;   // a file in use, removed only at the restart
     };
     const std::string files = "[Dateien]\r\n" + Target + "Kasse.exe=0\r\n" + Target +
                               "Alt.dll=1\r\n" + Target + "Daten\\Kunden.dat=0\r\n" + Target +
                               "Weg.exe=0\r\n";
+    // A target three levels below the program files, two of them created by the installation.
+    const std::string deep = "C:\\Programme\\Muster\\Neu\\Kasse\\";
+    const std::string deepHead = head + deep + "=0\r\n\r\n[Dateien]\r\n" + deep + "Kasse.exe=0\r\n";
+    const std::string above = "\r\n[ObereOrdner]\r\nC:\\Programme\\Muster\\=0\r\n";
+    const std::string shared = "C:\\WINDOWS\\system32\\kasse.dll";
     const std::string kasBefore =
         "HKCR\\.kas\nHKCR\\.kas\\(default) = REG_SZ \"Alt.Typ\"\n"
         "HKCR\\Alt.Typ\nHKCR\\Alt.Typ\\(default) = REG_SZ \"Alter Typ\"\n";
@@ -209,9 +220,62 @@ TEST_F(UninstallTest, RulesAndRefusalsByLog) {
          {},
          {},
          nullptr},
+        {"FileInUseKeepsItsFoldersWithoutFailure",
+         head + Target + "=0\r\n\r\n" + files + Target + "Daten\\Eigen.txt=0\r\n",
+         nullptr,
+         {Target + "Daten\\Eigen.txt", Target + "Kasse.exe"},
+         {Target + "Daten\\Kunden.dat", Target + "Daten\\", Target},
+         nullptr,
+         "Daten\\Kunden.dat"},
+        // The Windows and the system folder are shared: a file the installation put there
+        // stays, and the log is not refused for it.
+        {"FilesInSharedFoldersStay",
+         head + Target + "=0\r\n\r\n" + files + "C:\\WINDOWS\\win.ini=0\r\n" + shared + "=0\r\n",
+         nullptr,
+         {Target + "Kasse.exe"},
+         {"C:\\WINDOWS\\win.ini", shared},
+         nullptr},
         {"FileOutsideTarget",
-         head + Target + "=0\r\n\r\n[Dateien]\r\nC:\\WINDOWS\\win.ini=0\r\n",
-         "[Dateien] C:\\WINDOWS\\win.ini",
+         head + Target + "=0\r\n\r\n[Dateien]\r\nC:\\Andere\\win.ini=0\r\n",
+         "[Dateien] C:\\Andere\\win.ini",
+         {},
+         {},
+         nullptr},
+        {"FileBelowTheWindowsFolder",
+         head + Target + "=0\r\n\r\n[Dateien]\r\nC:\\WINDOWS\\Fonts\\kasse.ttf=0\r\n",
+         "[Dateien] C:\\WINDOWS\\Fonts\\kasse.ttf",
+         {},
+         {},
+         nullptr},
+        // Folders created above the target go once empty, deepest first, whatever their order.
+        {"CreatedAboveTargetGo",
+         deepHead + above + "C:\\Programme\\Muster\\Neu=0\r\n",
+         nullptr,
+         {deep, "C:\\Programme\\Muster\\"},
+         {"C:\\Programme\\"},
+         nullptr},
+        {"CreatedAboveTargetStayWhileNotEmpty",
+         head + deep + "=1\r\n\r\n[Dateien]\r\n" + deep + "Kasse.exe=0\r\n" + above +
+             "C:\\Programme\\Muster\\Neu\\=0\r\n",
+         nullptr,
+         {deep + "Kasse.exe"},
+         {deep, "C:\\Programme\\Muster\\Neu\\"},
+         nullptr},
+        {"AboveFolderBesideTarget",
+         deepHead + above + "C:\\Programme\\Anders\\=0\r\n",
+         "[ObereOrdner] C:\\Programme\\Anders\\",
+         {},
+         {},
+         nullptr},
+        {"AboveFolderProgramFiles",
+         deepHead + above + "C:\\Programme\\=0\r\n",
+         "[ObereOrdner] C:\\Programme\\ nennt",
+         {},
+         {},
+         nullptr},
+        {"AboveFolderDriveRoot",
+         deepHead + above + "C:\\=0\r\n",
+         "[ObereOrdner] C:\\ nennt",
          {},
          {},
          nullptr},
@@ -285,6 +349,10 @@ TEST_F(UninstallTest, RulesAndRefusalsByLog) {
              {"Kasse.exe", "Alt.dll", "Daten\\Kunden.dat", "Daten\\Eigen.txt", "QUIBUninstall.exe"})
             machine->PutFile(Target + name, name);
         machine->SetReadOnly(Target + "Kasse.exe");  // as copied from a CD
+        machine->PutFile(deep + "Kasse.exe", "Kasse");
+        machine->PutFile("C:\\WINDOWS\\win.ini", "[windows]");
+        machine->PutFile(shared, "MZ");
+        if (c.locked) machine->SetLocked(Target + c.locked);
         machine->PutFile(LogPath, c.log);
         for (const char* name : {"Kasse.lnk", "Hilfe.lnk"}) machine->PutFile(Group + name, "L");
         machine->PutFile(Desktop + "Kasse.lnk", "L");
@@ -313,6 +381,7 @@ TEST_F(UninstallTest, RulesAndRefusalsByLog) {
         ASSERT_TRUE(plan.ok) << plan.error;
         const uninstall::Result result = uninstall::Execute(plan);
         EXPECT_EQ(result.failed, 0);
+        EXPECT_EQ(result.atRestart, c.locked ? 1 : 0);
         // A second run finds everything gone and changes nothing more.
         const auto filesAfter = FileSnapshot(*machine);
         const std::string registryAfter = reg.Dump();
@@ -366,7 +435,9 @@ TEST_F(UninstallTest, ProgramCommandLinesBoxesAndExitCodes) {
         int exitCode;
         bool removed;
         bool locked = false;
+        bool sharedFile = false;  // the log also names a file of the system folder
     };
+    const std::string shared = "C:\\WINDOWS\\system32\\kasse.dll";
     // The shortcut's unquoted path arrives split at its blank.
     const std::vector<std::string> shortcutArgs = {"C:\\Programme\\Muster",
                                                    "Kasse\\QUIBUninstall.ini"};
@@ -414,13 +485,24 @@ TEST_F(UninstallTest, ProgramCommandLinesBoxesAndExitCodes) {
          uninstall::ExitRemovedSomeLeft,
          false,
          true},
+        // Left in place as the rule says: named, but no failure.
+        {"SharedFileKept",
+         {log},
+         {{MsgKind::Confirmation, question, ui::mbYes | ui::mbNo, ui::mbYes},
+          {MsgKind::Information, done + texts::SharedKept + shared, ui::mbOK, ui::mbOK}},
+         uninstall::ExitRemoved,
+         true,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FreshMachine();
         machine->PutFile(target + "Kasse.exe", "Kasse");
         machine->PutFile(log, "; NoTitle\r\n\r\n[Programm]\r\nName=Kassenbuch\r\n\r\n[Ordner]\r\n" +
-                                  target + "=0\r\n\r\n[Dateien]\r\n" + target + "Kasse.exe=0\r\n");
+                                  target + "=0\r\n\r\n[Dateien]\r\n" + target + "Kasse.exe=0\r\n" +
+                                  (c.sharedFile ? shared + "=0\r\n" : ""));
+        if (c.sharedFile) machine->PutFile(shared, "MZ");
         if (c.locked) machine->SetLocked(target + "Kasse.exe");
         for (const BoxCase& b : c.boxes) Box(b.kind, b.text, b.buttons, b.answer);
         // The progress window names each entry while it goes; a silent run shows no window.
@@ -445,6 +527,7 @@ TEST_F(UninstallTest, ProgramCommandLinesBoxesAndExitCodes) {
         ExpectNoDialogFailures(backend);
         EXPECT_EQ(machine->Files().FileExists(target + "Kasse.exe"), !c.removed);
         EXPECT_EQ(machine->Files().DirectoryExists(target), !c.removed);
+        EXPECT_EQ(machine->Files().FileExists(shared), c.sharedFile);
     }
 }
 

@@ -200,6 +200,26 @@ protected:
     const std::string removal = "software\\microsoft\\windows\\currentversion\\uninstall\\Kassenbuch";
     // The existing keys keep the spelling the machine gave them.
     const std::string spelled = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kassenbuch";
+    // The removal entry's dump from its values, each "Name = REG_SZ \"data\"".
+    std::string RemovalEntry(const std::vector<std::string>& values) {
+        std::string dump = "HKLM\\" + spelled + "\n";
+        for (const std::string& value : values) dump += "HKLM\\" + spelled + "\\" + value + "\n";
+        return dump;
+    }
+    const std::string commands =
+        "QuietUninstallString = REG_SZ \"\"C:\\WINDOWS\\QUIBUninstall.exe\" "
+        "\"C:\\Programme\\Kasse\\QUIBUninstall.ini\" /SILENT\"|"
+        "UninstallString = REG_SZ \"\"C:\\WINDOWS\\QUIBUninstall.exe\" "
+        "\"C:\\Programme\\Kasse\\QUIBUninstall.ini\"\"";
+    std::vector<std::string> Values(const std::string& joined) {
+        std::vector<std::string> values;
+        for (size_t start = 0, bar; start <= joined.size(); start = bar + 1) {
+            bar = joined.find('|', start);
+            if (bar == std::string::npos) bar = joined.size();
+            values.push_back(joined.substr(start, bar - start));
+        }
+        return values;
+    }
 };
 
 TEST_F(WizardRegistryTest, NewExtensionAndRemovalEntry) {
@@ -213,11 +233,14 @@ TEST_F(WizardRegistryTest, NewExtensionAndRemovalEntry) {
               "HKCR\\Kassenbuch.Datei\\shell\\open\\command\n"
               "HKCR\\Kassenbuch.Datei\\shell\\open\\command\\(default) = REG_SZ "
               "\"\"C:\\Programme\\Kasse\\Kasse.exe\" \"%1\"\"\n");
+    // The values the script gives; the commands as the software list and fleet tools start them.
     EXPECT_EQ(reg().Dump(RootKey::LocalMachine, removal),
-              "HKLM\\" + spelled + "\nHKLM\\" + spelled +
-                  "\\DisplayName = REG_SZ \"Muster GmbH Kassenbuch\"\nHKLM\\" + spelled +
-                  "\\UninstallString = REG_SZ \"\"C:\\WINDOWS\\QUIBUninstall.exe\" "
-                  "\"C:\\Programme\\Kasse\\QUIBUninstall.ini\"\"\n");
+              RemovalEntry(Values("DisplayIcon = REG_SZ \"C:\\Programme\\Kasse\\Kasse.exe\"|"
+                                  "DisplayName = REG_SZ \"Muster GmbH Kassenbuch\"|"
+                                  "DisplayVersion = REG_SZ \"2.0\"|"
+                                  "InstallLocation = REG_SZ \"C:\\Programme\\Kasse\\\"|"
+                                  "Publisher = REG_SZ \"Muster GmbH\"|" +
+                                  commands)));
     EXPECT_EQ(LogSection("Registry"),
               (std::vector<std::string>{"Dateierweiterung=.kbu", "Dateityp=", "Beschreibung=",
                                         "Programm=", "IstNeueErweiterung=1", "IstNeuerTyp=1",
@@ -261,6 +284,18 @@ TEST_F(WizardRegistryTest, MissingValuesAndUninstallOff) {
     EXPECT_FALSE(reg().KeyExists(RootKey::ClassesRoot, ".kbu"));
     EXPECT_EQ(LogSection("Registry"), std::vector<std::string>{"SoftwareKey=Kassenbuch"});
     EXPECT_TRUE(reg().KeyExists(RootKey::LocalMachine, removal));
+
+    // Neither program, company nor version in the script: no icon, publisher or version.
+    ResetRunState();
+    FreshMachine();
+    std::string bare = Script("");
+    for (const char* line : {"Firma=Muster GmbH\r\n", "Version=2.0\r\n"})
+        bare.erase(bare.find(line), std::string(line).size());
+    RunToGroupPage(bare, ui::mbNo);
+    EXPECT_EQ(reg().Dump(RootKey::LocalMachine, removal),
+              RemovalEntry(Values("DisplayName = REG_SZ \"quib Kassenbuch\"|"
+                                  "InstallLocation = REG_SZ \"C:\\Programme\\Kasse\\\"|" +
+                                  commands)));
 
     // Uninstall support off: the file type without log entries, no removal entry.
     ResetRunState();

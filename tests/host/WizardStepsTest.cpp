@@ -246,6 +246,35 @@ INSTANTIATE_TEST_SUITE_P(
         LogCase{"UninstallOff", {"/N"}, false, nullptr, ""}),
     [](const ::testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
 
+// Folders the target page made above the target follow every documented section of the log,
+// which stay byte for byte as without them.
+TEST_F(WizardStepsTest, FoldersCreatedAboveTheTargetAreLoggedLast) {
+    const std::string target = "C:\\Programme\\Muster\\Neu\\Kasse\\";
+    const struct {
+        bool musterThere;
+        const char* section;
+    } cases[] = {
+        {false, "\r\n[ObereOrdner]\r\nC:\\Programme\\Muster\\=0\r\nC:\\Programme\\Muster\\Neu\\=0\r\n"},
+        {true, "\r\n[ObereOrdner]\r\nC:\\Programme\\Muster\\Neu\\=0\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.musterThere);
+        ResetRunState();
+        FreshMachine();
+        if (c.musterThere) machine->Files().CreateFolderTree("C:\\Programme\\Muster");
+        std::string script = KasseScript();
+        script.replace(script.find("@@PRGDIR@@Kasse"), 15, "@@PRGDIR@@Muster\\Neu\\Kasse");
+        Start(script);
+        Paint();
+        for (int i = 0; i < 3; ++i) Weiter();
+        ASSERT_EQ(WizardStep, 4);
+        std::string documented = FullLog("0");
+        for (size_t at; (at = documented.find("C:\\Programme\\Kasse\\")) != std::string::npos;)
+            documented.replace(at, 19, target);
+        EXPECT_EQ(machine->GetFile(target + "QUIBUninstall.ini"), documented + c.section);
+    }
+}
+
 TEST_F(WizardStepsTest, PressDuringAStepsWorkStartsNothing) {
     Start(KasseScript());
     Paint();

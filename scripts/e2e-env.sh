@@ -1,0 +1,53 @@
+# Sourced by the end-to-end scripts, from the repository's root: Wine with its prefix ready, a
+# private Xvfb (ended with the script) and a Wine session of its own on it, the key helpers, check,
+# and what the demo product's scripts share: its medium, its places and a machine without it.
+. scripts/wine-env.sh
+. scripts/xvfb.sh
+. scripts/wizard-keys.sh
+BUILD=${BUILD:-build}
+exe=$BUILD/win64/src/wizard/Setup.exe
+[ -f "$exe" ] || { echo "missing $exe"; exit 1; }
+wine_prefix_ready
+xvfb_start || exit 1
+trap xvfb_stop EXIT
+# A session of our own on this display, started before any timing.
+wine_new_session
+wine cmd /c exit >/dev/null 2>&1 </dev/null
+failed=0
+check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failed=1; fi; }
+
+host() { winepath -u "$1" 2>/dev/null; }
+regval() {  # $1 key, $2 value name or empty for the default: the data as reg prints it
+  if [ -n "$2" ]; then wine reg query "$1" /v "$2"; else wine reg query "$1" /ve; fi 2>/dev/null |
+    tr -d '\r' | sed -n 's/.*REG_SZ[[:space:]]*//p'
+}
+lnk() {  # $1 shortcut (Windows path), $2 field of lnkinfo
+  lnkinfo "$(host "$1")" 2>/dev/null | sed -n "s/^[[:space:]]*$2[[:space:]]*: //p"
+}
+folder() {  # a user shell folder as Windows path
+  wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' /v "$1" 2>/dev/null |
+    tr -d '\r' | sed -n 's/.*REG_SZ[[:space:]]*//p'
+}
+
+# The demo product: its medium with the built uninstaller, and where it goes.
+medium=$BUILD/e2e/medium
+program=$BUILD/win64/examples/demo/app/Kassenbuch.exe
+scripts/make-medium.sh "$exe" "$program" "$medium" "$BUILD/win64/src/uninstall/QUIBUninstall.exe" || exit 1
+target="$WINEPREFIX/drive_c/Program Files/Muster/Kassenbuch"
+inst='C:\Program Files\Muster\Kassenbuch\'
+removal='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Muster Kassenbuch'
+group="$(folder Programs)"'\Muster Kassenbuch\'
+desktop="$(folder Desktop)"'\'
+
+# A machine without the demo product, with an older association of its extension.
+demo_clean() {
+  rm -rf "$WINEPREFIX/drive_c/Program Files/Muster" "$(host "$group")" "$(host "${desktop}Kassenbuch.lnk")" \
+    "$WINEPREFIX/drive_c/windows/QUIBUninstall.exe"
+  local key
+  for key in 'HKCR\.kbd' 'HKCR\Muster.Kassenbuch' 'HKCR\Alt.Kassenbuch' "$removal"; do
+    wine reg delete "$key" /f >/dev/null 2>&1
+  done
+  wine reg add 'HKCR\.kbd' /ve /d Alt.Kassenbuch /f >/dev/null 2>&1
+  wine reg add 'HKCR\Alt.Kassenbuch' /ve /d 'Altes Kassenbuch' /f >/dev/null 2>&1
+  wine reg add 'HKCR\Alt.Kassenbuch\shell\open\command' /ve /d 'C:\Alt\kb.exe %1' /f >/dev/null 2>&1
+}
