@@ -16,6 +16,21 @@ scripts/wine-run.sh dist/machine-info.exe "$(winepath -w examples/demo/Setup.ini
 medium=build/demo/medium
 scripts/make-medium.sh dist/Setup.exe dist/demo/Kassenbuch.exe "$medium" dist/QUIBUninstall.exe
 echo
+# A machine that has the demo product already (an earlier demo or test run) loses it first, by
+# its own uninstaller; what that leaves (an older log it refuses) goes by hand.
+target="$WINEPREFIX/drive_c/Program Files/Muster/Kassenbuch"
+removal='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Muster Kassenbuch'
+if [ -f "$target/QUIBUninstall.ini" ] || wine reg query "$removal" >/dev/null 2>&1; then
+  echo "== the demo product is installed already: removed first with QUIBUninstall.exe /SILENT"
+  set +e
+  wine "$WINEPREFIX/drive_c/windows/QUIBUninstall.exe" /SILENT \
+    'C:\Program Files\Muster\Kassenbuch\QUIBUninstall.ini' </dev/null >/dev/null 2>&1
+  echo "  exit code $?"
+  set -e
+  rm -rf "$target"
+  wine reg delete "$removal" /f >/dev/null 2>&1 || true
+  echo
+fi
 echo "== setup-check: what Setup.exe will do with the demo's script on this machine"
 scripts/wine-run.sh dist/setup-check.exe "$(winepath -w "$medium/Setup.ini" 2>/dev/null)" |
   tr -d '\r' | sed 's/^/  /' || echo "  (setup-check reports problems: see above)"
@@ -33,7 +48,6 @@ else
   scripts/walk-wizard.sh "$medium" build/screenshots/demo
 fi
 
-target="$WINEPREFIX/drive_c/Program Files/Muster/Kassenbuch"
 echo
 echo "== installed into C:\\Program Files\\Muster\\Kassenbuch"
 if [ ! -d "$target" ]; then
