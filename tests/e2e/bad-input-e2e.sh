@@ -7,19 +7,7 @@
 # Screenshots go to build/screenshots/bad-input/.
 set -u
 cd "$(dirname "$0")/../.."
-. scripts/wine-env.sh
-. scripts/xvfb.sh
-. scripts/wizard-keys.sh
-BUILD=${BUILD:-build}
-exe=$BUILD/win64/src/wizard/Setup.exe
-[ -f "$exe" ] || { echo "missing $exe"; exit 1; }
-wine_prefix_ready
-xvfb_start || exit 1
-trap xvfb_stop EXIT
-wine_new_session
-wine cmd /c exit >/dev/null 2>&1 </dev/null
-failed=0
-check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failed=1; fi; }
+. scripts/e2e-env.sh
 shots=$BUILD/screenshots/bad-input
 mkdir -p "$shots"
 title="Muster GmbH Installation"
