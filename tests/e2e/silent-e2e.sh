@@ -117,9 +117,12 @@ trap xvfb_stop EXIT
 wine_new_session
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 start=$EPOCHREALTIME
-scripts/walk-wizard.sh "$medium" "$work/shots" >/dev/null; rc=$?
+rm -f "$drive/walk.log"
+scripts/walk-wizard.sh "$medium" "$work/shots" '/LOG=C:\walk.log' >/dev/null; rc=$?
 walk=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')
 check "timed walk with the window (0)" '[ $rc -eq 0 ]'
+check "the window's run keeps a transcript too: the user's answer, the outcome" \
+  'grep -qF -- "-> Ja (Benutzer)" "$drive/walk.log" && grep -qF "Ergebnis: 0 installiert" "$drive/walk.log"'
 printf 'silent install: %.1f s; walk with the window (keys and pauses included): %.1f s\n' "$silent" "$walk"
 clean
 wine_new_session
