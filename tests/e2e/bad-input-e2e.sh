@@ -16,7 +16,9 @@ title="Muster GmbH Installation"
 medium() {
   local dir=$BUILD/e2e/bad-input/$1
   rm -rf "$dir"; mkdir -p "$dir"
-  cp "$exe" examples/demo/* "$dir/"
+  # The script's own files suffice: none of these runs gets as far as copying.
+  cp "$exe" "$dir/"
+  find examples/demo -maxdepth 1 -type f -exec cp {} "$dir/" \;
   sed -i "$2" "$dir/Setup.ini"
   echo "$dir"
 }
