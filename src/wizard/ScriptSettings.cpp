@@ -88,7 +88,6 @@ void TSetMainForm::ShowInfoFile(const std::string& fileName, bool ok, bool ja, b
                                 bool abbruch) {
     const bool hasFolder = fileName.find_first_of("\\:") != std::string::npos;
     const std::string path = hasFolder ? fileName : ExeDir + fileName;
-    platform::Note(wizard::texts::NotePage + std::string(wizard::texts::NotePages[0]));
     std::string data;
     try {
         data = platform::ReadWholeFile(platform::Current().Files(), path);

@@ -26,6 +26,12 @@ private:
     bool& flag_;
 };
 
+// The transcript's line for the page of a step, -1 (information) to 4 (closing page).
+void NotePageOfStep(int step) {
+    if (step >= -1 && step <= 4)
+        platform::Note(wizard::texts::NotePage + std::string(wizard::texts::NotePages[step + 1]));
+}
+
 }  // namespace
 
 void TSetMainForm::FormPaint() {
@@ -44,11 +50,12 @@ void TSetMainForm::FormPaint() {
     }
 
     if (InfoPageWanted()) {
+        NotePageOfStep(-1);
         ShowInfoFile(InfoFile, InfoOK, InfoJa, InfoNein, InfoAbbruch);
         WizardStep = -1;
     } else {
         WizardStep = 0;
-        ShowPageOfStep();
+        NotePageOfStep(WizardStep);
     }
 }
 
@@ -88,7 +95,7 @@ void TSetMainForm::BtnWeiterClick() {
         BtnWeiter.Visible = true;
         BtnCancel.Visible = true;
         WizardStep = 0;
-        platform::Note(wizard::texts::NotePage + std::string(wizard::texts::NotePages[1]));
+        NotePageOfStep(WizardStep);
         return;
     }
 
@@ -126,8 +133,7 @@ void TSetMainForm::StartUninstallLog(bool targetExisted) {
 }
 
 void TSetMainForm::ShowPageOfStep() {
-    if (WizardStep >= 0 && WizardStep <= 4)
-        platform::Note(wizard::texts::NotePage + std::string(wizard::texts::NotePages[WizardStep + 1]));
+    NotePageOfStep(WizardStep);
     BtnWeiter.Visible = WizardStep < 4;
     BtnCancel.Enabled = WizardStep < 4;
     PanelVerzWahl.Visible = WizardStep == 0;
