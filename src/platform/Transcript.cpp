@@ -5,6 +5,7 @@
 
 #include "platform/Platform.h"
 #include "text/AnsiText.h"
+#include "text/TextLines.h"
 
 namespace platform {
 
@@ -13,33 +14,18 @@ namespace {
 std::unique_ptr<IFileStream> transcript;
 
 std::string Padded(int value, size_t width) {
-    std::string text = DecimalText(value);
+    std::string text = text::DecimalText(value);
     if (text.size() < width) text.insert(0, width - text.size(), '0');
     return text;
 }
 
 }  // namespace
 
-std::string DecimalText(long long value) {
-    const bool negative = value < 0;
-    unsigned long long rest = negative ? 0ULL - static_cast<unsigned long long>(value)
-                                       : static_cast<unsigned long long>(value);
-    std::string text;
-    do {
-        text.insert(text.begin(), static_cast<char>('0' + rest % 10));
-        rest /= 10;
-    } while (rest);
-    if (negative) text.insert(text.begin(), '-');
-    return text;
-}
-
 void OpenTranscript(const std::string& path) {
     transcript = Current().Files().Open(path, OpenMode::Create);
 }
 
 void CloseTranscript() { transcript.reset(); }
-
-bool TranscriptOpen() { return transcript != nullptr; }
 
 void Note(const std::string& line) {
     if (!transcript || !HasCurrent()) return;

@@ -10,15 +10,11 @@ namespace platform {
 // Creates (or empties) the file. Throws PlatformError when it cannot be created.
 void OpenTranscript(const std::string& path);
 void CloseTranscript();
-bool TranscriptOpen();
 // One event in ANSI text. A transcript that can no longer be written is closed quietly: the
 // run itself must not fail because of its log.
 void Note(const std::string& line);
 
 // Inside a catch block: notes the error being handled, with its reason, as swallowed at `where`.
 void NoteCaughtError(const char* where);
-
-// Decimal text without the C library's formatting machinery.
-std::string DecimalText(long long value);
 
 }  // namespace platform

@@ -87,4 +87,17 @@ bool ParseInt32(const std::string& text, int& result, bool delphiRules) {
     return true;
 }
 
+std::string DecimalText(long long value) {
+    const bool negative = value < 0;
+    unsigned long long rest = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                       : static_cast<unsigned long long>(value);
+    std::string text;
+    do {
+        text.insert(text.begin(), static_cast<char>('0' + rest % 10));
+        rest /= 10;
+    } while (rest);
+    if (negative) text.insert(text.begin(), '-');
+    return text;
+}
+
 }  // namespace text

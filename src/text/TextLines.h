@@ -24,5 +24,8 @@ char AccessLetter(const std::string& caption);
 // A whole text as a 32-bit integer: an optional sign and decimal digits, nothing else.
 // With delphiRules leading blanks and "$" followed by hex digits (all 32 bits) are taken too.
 bool ParseInt32(const std::string& text, int& value, bool delphiRules = false);
+// Decimal text of a number, without the C library's formatting machinery (a printf in the
+// Windows programs costs some 10 KiB).
+std::string DecimalText(long long value);
 
 }  // namespace text

@@ -29,7 +29,7 @@ std::string InstallErrorText(int result, const std::string& file) {
 // Result codes as InstallFile gives them: -3 .. 2.
 void NoteFile(const std::string& source, const std::string& target, int result) {
     platform::Note(wizard::texts::NoteFile + source + " -> " + target + ": " +
-                   platform::DecimalText(result));
+                   text::DecimalText(result));
 }
 
 }  // namespace
@@ -144,7 +144,7 @@ void TSetMainForm::PlaceUninstaller(ui::MsgButton& lastAnswer) {
     const uint32_t copied = CopyFileSafely(targetDir + installed, UninstallerPath);
     if (copied != 0)
         platform::Note(wizard::texts::NoteUninstallerCopyFailed + UninstallerPath +
-                       wizard::texts::NoteSystemError + platform::DecimalText(copied));
+                       wizard::texts::NoteSystemError + text::DecimalText(copied));
 }
 
 int TSetMainForm::CollectDisketteFiles(std::vector<std::string>& entries) {

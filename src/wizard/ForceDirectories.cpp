@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/Transcript.h"
 #include "wizard/Texts.h"
+#include "text/TextLines.h"
 
 namespace wizard {
 
@@ -22,7 +23,7 @@ void ForceDirectories(const std::string& dir, std::vector<std::string>* created)
         if (created) created->push_back(folder);
     } else {
         platform::Note(texts::NoteFolderFailed + folder + texts::NoteSystemError +
-                       platform::DecimalText(error));
+                       text::DecimalText(error));
     }
 }
 

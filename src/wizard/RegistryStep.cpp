@@ -6,6 +6,7 @@
 #include "platform/Transcript.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
+#include "text/TextLines.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ public:
     void WriteDWord(const std::string& name, uint32_t value) override {
         key_->WriteDWord(name, value);
         platform::Note(wizard::texts::NoteRegistry + path_ + " [" + name + "] = " +
-                       platform::DecimalText(value));
+                       text::DecimalText(value));
     }
     bool DeleteValue(const std::string& name) override { return key_->DeleteValue(name); }
     std::vector<std::string> SubKeyNames() override { return key_->SubKeyNames(); }

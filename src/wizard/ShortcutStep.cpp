@@ -8,6 +8,7 @@
 #include "platform/Transcript.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
+#include "text/TextLines.h"
 
 bool TSetMainForm::CreateShortcuts() {
     namespace texts = wizard::texts;
@@ -107,7 +108,7 @@ bool TSetMainForm::CreateFolder(const std::string& path) {
         platform::Note(wizard::texts::NoteFolderMade + path);
     } else if (code != platform::ERR_ALREADY_EXISTS) {
         platform::Note(wizard::texts::NoteFolderFailed + path + wizard::texts::NoteSystemError +
-                       platform::DecimalText(code));
+                       text::DecimalText(code));
     }
     return code == 0 || code == platform::ERR_ALREADY_EXISTS;
 }

@@ -8,6 +8,7 @@
 #include "text/AnsiText.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
+#include "text/TextLines.h"
 
 std::string TSetMainForm::CheckChosenModules() {
     if (!Options.hasModules) return std::string();
@@ -99,7 +100,7 @@ int RunSetup(ui::Application& app, const std::function<void(const std::string&)>
             }
         }
     }
-    platform::Note(t::NoteOutcome + platform::DecimalText(code) + " " + t::NoteOutcomes[code]);
+    platform::Note(t::NoteOutcome + text::DecimalText(code) + " " + t::NoteOutcomes[code]);
     platform::CloseTranscript();
     return code;
 }
