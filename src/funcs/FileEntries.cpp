@@ -23,19 +23,21 @@ bool IsPackedEntry(const std::string& entry) {
 
 bool ModulePreselected(const std::string& value) { return value.substr(0, value.find(';')) == "1"; }
 
-int ModuleListPlatform(const std::string& value) {
+namespace {
+
+// The platform part after ";": 0 when there is none, notANumber when it is no number.
+int PlatformPart(const std::string& value, int notANumber) {
     const size_t semicolon = value.find(';');
     int code = 0;
     if (semicolon == std::string::npos) return 0;
-    return text::ParseInt32(value.substr(semicolon + 1), code) ? code : 0;
+    return text::ParseInt32(value.substr(semicolon + 1), code) ? code : notANumber;
 }
 
-int ModuleFilePlatform(const std::string& value) {
-    const size_t semicolon = value.find(';');
-    int code = 0;
-    if (semicolon == std::string::npos) return 0;
-    return text::ParseInt32(value.substr(semicolon + 1), code) ? code : -1;
-}
+}  // namespace
+
+int ModuleListPlatform(const std::string& value) { return PlatformPart(value, 0); }
+
+int ModuleFilePlatform(const std::string& value) { return PlatformPart(value, -1); }
 
 std::string StripChar(char c, const std::string& text) {
     const size_t first = text.find_first_not_of(c);
