@@ -48,59 +48,59 @@ int TSetMainForm::ExitCode() const {
 
 namespace wizard {
 
-int RunSetup(ui::Application& app, const std::function<void(const std::string&)>& console) {
+namespace {
+
+// The run from the switches to its exit code, with the transcript (when asked for) open.
+int RunWithSwitches(ui::Application& app, const std::vector<std::string>& args,
+                    const Switches& switches,
+                    const std::function<void(const std::string&)>& console) {
     namespace t = texts;
-    const std::vector<std::string> args = platform::Current().System().CommandLineArgs();
-    const Switches switches = ParseSwitches(args);
-    app.SetUnattended(switches.silent);
     // Unattended, the box is only noted; with a window, the user sees it.
     auto refuse = [&](const std::string& text) {
         console(text);
         ui::MessageDlg(text, ui::MsgKind::Error, ui::mbOK);
         return ExitWrongSwitch;
     };
-
-    int code = ExitWrongSwitch;
-    bool logOpen = true;
     if (!switches.logFile.empty()) {
         try {
             platform::OpenTranscript(switches.logFile);
         } catch (const platform::PlatformError& error) {
-            logOpen = false;
-            code = refuse(t::SwitchLogFailed + switches.logFile + " (" + error.what() + ")");
+            return refuse(t::SwitchLogFailed + switches.logFile + " (" + error.what() + ")");
         }
     }
-    if (logOpen) {
-        std::string line = t::NoteSwitches;
-        for (const std::string& arg : args) line += " " + arg;
-        platform::Note(line);
+    std::string line = t::NoteSwitches;
+    for (const std::string& arg : args) line += " " + arg;
+    platform::Note(line);
 
-        if (!switches.error.empty()) {
-            code = refuse(switches.error);
-        } else if (switches.help) {
-            console(HelpText());
-            ui::MessageDlg(HelpText(), ui::MsgKind::Information, ui::mbOK);
-            code = ExitInstalled;
-        } else {
-            // A failure while the form is created shows in the error box and ends the program.
-            std::unique_ptr<TSetMainForm> form;
-            ui::Dispatch([&] { form = std::make_unique<TSetMainForm>(); });
-            const std::string modulesError =
-                form && form->ScriptLoaded ? form->CheckChosenModules() : std::string();
-            if (!form) {
-                code = ExitNoScript;
-            } else if (!modulesError.empty()) {
-                code = refuse(modulesError);
-            } else {
-                if (switches.silent)
-                    ui::Dispatch([&] { form->RunUnattended(); });
-                else
-                    app.Run(*form);
-                code = form->ExitCode();
-            }
-        }
+    if (!switches.error.empty()) return refuse(switches.error);
+    if (switches.help) {
+        console(HelpText());
+        ui::MessageDlg(HelpText(), ui::MsgKind::Information, ui::mbOK);
+        return ExitInstalled;
     }
-    platform::Note(t::NoteOutcome + text::DecimalText(code) + " " + t::NoteOutcomes[code]);
+    // A failure while the form is created shows in the error box and ends the program.
+    std::unique_ptr<TSetMainForm> form;
+    ui::Dispatch([&] { form = std::make_unique<TSetMainForm>(); });
+    if (!form) return ExitNoScript;
+    if (form->ScriptLoaded) {
+        const std::string modulesError = form->CheckChosenModules();
+        if (!modulesError.empty()) return refuse(modulesError);
+    }
+    if (switches.silent)
+        ui::Dispatch([&] { form->RunUnattended(); });
+    else
+        app.Run(*form);
+    return form->ExitCode();
+}
+
+}  // namespace
+
+int RunSetup(ui::Application& app, const std::function<void(const std::string&)>& console) {
+    const std::vector<std::string> args = platform::Current().System().CommandLineArgs();
+    const Switches switches = ParseSwitches(args);
+    app.SetUnattended(switches.silent);
+    const int code = RunWithSwitches(app, args, switches, console);
+    platform::Note(texts::NoteOutcome + text::DecimalText(code) + " " + texts::NoteOutcomes[code]);
     platform::CloseTranscript();
     return code;
 }
