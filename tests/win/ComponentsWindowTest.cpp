@@ -39,27 +39,14 @@ struct LinkForm : ui::Form {
     int enters = 0, exits = 0;
 };
 
-class ComponentsWindow : public ::testing::Test {
+// The link form, shown.
+class ComponentsWindow : public uitest::WindowTest<LinkForm> {
 protected:
     void SetUp() override {
-        UI_REQUIRE_DISPLAY();
-        backend_ = ui::win32::CreateBackend();
-        app_ = std::make_unique<ui::Application>(*backend_);
-        form_ = std::make_unique<LinkForm>();
-        backend_->ShowForm(*form_);
-        Pump();
+        WindowTest::SetUp();
+        if (IsSkipped()) return;
+        Show();
     }
-    void TearDown() override {
-        form_.reset();
-        app_.reset();
-        backend_.reset();
-    }
-    void Pump() {
-        for (int i = 0; i < 3; ++i) app_->ProcessMessages();
-    }
-    std::unique_ptr<ui::Backend> backend_;
-    std::unique_ptr<ui::Application> app_;
-    std::unique_ptr<LinkForm> form_;
 };
 
 TEST_F(ComponentsWindow, LinkHoversWithTheRegisteredHand) {

@@ -95,26 +95,8 @@ std::string Text(HWND hwnd) {
     return buffer;
 }
 
-class UiForm : public ::testing::Test {
+class UiForm : public uitest::WindowTest<TestForm> {
 protected:
-    void SetUp() override {
-        UI_REQUIRE_DISPLAY();
-        backend_ = ui::win32::CreateBackend();
-        app_ = std::make_unique<ui::Application>(*backend_);
-        form_ = std::make_unique<TestForm>();
-    }
-    void TearDown() override {
-        form_.reset();
-        app_.reset();
-        backend_.reset();
-    }
-    void Show() {
-        backend_->ShowForm(*form_);
-        Pump();
-    }
-    void Pump() {
-        for (int i = 0; i < 3; ++i) app_->ProcessMessages();
-    }
     HWND FormWindow() { return WindowOf(*form_); }
     // Where a key typed now goes.
     HWND KeyTarget() {
@@ -131,10 +113,6 @@ protected:
         Pump();
     }
     TestForm& F() { return *form_; }
-
-    std::unique_ptr<ui::Backend> backend_;
-    std::unique_ptr<ui::Application> app_;
-    std::unique_ptr<TestForm> form_;
 };
 
 TEST_F(UiForm, EnterPressesTheDefaultButtonAndEscTheCancelButton) {

@@ -8,10 +8,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "ui/Application.h"
 #include "ui/Graphics.h"
 #include "ui/win32/GdiObjects.h"
+#include "ui/win32/Win32Backend.h"
 
 namespace uitest {
 
@@ -106,6 +109,34 @@ private:
     HBITMAP bitmap_;
     HGDIOBJ old_;
     uint32_t* bits_ = nullptr;
+};
+
+// A window test: the Windows backend and an application over it, and a form of type FormT
+// (created, not shown). Skipped without a display; torn down form first.
+template <class FormT>
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UI_REQUIRE_DISPLAY();
+        backend_ = ui::win32::CreateBackend();
+        app_ = std::make_unique<ui::Application>(*backend_);
+        form_ = std::make_unique<FormT>();
+    }
+    void TearDown() override {
+        form_.reset();
+        app_.reset();
+        backend_.reset();
+    }
+    void Show() {
+        backend_->ShowForm(*form_);
+        Pump();
+    }
+    void Pump() {
+        for (int i = 0; i < 3; ++i) app_->ProcessMessages();
+    }
+    std::unique_ptr<ui::Backend> backend_;
+    std::unique_ptr<ui::Application> app_;
+    std::unique_ptr<FormT> form_;
 };
 
 }  // namespace uitest

@@ -37,26 +37,7 @@ struct MemoForm : ui::Form {
     ui::Memo typed{this, "Typed"};
 };
 
-class UiTextView : public ::testing::Test {
-protected:
-    void SetUp() override {
-        UI_REQUIRE_DISPLAY();
-        backend_ = ui::win32::CreateBackend();
-        app_ = std::make_unique<ui::Application>(*backend_);
-        form_ = std::make_unique<MemoForm>();
-    }
-    void TearDown() override {
-        form_.reset();
-        app_.reset();
-        backend_.reset();
-    }
-    void Pump() {
-        for (int i = 0; i < 3; ++i) app_->ProcessMessages();
-    }
-    std::unique_ptr<ui::Backend> backend_;
-    std::unique_ptr<ui::Application> app_;
-    std::unique_ptr<MemoForm> form_;
-};
+using UiTextView = uitest::WindowTest<MemoForm>;
 
 TEST_F(UiTextView, ReadOnlyMemoWrapsAndScrollsItsLines) {
     MemoForm& f = *form_;
