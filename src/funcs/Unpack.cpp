@@ -63,7 +63,31 @@ UnpackStatus Inflate(platform::IFileStream& in, platform::IFileStream& out) {
 
 std::string InstallTempName(const std::string& target) { return target + ".~new"; }
 
-UnpackStatus UnpackZlibFile(const std::string& source, const std::string& target) {
+namespace {
+
+constexpr uint32_t ErrSharingViolation = 32;
+
+// Moves the complete new file onto the target. A target in use (a running program holds it) is
+// replaced at the next restart instead, as the system allows for exactly this.
+uint32_t PlaceNewFile(platform::IFiles& files, const std::string& temp, const std::string& target,
+                      NewFileInfo* info) {
+    const uint32_t code = files.MoveReplacing(temp, target);
+    // A running program refuses with 5, an open file with 32; a read-only one refuses with 5
+    // too but is not in use.
+    const bool inUse = code == ErrSharingViolation ||
+                       (code == platform::ERR_ACCESS_DENIED && files.FileExists(target) &&
+                        !files.IsReadOnly(target));
+    if (inUse && files.ReplaceAtRestart(temp, target)) {
+        if (info) info->atRestart = true;
+        return 0;
+    }
+    return code;
+}
+
+}  // namespace
+
+UnpackStatus UnpackZlibFile(const std::string& source, const std::string& target,
+                            NewFileInfo* info) {
     platform::IFiles& files = platform::Current().Files();
     if (!files.FileExists(source)) return UnpackStatus::SourceMissing;
     const std::string temp = InstallTempName(target);
@@ -86,23 +110,29 @@ UnpackStatus UnpackZlibFile(const std::string& source, const std::string& target
         }
         tempCreated = true;
         status = Inflate(*in, *out);
-    } catch (const platform::PlatformError&) {
+    } catch (const platform::PlatformError& error) {
         platform::NoteCaughtError("Entpacken");
+        if (info) info->systemCode = error.Code();
         status = UnpackStatus::TargetFailed;
     }
-    if (status == UnpackStatus::Ok && files.MoveReplacing(temp, target) != 0)
-        status = UnpackStatus::TargetFailed;
+    if (status == UnpackStatus::Ok) {
+        if (const uint32_t code = PlaceNewFile(files, temp, target, info)) {
+            if (info) info->systemCode = code;
+            status = UnpackStatus::TargetFailed;
+        }
+    }
     if (status != UnpackStatus::Ok && tempCreated) files.RemoveFile(temp);
     return status;
 }
 
-uint32_t CopyFileSafely(const std::string& source, const std::string& target) {
+uint32_t CopyFileSafely(const std::string& source, const std::string& target, NewFileInfo* info) {
     platform::IFiles& files = platform::Current().Files();
     const std::string temp = InstallTempName(target);
     uint32_t code = files.CopyFileTo(source, temp, false);
     // A leftover of a killed run that cannot be replaced (read-only): remove it, once.
     if (code != 0 && files.RemoveFile(temp)) code = files.CopyFileTo(source, temp, false);
-    if (code == 0) code = files.MoveReplacing(temp, target);
+    if (code == 0) code = PlaceNewFile(files, temp, target, info);
     if (code != 0) files.RemoveFile(temp);
+    if (info) info->systemCode = code;
     return code;
 }

@@ -13,15 +13,23 @@ enum class UnpackStatus {
     TargetFailed,  // the new file could not be written or moved into place
 };
 
+// What happened to the new file of a target, beyond success or failure.
+struct NewFileInfo {
+    uint32_t systemCode = 0;  // why it failed, where the system said
+    bool atRestart = false;   // the target is in use: the system replaces it at the next restart
+};
+
 // Inflates source into target through a new file beside the target, which replaces the target
 // only once the whole stream has inflated; on any failure the new file is removed and an
 // existing target stays as it was. Inflated data moves in 4096-byte pieces, the source is read
 // in 65,536-byte blocks, so memory stays flat whatever the size.
-UnpackStatus UnpackZlibFile(const std::string& source, const std::string& target);
+UnpackStatus UnpackZlibFile(const std::string& source, const std::string& target,
+                            NewFileInfo* info = nullptr);
 
 // Copies source to target through a new file beside the target (time stamp and attributes
 // kept), which replaces the target only when the copy is complete; 0 or the system's code.
-uint32_t CopyFileSafely(const std::string& source, const std::string& target);
+uint32_t CopyFileSafely(const std::string& source, const std::string& target,
+                        NewFileInfo* info = nullptr);
 
 // The name of the new file written beside a target while it is being installed.
 std::string InstallTempName(const std::string& target);

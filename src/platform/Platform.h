@@ -31,6 +31,7 @@ public:
 enum class OpenMode {
     Read,    // existing file, shared for reading
     Create,  // create or truncate, exclusive
+    Append,  // open or create, writes go to its end, exclusive
 };
 
 class IFiles {
@@ -62,6 +63,18 @@ public:
         (void)path;
         return false;
     }
+    // Has the system move a file onto another at the next restart, for a target in use now;
+    // true when the system took the request (it needs administrator rights).
+    virtual bool ReplaceAtRestart(const std::string& from, const std::string& to) {
+        (void)from;
+        (void)to;
+        return false;
+    }
+    // True for a file with the read-only attribute.
+    virtual bool IsReadOnly(const std::string& path) = 0;
+    // True when the file or folder is a link to another place (a junction or symbolic link,
+    // a reparse point): the elevated programs never write or remove through one.
+    virtual bool IsLink(const std::string& path) = 0;
     // Opens a stream; throws PlatformError with the system's message when it cannot.
     virtual std::unique_ptr<IFileStream> Open(const std::string& path, OpenMode mode) = 0;
     // Last modification time in local time; false when the file cannot be read.
@@ -179,6 +192,17 @@ public:
     virtual LocalTime Now() = 0;
     virtual std::string ExecutablePath() = 0;
     virtual std::vector<std::string> CommandLineArgs() = 0;  // without the program name
+    // Text the ANSI code page cannot hold exactly never gets a look-alike in its place (Windows'
+    // best fit turns a Greek alpha in "C:\\K?sse" into an "a", so another folder would be used):
+    // these name, in UTF-8, the first argument, or the program's own path, that the code page
+    // cannot hold; empty when it can hold them all. Such text must be refused, never used.
+    virtual std::string ArgumentNotInCodePage() { return {}; }
+    virtual std::string ExecutablePathNotInCodePage() { return {}; }
+    // The system's text for an error code, for messages that name the reason.
+    virtual std::string ErrorText(uint32_t code) = 0;
+    // Takes a lock shared by every process of the machine, held until this process ends; false
+    // when another process holds it.
+    virtual bool HoldMachineLock(const std::string& name) = 0;
 };
 
 // ---------------------------------------------------------------- the machine

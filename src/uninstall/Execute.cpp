@@ -84,6 +84,9 @@ Outcome Run(const Action& action, const std::string& logPath) {
     platform::Machine& machine = platform::Current();
     platform::IFiles& files = machine.Files();
     platform::IRegistry& reg = machine.Registry();
+    if (!action.vouched) return Outcome::NotVouched;
+    if (!action.anchor.empty() && !pathrules::FirstLinkBelow(action.anchor, action.path).empty())
+        return Outcome::UnderLink;
     switch (action.kind) {
     case ActionKind::RemoveFile:
     case ActionKind::RemoveShortcut: return RemovePath(files, action.path);
@@ -131,6 +134,11 @@ Outcome Run(const Action& action, const std::string& logPath) {
             return Outcome::Kept;
         return DeleteTree(reg, RootKey::LocalMachine, path) ? Outcome::Done : Outcome::Failed;
     }
+    case ActionKind::DropLogRecord:
+        // While the log stays, so does what vouches for it.
+        if (files.FileExists(action.path)) return Outcome::Kept;
+        uninstalllog::DropRecord(action.path);
+        return Outcome::Done;
     }
     return Outcome::Failed;
 }
@@ -148,7 +156,9 @@ Result Execute(const Plan& plan, const std::function<void(const Action&)>& step)
         } catch (const platform::PlatformError&) {
             outcome = Outcome::Failed;
         }
-        if (outcome == Outcome::Failed) ++result.failed;
+        if (outcome == Outcome::Failed || outcome == Outcome::UnderLink ||
+            outcome == Outcome::NotVouched)
+            ++result.failed;
         if (outcome == Outcome::AtRestart) ++result.atRestart;
         result.outcomes.push_back(outcome);
     }

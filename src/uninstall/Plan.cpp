@@ -43,22 +43,18 @@ bool IsCleanKeyName(const std::string& name) {
     return true;
 }
 
-// A folder the log may not name as one to remove: a drive root, a folder of the machine, or any
-// folder above one.
-bool IsProtectedFolder(const std::string& folder, const Folders& folders) {
-    if (folder.size() <= 3) return true;
-    auto covers = [&](const std::string& f) {
-        return !f.empty() &&
-               (SameNoCase(WithBackslash(f), folder) || IsBelow(WithBackslash(f), folder));
-    };
-    return std::any_of(folders.system.begin(), folders.system.end(), covers) ||
-           std::any_of(folders.shell.begin(), folders.shell.end(), covers);
+// The longest of the places that path lies below, with backslash; empty when none.
+std::string PlaceOf(const std::string& path, const std::vector<std::string>& places) {
+    std::string found;
+    for (const std::string& place : places) {
+        const std::string folder = WithBackslash(place);
+        if (!place.empty() && IsBelow(path, folder) && folder.size() > found.size()) found = folder;
+    }
+    return found;
 }
 
 bool BelowAny(const std::string& path, const std::vector<std::string>& places) {
-    return std::any_of(places.begin(), places.end(), [&](const std::string& place) {
-        return !place.empty() && IsBelow(path, WithBackslash(place));
-    });
+    return !PlaceOf(path, places).empty();
 }
 
 struct Refusal {
@@ -85,31 +81,9 @@ std::string Entry(const std::string& section, const std::string& key) {
 
 }  // namespace
 
-bool IsCleanPath(const std::string& path) {
-    if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return false;
-    const char drive = AnsiUpperChar(path[0]);
-    if (drive < 'A' || drive > 'Z') return false;
-    size_t start = 3;
-    while (start < path.size()) {
-        size_t end = path.find('\\', start);
-        if (end == std::string::npos) end = path.size();
-        const std::string part = path.substr(start, end - start);
-        // Windows drops trailing dots and blanks of a name, so "..." or ".. " would act as "..".
-        if (part.empty() || part.back() == '.' || part.back() == ' ') return false;
-        for (unsigned char c : part)
-            if (c < 32 || std::string("/:*?\"<>|").find(static_cast<char>(c)) != std::string::npos)
-                return false;
-        start = end + 1;
-    }
-    return true;
-}
-
-bool IsBelow(const std::string& path, const std::string& folder) {
-    return !folder.empty() && folder.back() == '\\' && path.size() > folder.size() &&
-           SameNoCase(path.substr(0, folder.size()), folder);
-}
-
-Plan BuildPlan(TIniList& log, const std::string& logPath, const Folders& folders) {
+Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Folders& folders) {
+    using pathrules::IsProtectedFolder;
+    TIniList& log = read.whole;
     namespace texts = uninstall::texts;
     Plan plan;
     plan.logPath = logPath;
@@ -120,6 +94,7 @@ Plan BuildPlan(TIniList& log, const std::string& logPath, const Folders& folders
         return plan;
     };
 
+    plan.trust = read.trust;
     plan.product = log.ReadString("Programm", "Name", "");
     if (plan.product.empty()) {
         plan.error = texts::LogStart + logPath + texts::LogNoProgram;
@@ -137,6 +112,15 @@ Plan BuildPlan(TIniList& log, const std::string& logPath, const Folders& folders
     const bool targetCreated = ordner.front().second == "0";
     if (!IsCleanPath(plan.targetDir)) return refuse(targetEntry, texts::BadParts);
     if (IsProtectedFolder(plan.targetDir, folders)) return refuse(targetEntry, texts::Protected);
+    // The log lies in the folder it names: anything else could make it name another's folder.
+    if (!SameNoCase(Parent(logPath), plan.targetDir)) return refuse(targetEntry, texts::NotLogFolder);
+    // Everything in the target folder is checked for links from the folder itself on.
+    const std::string targetAnchor = Parent(plan.targetDir);
+    // Entries outside the target folder count only where the record vouches for them.
+    auto outside = [&](Action action, const std::string& section, const std::string& key) {
+        action.vouched = read.IsVouched(section, key);
+        return action;
+    };
 
     // The program group: below a shell folder or the target folder, never a shell folder itself.
     std::vector<std::string> groups;
@@ -148,8 +132,14 @@ Plan BuildPlan(TIniList& log, const std::string& logPath, const Folders& folders
         if (!IsBelow(group, plan.targetDir) && !BelowAny(group, folders.shell))
             return refuse(entry, texts::OutsideGroupPlaces);
         groups.push_back(group);
-        if (flag == "0")
-            plan.actions.push_back({ActionKind::RemoveFolder, group, "", "", texts::WhyGroup});
+        if (flag != "0") continue;
+        if (IsBelow(group, plan.targetDir))
+            plan.actions.push_back(
+                {ActionKind::RemoveFolder, group, "", "", texts::WhyGroup, targetAnchor});
+        else
+            plan.actions.push_back(outside({ActionKind::RemoveFolder, group, "", "", texts::WhyGroup,
+                                            PlaceOf(group, folders.shell)},
+                                           "ProgGruppe", key));
     }
 
     std::vector<Action> shortcuts;
@@ -162,7 +152,14 @@ Plan BuildPlan(TIniList& log, const std::string& logPath, const Folders& folders
         if (!IsCleanPath(key)) return refuse(entry, texts::BadParts);
         if (!EndsWithNoCase(key, ".lnk")) return refuse(entry, texts::NotShortcut);
         if (!BelowAny(key, shortcutPlaces)) return refuse(entry, texts::OutsideShortcutPlaces);
-        shortcuts.push_back({ActionKind::RemoveShortcut, key, "", "", texts::WhyShortcut});
+        const Action action{ActionKind::RemoveShortcut, key, "", "", texts::WhyShortcut};
+        if (IsBelow(key, plan.targetDir)) {
+            shortcuts.push_back(action);
+            shortcuts.back().anchor = targetAnchor;
+        } else {
+            shortcuts.push_back(outside(action, "ShortCuts", key));
+            shortcuts.back().anchor = PlaceOf(key, folders.shell);
+        }
     }
 
     std::vector<Action> files;
@@ -184,21 +181,23 @@ Plan BuildPlan(TIniList& log, const std::string& logPath, const Folders& folders
             files.push_back({ActionKind::KeepSharedFile, key, "", "", texts::WhySharedFile});
             continue;
         }
-        files.push_back({ActionKind::RemoveFile, key, "", "", texts::WhyFile});
+        files.push_back({ActionKind::RemoveFile, key, "", "", texts::WhyFile, targetAnchor});
         for (std::string dir = Parent(key); IsBelow(dir, plan.targetDir); dir = Parent(dir))
             if (subfolders.insert(AnsiUpperCase(dir)).second) subfolderPaths.push_back(dir);
     }
 
     // Folders the installation created above the target folder (our own section): each must
     // lie above the target, so nothing beside it can be named.
-    std::vector<std::string> above;
+    std::vector<Action> above;
     for (const auto& [key, flag] : Entries(log, "ObereOrdner")) {
         const std::string folder = WithBackslash(key);
         const std::string entry = Entry("ObereOrdner", key);
         if (!IsCleanPath(folder)) return refuse(entry, texts::BadParts);
         if (!IsBelow(plan.targetDir, folder)) return refuse(entry, texts::NotAboveTarget);
         if (IsProtectedFolder(folder, folders)) return refuse(entry, texts::Protected);
-        if (flag == "0") above.push_back(folder);
+        if (flag == "0") above.push_back(outside(
+            {ActionKind::RemoveFolder, folder, "", "", texts::WhyAboveTarget, Parent(folder)},
+            "ObereOrdner", key));
     }
 
     // Registry: names of one level each; the extension is restored or removed only while it
@@ -228,6 +227,12 @@ Plan BuildPlan(TIniList& log, const std::string& logPath, const Folders& folders
                                 log.ReadString("Registry", "Programm", ""), texts::WhyTypeOld});
         else
             registry.push_back({ActionKind::DeleteType, typeName, "", "", texts::WhyTypeNew});
+        // The file type is the machine's: it changes only as the installer recorded it.
+        bool vouched = true;
+        for (const char* key : {"Dateierweiterung", "NeuerTypName", "Dateityp",
+                                "IstNeueErweiterung", "Beschreibung", "Programm"})
+            vouched = vouched && read.IsVouched("Registry", key);
+        for (Action& action : registry) action.vouched = vouched;
     }
     const std::string softwareKey = log.ReadString("Registry", "SoftwareKey", "");
     if (!softwareKey.empty()) {
@@ -241,28 +246,27 @@ Plan BuildPlan(TIniList& log, const std::string& logPath, const Folders& folders
     std::vector<Action> actions = std::move(shortcuts);
     actions.insert(actions.end(), plan.actions.begin(), plan.actions.end());  // the groups
     actions.insert(actions.end(), files.begin(), files.end());
-    if (IsCleanPath(logPath) && IsBelow(logPath, plan.targetDir)) {
-        actions.push_back({ActionKind::RemoveFile, logPath, "", "", texts::WhyLog});
-        // The uninstaller's copy beside the log shares its name; the installer places it but
-        // does not list it, so without this the target folder could never become empty.
-        if (EndsWithNoCase(logPath, ".ini")) {
-            const std::string copy = logPath.substr(0, logPath.size() - 4) + ".exe";
-            if (log.ReadString("Dateien", copy, "") != "1")
-                actions.push_back(
-                    {ActionKind::RemoveFile, copy, "", "", texts::WhyUninstallerCopy});
-        }
+    actions.push_back({ActionKind::RemoveFile, logPath, "", "", texts::WhyLog, targetAnchor});
+    // The uninstaller's copy beside the log shares its name; the installer places it but does
+    // not list it, so without this the target folder could never become empty.
+    if (EndsWithNoCase(logPath, ".ini")) {
+        const std::string copy = logPath.substr(0, logPath.size() - 4) + ".exe";
+        if (log.ReadString("Dateien", copy, "") != "1")
+            actions.push_back(
+                {ActionKind::RemoveFile, copy, "", "", texts::WhyUninstallerCopy, targetAnchor});
     }
     std::sort(subfolderPaths.begin(), subfolderPaths.end(),
               [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     for (const std::string& dir : subfolderPaths)
-        actions.push_back({ActionKind::RemoveFolder, dir, "", "", texts::WhySubfolder});
+        actions.push_back({ActionKind::RemoveFolder, dir, "", "", texts::WhySubfolder, targetAnchor});
     if (targetCreated)
-        actions.push_back({ActionKind::RemoveFolder, plan.targetDir, "", "", texts::WhyTarget});
+        actions.push_back(
+            {ActionKind::RemoveFolder, plan.targetDir, "", "", texts::WhyTarget, targetAnchor});
     std::sort(above.begin(), above.end(),
-              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-    for (const std::string& dir : above)
-        actions.push_back({ActionKind::RemoveFolder, dir, "", "", texts::WhyAboveTarget});
+              [](const Action& a, const Action& b) { return a.path.size() > b.path.size(); });
+    actions.insert(actions.end(), above.begin(), above.end());
     actions.insert(actions.end(), registry.begin(), registry.end());
+    actions.push_back({ActionKind::DropLogRecord, logPath, "", "", texts::WhyRecord});
     plan.actions = std::move(actions);
     plan.ok = true;
     return plan;
@@ -280,12 +284,15 @@ Plan PlanFromFile(const std::string& logPath, const Folders& folders) {
         plan.error = texts::LogStart + logPath + texts::LogMissing;
         return plan;
     }
-    TIniList log;
-    log.FileName = logPath;
+    uninstalllog::ReadLog log;
     try {
-        log.Load();
+        log = uninstalllog::Read(logPath);
     } catch (const platform::PlatformError&) {
         plan.error = texts::LogStart + logPath + texts::LogUnreadable;
+        return plan;
+    }
+    if (log.trust == uninstalllog::Trust::Mismatch) {
+        plan.error = texts::LogStart + logPath + texts::LogChanged;
         return plan;
     }
     return BuildPlan(log, logPath, folders);

@@ -6,22 +6,15 @@
 #include <string>
 #include <vector>
 
-class TIniList;
+#include "funcs/PathRules.h"
+#include "funcs/UninstallLog.h"
 
 namespace uninstall {
 
-// The machine's folders that a log may never name as a folder to remove, and the shell folders
-// (user and all users) in which its shortcuts and program group may lie. Each ends in a
-// backslash; empty ones are ignored.
-struct Folders {
-    std::vector<std::string> system;  // Windows, system, program files, common files
-    std::vector<std::string> shell;
-    // Windows and system folder: the wizard installs shared files there, which stay.
-    std::vector<std::string> shared;
-};
-
-// The folders of the machine installed with platform::Current().
-Folders MachineFolders();
+using pathrules::Folders;
+using pathrules::IsBelow;
+using pathrules::IsCleanPath;
+using pathrules::MachineFolders;
 
 enum class ActionKind {
     RemoveFile,          // path
@@ -33,6 +26,7 @@ enum class ActionKind {
     DeleteType,          // key; only when no extension points to it
     RestoreType,         // key; description value, open command other
     DeleteRemovalEntry,  // key below the uninstall key; only when it names this log
+    DropLogRecord,       // path: the log, whose record goes once the log is gone
 };
 
 struct Action {
@@ -41,6 +35,11 @@ struct Action {
     std::string value;
     std::string other;
     std::string reason;
+    // Files and folders: no folder below this one on the way to path (nor path itself, for a
+    // folder) may be a link, or the entry stays: a user may have put one there.
+    std::string anchor;
+    // False for an entry outside the log's own folder that nothing but the log names: it stays.
+    bool vouched = true;
 };
 
 struct Plan {
@@ -49,15 +48,17 @@ struct Plan {
     std::string product;    // [Programm] Name
     std::string targetDir;  // [Ordner], with backslash
     std::string logPath;    // where the log was read from
+    uninstalllog::Trust trust = uninstalllog::Trust::None;
     std::vector<Action> actions;
 };
 
-// Checks the log and builds the plan. logPath is where the log was read from (it is removed
-// itself when it lies in the target folder). Touches nothing.
-Plan BuildPlan(TIniList& log, const std::string& logPath, const Folders& folders);
+// Checks the log and builds the plan. logPath is where the log was read from: its folder must be
+// the target folder. What lies outside it (the program group, shortcuts, folders above it, the
+// file type) is removed only where the log's record vouches for it. Touches nothing.
+Plan BuildPlan(uninstalllog::ReadLog& log, const std::string& logPath, const Folders& folders);
 
-// Loads the log at path from the current machine and builds its plan; a missing or unreadable
-// log gives a refused plan.
+// Loads the log at path from the current machine and builds its plan; a missing, unreadable or
+// changed log gives a refused plan.
 Plan PlanFromFile(const std::string& logPath, const Folders& folders);
 
 enum class Outcome {
@@ -66,6 +67,8 @@ enum class Outcome {
     Kept,       // a folder not empty, or a registry entry that someone else has changed since
     AtRestart,  // a file in use: the system removes it at the next restart
     Failed,     // could not be removed
+    UnderLink,  // on the way to it, or the folder itself, is a link: left alone
+    NotVouched, // outside the log's folder and not vouched for: left alone
 };
 
 struct Result {
@@ -77,11 +80,5 @@ struct Result {
 // Carries out a plan that was built ok, on platform::Current(); before each action, step (when
 // given) is told of it.
 Result Execute(const Plan& plan, const std::function<void(const Action&)>& step = {});
-
-// Path rules, exposed for the tests and the program: a full path "X:\..." with no empty, ".",
-// ".." or dot-ended part, no "/" and no characters Windows refuses in names.
-bool IsCleanPath(const std::string& path);
-// True when path lies strictly below folder (folder ends in a backslash), ignoring case.
-bool IsBelow(const std::string& path, const std::string& folder);
 
 }  // namespace uninstall

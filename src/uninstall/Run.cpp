@@ -1,6 +1,7 @@
 // The uninstaller's run: one question, the removal, one closing message.
 #include "uninstall/Run.h"
 
+#include "platform/Platform.h"
 #include "text/AnsiText.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
@@ -39,7 +40,9 @@ Result ExecuteShowingProgress(const Plan& plan) {
         if (started) return;
         started = true;
         result = Execute(plan, [&](const Action& action) {
-            if (action.kind == ActionKind::KeepSharedFile) return;  // stays: nothing to show
+            // Nothing to show: a file that stays, or the record behind the log.
+            if (action.kind == ActionKind::KeepSharedFile || action.kind == ActionKind::DropLogRecord)
+                return;
             // "&" would mark an access letter in a label.
             std::string caption;
             for (char c : action.path) caption += c == '&' ? std::string("&&") : std::string(1, c);
@@ -81,6 +84,14 @@ int Run(const std::vector<std::string>& args) {
         if (!silent) ui::MessageDlg(texts::Usage, ui::MsgKind::Error, ui::mbOK);
         return ExitBadCommandLine;
     }
+    // A look-alike of the path would name another log.
+    const std::string unheld = platform::Current().System().ArgumentNotInCodePage();
+    if (!unheld.empty()) {
+        if (!silent)
+            ui::MessageDlg(texts::LogStart + Utf8ToAnsi(unheld) + texts::LogNotInCodePage,
+                           ui::MsgKind::Error, ui::mbOK);
+        return ExitBadCommandLine;
+    }
     const Plan plan = PlanFromFile(logPath, MachineFolders());
     if (!plan.ok) {
         if (!silent) ui::MessageDlg(plan.error, ui::MsgKind::Error, ui::mbOK);
@@ -99,25 +110,32 @@ int Run(const std::vector<std::string>& args) {
         ui::App().SetCursor(ui::Cursor::Default);
     }
 
-    std::string left, atRestart, shared;
+    std::string left, atRestart, shared, underLink, notVouched;
     for (size_t i = 0; i < result.outcomes.size(); ++i) {
-        const bool keptShared = plan.actions[i].kind == ActionKind::KeepSharedFile &&
-                                result.outcomes[i] == Outcome::Kept;
-        std::string* list = result.outcomes[i] == Outcome::Failed      ? &left
-                            : result.outcomes[i] == Outcome::AtRestart ? &atRestart
-                            : keptShared                               ? &shared
-                                                                       : nullptr;
-        if (list) *list += (list->empty() ? "" : "\r\n") + plan.actions[i].path;
+        const Action& action = plan.actions[i];
+        const bool keptShared =
+            action.kind == ActionKind::KeepSharedFile && result.outcomes[i] == Outcome::Kept;
+        std::string* list = nullptr;
+        switch (result.outcomes[i]) {
+        case Outcome::Failed: list = &left; break;
+        case Outcome::AtRestart: list = &atRestart; break;
+        case Outcome::UnderLink: list = &underLink; break;
+        case Outcome::NotVouched: list = &notVouched; break;
+        default: list = keptShared ? &shared : nullptr; break;
+        }
+        if (list) *list += (list->empty() ? "" : "\r\n") + action.path;
     }
+    const bool clean = left.empty() && atRestart.empty() && underLink.empty() && notVouched.empty();
     if (!silent) {
         std::string text = texts::DoneStart + plan.product + texts::DoneEnd;
         if (!atRestart.empty()) text += texts::AtRestart + atRestart;
         if (!shared.empty()) text += texts::SharedKept + shared;
+        if (!underLink.empty()) text += texts::UnderLinkLeft + underLink;
+        if (!notVouched.empty()) text += texts::NotVouchedLeft + notVouched;
         if (!left.empty()) text += texts::SomeLeft + left;
-        const bool clean = left.empty() && atRestart.empty();
         ui::MessageDlg(text, clean ? ui::MsgKind::Information : ui::MsgKind::Warning, ui::mbOK);
     }
-    return left.empty() && atRestart.empty() ? ExitRemoved : ExitRemovedSomeLeft;
+    return clean ? ExitRemoved : ExitRemovedSomeLeft;
 }
 
 }  // namespace uninstall

@@ -19,6 +19,12 @@ inline constexpr const char* AtRestart =
 inline constexpr const char* SharedKept =
     "\r\n\r\nFolgende Dateien liegen in gemeinsam genutzten Windows-Ordnern und wurden nicht "
     "entfernt:\r\n";
+inline constexpr const char* UnderLinkLeft =
+    "\r\n\r\nFolgende Eintr\xE4" "ge liegen hinter einer Verkn\xFC" "pfung (Link) auf einen "
+    "anderen Ort und wurden nicht entfernt:\r\n";
+inline constexpr const char* NotVouchedLeft =
+    "\r\n\r\nFolgende Eintr\xE4" "ge liegen au\xDF" "erhalb des Zielordners und sind nicht durch "
+    "die Installation best\xE4" "tigt. Sie wurden nicht entfernt:\r\n";
 inline constexpr const char* SomeLeft =
     "\r\n\r\nFolgende Eintr\xE4" "ge konnten nicht entfernt werden, weil sie gesch\xFC" "tzt "
     "sind:\r\n";
@@ -31,6 +37,11 @@ inline constexpr const char* LogNoProgram =
     "\" nennt kein Programm (Abschnitt [Programm], Eintrag Name).";
 inline constexpr const char* LogNoFolder = "\" nennt keinen Zielordner (Abschnitt [Ordner]).";
 inline constexpr const char* LogNotAbsolute = "\" ist kein vollst\xE4" "ndiger Pfad.";
+inline constexpr const char* LogChanged =
+    "\" wurde nach der Installation ver\xE4" "ndert und wird abgewiesen.\r\n\r\nEs wurde nichts "
+    "entfernt.";
+inline constexpr const char* LogNotInCodePage =
+    "\" enth\xE4" "lt Zeichen, die der Zeichensatz von Windows nicht darstellen kann.";
 
 // ------------------------------------------------------------------ a refused entry
 // LogStart + path + RefusedMiddle + "[Section] key" + reason + RefusedEnd
@@ -44,6 +55,7 @@ inline constexpr const char* Protected =
     "Shell-Ordner).";
 inline constexpr const char* OutsideTarget = " liegt au\xDF" "erhalb des Zielordners.";
 inline constexpr const char* NotAboveTarget = " liegt nicht \xFC" "ber dem Zielordner.";
+inline constexpr const char* NotLogFolder = " ist nicht der Ordner, in dem das Protokoll liegt.";
 inline constexpr const char* OutsideShortcutPlaces =
     " liegt weder im Zielordner noch in der Programmgruppe oder einem Shell-Ordner.";
 inline constexpr const char* NotShortcut = " ist keine Verkn\xFC" "pfung (\".lnk\").";
@@ -73,5 +85,6 @@ inline constexpr const char* WhyExtensionOld = "Dateierweiterung: fr\xFC" "herer
 inline constexpr const char* WhyTypeNew = "Dateityp, von der Installation angelegt";
 inline constexpr const char* WhyTypeOld = "Dateityp: fr\xFC" "here Beschreibung und Befehl";
 inline constexpr const char* WhyRemovalEntry = "Eintrag in der Softwareliste";
+inline constexpr const char* WhyRecord = "Nachweis des Protokolls in der Registrierung";
 
 }  // namespace uninstall::texts

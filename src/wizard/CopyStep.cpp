@@ -16,20 +16,29 @@
 
 namespace {
 
-// The error box for a negative install result, by the entry's file part.
-std::string InstallErrorText(int result, const std::string& file) {
+// The error box for a negative install result, by the entry's file part, with the reason.
+std::string InstallErrorText(int result, const std::string& file, const std::string& reason) {
     namespace texts = wizard::texts;
+    std::string text;
     switch (result) {
-    case -1: return texts::FileStart + file + texts::NotFoundEnd;
-    case -2: return texts::FileStart + file + texts::NotCopiedEnd;
-    default: return texts::UnpackFailedStart + file + texts::UnpackFailedEnd;
+    case -1: text = texts::FileStart + file + texts::NotFoundEnd; break;
+    case -2: text = texts::FileStart + file + texts::NotCopiedEnd; break;
+    default: text = texts::UnpackFailedStart + file + texts::UnpackFailedEnd; break;
     }
+    return reason.empty() ? text : text + texts::ReasonStart + reason;
 }
 
-// Result codes as InstallFile gives them: -3 .. 2.
-void NoteFile(const std::string& source, const std::string& target, int result) {
+// Result codes as InstallFile gives them: -3 .. 2, and why a file failed.
+void NoteFile(const std::string& source, const std::string& target, int result,
+              const std::string& reason) {
     platform::Note(wizard::texts::NoteFile + source + " -> " + target + ": " +
-                   text::DecimalText(result));
+                   text::DecimalText(result) + (reason.empty() ? "" : " (" + reason + ")"));
+}
+
+// The name a file entry's file gets in its target folder.
+std::string InstalledName(const std::string& file, bool packed) {
+    const std::string name = paths::ExtractFileName(file);
+    return packed ? StripChar('_', name) : name;
 }
 
 }  // namespace
@@ -59,6 +68,11 @@ bool TSetMainForm::CopyFiles() {
         ui::App().SetCursor(ui::Cursor::HourGlass);
         ui::MsgButton lastAnswer = ui::mbOK;
         const std::string sourceDir = SourceDir();
+        // What a killed earlier run left half-written goes first.
+        if (LogWriter)
+            for (const std::string& file : LogWriter->EarlierFiles())
+                if (machine.Files().FileExists(InstallTempName(file)))
+                    machine.Files().RemoveFile(InstallTempName(file));
 
         for (const std::string& entry : entries) {
             if (lastAnswer == ui::mbCancel) break;
@@ -82,7 +96,9 @@ bool TSetMainForm::CopyFiles() {
             std::string targetDir = AddBackslash(ExpandPlaceholders(
                 Script->ReadString("Dateien", entry, installDir), installDir));
             if (targetDir.empty()) targetDir = AddBackslash(installDir);
-            if (!TestMode && !machine.Files().DirectoryExists(targetDir)) {
+            // No folder is made through a link: the file reports it below.
+            if (!TestMode && !machine.Files().DirectoryExists(targetDir) &&
+                TargetLink(targetDir).empty()) {
                 // A folder that cannot be made shows as the file's failure below; the levels
                 // made on the way go again.
                 std::vector<std::string> created;
@@ -96,18 +112,18 @@ bool TSetMainForm::CopyFiles() {
 
             const int result = packed ? InstallPackedFile(source, targetDir, lastAnswer)
                                       : InstallPlainFile(source, targetDir, lastAnswer);
-            NoteFile(source, result < 0 ? targetDir : LblZielDatei.Caption, result);
+            NoteFile(source, targetDir + InstalledName(file, packed), result, InstallFailure);
             if (result < 0) {
                 copyOK = false;
-                lastAnswer = ui::MessageDlg(InstallErrorText(result, file), ui::MsgKind::Error,
-                                            ui::mbOK | ui::mbCancel);
+                lastAnswer = ui::MessageDlg(InstallErrorText(result, file, InstallFailure),
+                                            ui::MsgKind::Error, ui::mbOK | ui::mbCancel);
             }
             if (result == 2) copyComplete = false;
-            if (result >= 0 && !TestMode && WithUninstall)
-                UninstallLog->WriteBool("Dateien", LblZielDatei.Caption, result == 1);
+            if (result >= 0 && LogWriter)
+                LogWriter->Entry("Dateien", LblZielDatei.Caption, result == 1);
         }
 
-        if (WithUninstall) PlaceUninstaller(lastAnswer);
+        if (WithUninstall && !PlaceUninstaller(lastAnswer)) copyOK = false;
         ui::App().SetCursor(ui::Cursor::Default);
     }
 
@@ -126,7 +142,7 @@ bool TSetMainForm::CopyFiles() {
     return copyOK;
 }
 
-void TSetMainForm::PlaceUninstaller(ui::MsgButton& lastAnswer) {
+bool TSetMainForm::PlaceUninstaller(ui::MsgButton& lastAnswer) {
     const std::string targetDir = AddBackslash(EditInstallDir.Text);
     const std::string name = paths::ExtractFileName(UninstallerSource);
     const bool packed = AnsiUpperCase(paths::ExtractFileExt(UninstallerSource)) == ".ZIP" ||
@@ -139,12 +155,30 @@ void TSetMainForm::PlaceUninstaller(ui::MsgButton& lastAnswer) {
     } else {
         result = InstallPlainFile(UninstallerSource, targetDir, lastAnswer);
     }
-    NoteFile(UninstallerSource, targetDir + installed, result);
-    if (TestMode) return;
-    const uint32_t copied = CopyFileSafely(targetDir + installed, UninstallerPath);
-    if (copied != 0)
-        platform::Note(wizard::texts::NoteUninstallerCopyFailed + UninstallerPath +
-                       wizard::texts::NoteSystemError + text::DecimalText(copied));
+    NoteFile(UninstallerSource, targetDir + installed, result, InstallFailure);
+    if (TestMode) return true;
+    // The removal entry and the uninstall shortcut must never point to a missing program.
+    if (result < 0) {
+        UninstallerMissing = true;
+        ui::MessageDlg(InstallErrorText(result, name, InstallFailure) + wizard::texts::ReasonStart +
+                           wizard::texts::UninstallerMissing,
+                       ui::MsgKind::Error, ui::mbOK);
+        return false;
+    }
+    NewFileInfo info;
+    const uint32_t copied = CopyFileSafely(targetDir + installed, UninstallerPath, &info);
+    if (info.atRestart) {
+        RestartNeeded = true;
+        platform::Note(wizard::texts::NoteRestart + UninstallerPath);
+    }
+    if (copied == 0) return true;
+    const std::string reason = platform::Current().System().ErrorText(copied);
+    platform::Note(wizard::texts::NoteUninstallerCopyFailed + UninstallerPath +
+                   wizard::texts::NoteSystemError + text::DecimalText(copied) + " (" + reason + ")");
+    ui::MessageDlg(InstallErrorText(-2, UninstallerPath, reason), ui::MsgKind::Error, ui::mbOK);
+    // The copy in the target folder takes its place.
+    UninstallerPath = targetDir + installed;
+    return false;
 }
 
 int TSetMainForm::CollectDisketteFiles(std::vector<std::string>& entries) {

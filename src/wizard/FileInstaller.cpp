@@ -1,9 +1,11 @@
 // The single file installer: one plain or packed file into its target folder, with the
 // overwrite question and a small result code.
+#include "funcs/PathRules.h"
 #include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
 #include "funcs/Unpack.h"
 #include "platform/Platform.h"
+#include "platform/Transcript.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
 
@@ -35,6 +37,7 @@ int TSetMainForm::InstallPackedFile(const std::string& source, const std::string
 int TSetMainForm::InstallFile(const std::string& source, const std::string& target, bool packed,
                               ui::MsgButton& lastAnswer) {
     platform::Machine& machine = platform::Current();
+    InstallFailure.clear();
     if (!machine.Files().FileExists(source)) return -1;
 
     LblQuellDatei.Caption = source;
@@ -43,6 +46,13 @@ int TSetMainForm::InstallFile(const std::string& source, const std::string& targ
     // The routines work on the paths the labels hold.
     const std::string sourcePath = LblQuellDatei.Caption;
     const std::string targetPath = LblZielDatei.Caption;
+
+    // A link put into the target folder would carry the file to another place.
+    const std::string link = TargetLink(targetPath);
+    if (!link.empty()) {
+        InstallFailure = wizard::texts::UnderLinkReason + link;
+        return -2;
+    }
 
     const bool existed = machine.Files().FileExists(targetPath);
     if (lastAnswer != ui::mbAll)
@@ -53,12 +63,30 @@ int TSetMainForm::InstallFile(const std::string& source, const std::string& targ
         machine.System().Sleep(1000);
         return existed ? 1 : 0;
     }
+    NewFileInfo info;
+    int failed = 0;
     if (packed) {
-        if (!UnpackFile(sourcePath, targetPath)) return -3;
-    } else if (CopyFileSafely(sourcePath, targetPath) != 0) {
-        return -2;
+        if (UnpackZlibFile(sourcePath, targetPath, &info) != UnpackStatus::Ok) failed = -3;
+    } else if (CopyFileSafely(sourcePath, targetPath, &info) != 0) {
+        failed = -2;
+    }
+    if (failed) {
+        if (info.systemCode) InstallFailure = machine.System().ErrorText(info.systemCode);
+        return failed;
+    }
+    if (info.atRestart) {
+        RestartNeeded = true;
+        platform::Note(wizard::texts::NoteRestart + targetPath);
     }
     return existed ? 1 : 0;
+}
+
+std::string TSetMainForm::TargetLink(const std::string& path) {
+    if (TestMode) return std::string();
+    std::string above = EditInstallDir.Text;
+    if (!above.empty() && above.back() == '\\') above.pop_back();
+    above = above.substr(0, above.rfind('\\') + 1);
+    return pathrules::FirstLinkBelow(above, path, &linkFreeFolders_);
 }
 
 ui::MsgButton TSetMainForm::AskOverwrite(const std::string& target, const std::string& source) {

@@ -31,6 +31,10 @@ void TSetMainForm::ShowFinishPage() {
     BtnBeenden.Visible = true;
     ActiveControl = &BtnBeenden;
 
+    if (RestartNeeded) {
+        Erfolgsmeldung.Caption += texts::RestartNeeded;
+        Fehlermeldung.Caption += texts::RestartNeeded;
+    }
     const std::vector<std::string> keys = StartEntries(*Script);
     if (!keys.empty()) {
         bool startOffered = false;

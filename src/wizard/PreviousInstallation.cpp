@@ -3,6 +3,8 @@
 
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
+#include "text/AnsiText.h"
+#include "text/Sha256.h"
 #include "wizard/PreviousInstallation.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
@@ -37,6 +39,17 @@ std::string UninstallLogFromCommand(const std::string& command) {
     return command.substr(open + 1, close - open - 1);
 }
 
+std::string RegisteredUninstallLog(const std::string& softwareKey) {
+    if (softwareKey.empty()) return std::string();
+    return UninstallLogFromCommand(ReadUninstallString(softwareKey));
+}
+
+std::string InstallLockName(const std::string& product, const std::string& target) {
+    // A digest: the name may hold no backslash, and a folder's path does.
+    return "QUIBSetup-" +
+           Sha256Hex(AnsiUpperCase(product) + "|" + AnsiUpperCase(target)).substr(0, 32);
+}
+
 }  // namespace wizard
 
 void TSetMainForm::FindPreviousInstallation() {
@@ -45,7 +58,7 @@ void TSetMainForm::FindPreviousInstallation() {
     const std::string keyName = Script->ReadString("Registry", "SoftwareKey", "");
     if (keyName.empty()) return;
 
-    const std::string logPath = wizard::UninstallLogFromCommand(ReadUninstallString(keyName));
+    const std::string logPath = wizard::RegisteredUninstallLog(keyName);
     if (logPath.empty() || !platform::Current().Files().FileExists(logPath)) return;
 
     try {

@@ -9,4 +9,10 @@ namespace wizard {
 // ("uninstaller" "log" gives the log), or the whole value when it holds no quoted part.
 std::string UninstallLogFromCommand(const std::string& command);
 
+// The uninstall log that the product's removal entry names; empty when there is none.
+std::string RegisteredUninstallLog(const std::string& softwareKey);
+
+// The machine lock that lets one installation of a product into a folder run at a time.
+std::string InstallLockName(const std::string& product, const std::string& target);
+
 }  // namespace wizard

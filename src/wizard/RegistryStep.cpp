@@ -87,18 +87,13 @@ void TSetMainForm::RegisterEntries() {
             CreateKey(reg, RootKey::ClassesRoot, typeName + "\\shell\\open\\command")
                 ->WriteString("", Quoted(program) + " " + Quoted("%1"));
 
-            if (WithUninstall) {
-                UninstallLog->WriteString("Registry", "Dateierweiterung", extension);
-                UninstallLog->WriteString("Registry", "Dateityp", oldType);
-                UninstallLog->WriteString("Registry", "Beschreibung", oldDescription);
-                UninstallLog->WriteString("Registry", "Programm", oldCommand);
-                UninstallLog->WriteBool("Registry", "IstNeueErweiterung", !extensionOpened);
-                UninstallLog->WriteBool("Registry", "IstNeuerTyp", typeOpened);
-                UninstallLog->WriteString("Registry", "NeuerTypName", typeName);
-            }
+            if (LogWriter)
+                LogWriter->FileType(extension, oldType, oldDescription, oldCommand,
+                                    !extensionOpened, typeOpened, typeName);
         }
 
-        if (!softwareKey.empty() && WithUninstall) {
+        // Only an uninstaller that is there may be offered for removal.
+        if (!softwareKey.empty() && WithUninstall && !UninstallerMissing) {
             std::unique_ptr<platform::IRegKey> key =
                 CreateKey(reg, RootKey::LocalMachine, UninstallKey + softwareKey);
             const std::string command = Quoted(UninstallerPath) + " " + Quoted(UninstallLogPath);

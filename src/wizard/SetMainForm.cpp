@@ -5,6 +5,7 @@
 #include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
+#include "script/ScriptLimits.h"
 #include "wizard/Texts.h"
 
 TSetMainForm::TSetMainForm() : ui::Form("SetMainForm") {
@@ -41,15 +42,19 @@ void TSetMainForm::FormCreate() {
     Script->FileName = paths::ChangeFileExt(exePath, ".ini");
     ScriptLoaded = false;
     ScriptReadError.clear();
-    if (machine.Files().FileExists(Script->FileName)) {
+    const std::string unheldPath = machine.System().ExecutablePathNotInCodePage();
+    if (!unheldPath.empty()) {
+        // Its look-alike would be another folder, with another product's script.
+        Script->FileName = Utf8ToAnsi(paths::ChangeFileExt(unheldPath, ".ini"));
+        ScriptReadError = wizard::texts::ExeNotInCodePage;
+    } else if (machine.Files().FileExists(Script->FileName)) {
         // A script that cannot be read is reported over the visible form, like a missing one.
-        try {
-            ScriptLoaded = Script->Load();
-        } catch (const platform::PlatformError& error) {
+        ScriptReadError = LoadScript();
+        if (!ScriptReadError.empty()) {
             Script = std::make_unique<TIniList>();
             Script->FileName = paths::ChangeFileExt(exePath, ".ini");
-            ScriptReadError = error.what();
         }
+        ScriptLoaded = ScriptReadError.empty();
     }
 
     UninstallLog = std::make_unique<TIniList>();
@@ -63,6 +68,21 @@ void TSetMainForm::FormCreate() {
     Finished = false;
     FirstPaint = true;
     ConfirmClose = true;
+}
+
+std::string TSetMainForm::LoadScript() {
+    try {
+        if (platform::Current().Files().Open(Script->FileName, platform::OpenMode::Read)->Size() >
+            MaxScriptBytes)
+            return wizard::texts::ScriptTooLarge;
+        Script->Load();
+    } catch (const platform::PlatformError& error) {
+        return error.what();
+    }
+    // Nothing of an empty or binary file would be read; it must not install an empty product.
+    std::vector<std::string> sections;
+    Script->ReadSections(&sections);
+    return sections.empty() ? wizard::texts::ScriptNoSection : std::string();
 }
 
 void TSetMainForm::FormDestroy() {

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "funcs/UninstallLog.h"
 #include "script/IniList.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
@@ -81,6 +83,8 @@ public:
     // ------------------------------------------------------------- state of the run
     std::unique_ptr<TIniList> Script;
     std::unique_ptr<TIniList> UninstallLog;
+    // Keeps UninstallLog on disk as the run goes, vouched for; begun when the target page is left.
+    std::unique_ptr<uninstalllog::Writer> LogWriter;
     // Folders the target page created above the target folder, parents first, with backslash.
     std::vector<std::string> CreatedAboveTarget;
     bool ScriptLoaded = false;
@@ -103,6 +107,14 @@ public:
     wizard::Switches Options;
     // The registry step failed; the closing page does not show it, the exit code does.
     bool RegistryFailed = false;
+    // A file in use is replaced at the next restart; the closing page and the exit code say so.
+    bool RestartNeeded = false;
+    // The uninstaller could not be placed: no removal entry and no uninstall shortcut.
+    bool UninstallerMissing = false;
+    // The target folder was refused for the transcript given with /LOG=: a wrong switch.
+    bool WrongSwitch = false;
+    // Why the last file install failed (the system's reason), for its box and the transcript.
+    std::string InstallFailure;
 
     // ------------------------------------------------------------- form events
     void FormCreate();
@@ -127,6 +139,8 @@ public:
 
     // ------------------------------------------------------------- script and page set-up
     void ParseCommandLine();
+    // Loads Script; the reason when it cannot be read or is no script, else empty.
+    std::string LoadScript();
     void LoadScriptSettings();
     // Whether the information page comes first, from InfoMode, InfoFile and UpdateCase.
     bool InfoPageWanted() const;
@@ -145,8 +159,8 @@ public:
     void BtnSuchenClick();
     std::string BrowseForFolder(int rootId, const std::string& title);
     bool CreateInstallDir();
-    // The log's own section of CreatedAboveTarget, after every documented one.
-    void LogCreatedAboveTarget();
+    // Why the folder (with backslash) cannot be the target, as the box says it; empty when it can.
+    std::string TargetFolderRefusal(const std::string& folder);
 
     // ------------------------------------------------------------- module page
     bool FillModuleLists();
@@ -190,17 +204,27 @@ private:
     void ConnectEvents();
     // Steps of BtnWeiterClick.
     void LeaveTargetPage();
+    // The checks of the target folder before anything is made: the folder rules, the transcript,
+    // one install at a time. False (the box shown) when the page must stay.
+    bool TargetFolderAccepted();
     void StartUninstallLog(bool targetExisted);
+    // Saves the uninstall log (journal: keep appending the copy step's files); a log that
+    // cannot be saved fails the run.
+    void SaveUninstallLog(bool journal, bool final);
     void ShowPageOfStep();
     void RunStepWork();
     // An error escaped a step's work: report it and offer the closing page.
     void StepFailed(const std::string& message);
     void ShowScriptFailure();
     // The copy step's tail: the uninstaller into the target and the Windows folder.
-    void PlaceUninstaller(ui::MsgButton& lastAnswer);
+    bool PlaceUninstaller(ui::MsgButton& lastAnswer);
     // Shared by both install routines: labels, the overwrite question, the result.
     int InstallFile(const std::string& source, const std::string& target, bool packed,
                     ui::MsgButton& lastAnswer);
+    // The first link on the way from the target folder (itself included) to path; empty when
+    // there is none.
+    std::string TargetLink(const std::string& path);
 
     bool finishPageStarted_ = false;
+    std::set<std::string> linkFreeFolders_;
 };

@@ -14,7 +14,7 @@ bool TSetMainForm::CreateShortcuts() {
     namespace texts = wizard::texts;
     platform::Machine& machine = platform::Current();
     platform::IFiles& files = machine.Files();
-    const bool logging = !TestMode && WithUninstall;
+    const bool logging = LogWriter != nullptr;
     const std::string product = LblProgName.Caption;
     const std::string targetDir = EditInstallDir.Text;
 
@@ -39,7 +39,7 @@ bool TSetMainForm::CreateShortcuts() {
             const bool existed = files.DirectoryExists(ProgramGroupDir);
             if (CreateFolder(ProgramGroupDir)) {
                 groupCreated = true;
-                if (logging) UninstallLog->WriteBool("ProgGruppe", ProgramGroupDir, existed);
+                if (logging) LogWriter->Entry("ProgGruppe", ProgramGroupDir, existed);
             } else {
                 result = false;
                 ui::MessageDlg(texts::GroupFailedStart + ProgramGroupDir + texts::FailedEnd,
@@ -68,13 +68,13 @@ bool TSetMainForm::CreateShortcuts() {
                 ui::MessageDlg(texts::ShortcutFailedStart + linkPath + texts::FailedEnd,
                                ui::MsgKind::Error, ui::mbOK);
             } else if (logging) {
-                UninstallLog->WriteBool("ShortCuts", linkFile, existed);
+                LogWriter->Entry("ShortCuts", linkFile, existed);
             }
         }
         ui::App().SetCursor(ui::Cursor::Default);
     }
 
-    if (WithUninstall) {
+    if (WithUninstall && !UninstallerMissing) {
         const std::string folder = groupCreated ? ProgramGroupDir : targetDir;
         const std::string linkFile =
             folder + texts::UninstallLinkPrefix + TrimNameEnd(product) + ".lnk";
@@ -82,7 +82,7 @@ bool TSetMainForm::CreateShortcuts() {
         // A missing uninstall shortcut is no failure of the step: the removal entry remains.
         CreateLink(UninstallerPath, linkFile, product + texts::UninstallLinkDescriptionEnd,
                    UninstallLogPath, "");
-        if (!TestMode) UninstallLog->WriteBool("ShortCuts", linkFile, existed);
+        if (logging) LogWriter->Entry("ShortCuts", linkFile, existed);
     }
     ui::App().ProcessMessages();
 

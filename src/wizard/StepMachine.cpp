@@ -6,6 +6,8 @@
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
 #include "platform/Transcript.h"
+#include "text/AnsiText.h"
+#include "wizard/PreviousInstallation.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
 
@@ -112,11 +114,40 @@ void TSetMainForm::LeaveTargetPage() {
     BtnNo.Visible = false;
     BtnWeiter.Visible = true;
     EditInstallDir.Text = AddBackslash(EditInstallDir.Text);
+    if (!TargetFolderAccepted()) {
+        InstallOK = false;
+        return;
+    }
     const bool targetExisted =
         !EditInstallDir.Text.empty() &&
         platform::Current().Files().DirectoryExists(EditInstallDir.Text);
     InstallOK = CreateInstallDir();
     if (InstallOK && WithUninstall) StartUninstallLog(targetExisted);
+}
+
+bool TSetMainForm::TargetFolderAccepted() {
+    namespace texts = wizard::texts;
+    const std::string& target = EditInstallDir.Text;
+    // An empty text keeps its own error, which the folder creation reports.
+    if (target.empty()) return true;
+    std::string refusal = TargetFolderRefusal(target);
+    const std::string logPath =
+        target + paths::ChangeFileExt(paths::ExtractFileName(UninstallerSource), ".ini");
+    if (refusal.empty() && WithUninstall && !Options.logFile.empty() &&
+        AnsiUpperCase(Options.logFile) == AnsiUpperCase(logPath)) {
+        // The transcript would take the uninstall log's place, and nothing could remove the
+        // product: the switch is wrong.
+        refusal = texts::TargetRefusedStart + target + texts::TargetIsTranscript;
+        WrongSwitch = true;
+    }
+    if (refusal.empty() && !TestMode &&
+        !platform::Current().System().HoldMachineLock(
+            wizard::InstallLockName(LblProgName.Caption, target)))
+        refusal = texts::InstallRunningStart + LblProgName.Caption + texts::InstallRunningMiddle +
+                  target + texts::InstallRunningEnd;
+    if (refusal.empty()) return true;
+    ui::MessageDlg(refusal, ui::MsgKind::Error, ui::mbOK);
+    return false;
 }
 
 void TSetMainForm::StartUninstallLog(bool targetExisted) {
@@ -125,11 +156,29 @@ void TSetMainForm::StartUninstallLog(bool targetExisted) {
     UninstallerPath = GetWindowsDir() + UninstallerFileName;
     if (TestMode) return;
 
-    std::vector<std::string> sections;
-    UninstallLog->ReadSections(&sections);
-    for (const std::string& section : sections) UninstallLog->EraseSection(section);
-    UninstallLog->WriteString("Programm", "Name", LblProgName.Caption);
-    UninstallLog->WriteBool("Ordner", EditInstallDir.Text, targetExisted);
+    LogWriter = std::make_unique<uninstalllog::Writer>(*UninstallLog);
+    LogWriter->Begin(UninstallLogPath, LblProgName.Caption, EditInstallDir.Text, targetExisted,
+                     wizard::RegisteredUninstallLog(Script->ReadString("Registry", "SoftwareKey", "")));
+    LogWriter->AboveTarget(CreatedAboveTarget);
+}
+
+void TSetMainForm::SaveUninstallLog(bool journal, bool final) {
+    if (!LogWriter || !LogWriter->Begun()) return;
+    try {
+        if (journal)
+            LogWriter->StartJournal();
+        else
+            LogWriter->Save(final);
+        platform::Note(wizard::texts::NoteLogSaved + UninstallLogPath);
+    } catch (const platform::PlatformError& error) {
+        platform::NoteCaughtError("Deinstallationsprotokoll");
+        // Once is enough: a full disk fails every later save too.
+        if (InstallOK)
+            ui::MessageDlg(wizard::texts::LogSaveFailedStart + UninstallLogPath +
+                               wizard::texts::LogSaveFailedEnd + error.what(),
+                           ui::MsgKind::Error, ui::mbOK);
+        InstallOK = false;
+    }
 }
 
 void TSetMainForm::ShowPageOfStep() {
@@ -148,20 +197,20 @@ void TSetMainForm::RunStepWork() {
         PanelAuswahl.Visible = false;
         PanelKopieren.Visible = true;
     }
+    // The log is kept on disk from the first file on: a run that is killed or cancelled later
+    // can still be removed.
     if (WizardStep == 2) {
+        SaveUninstallLog(true, false);
         if (!CopyFiles()) InstallOK = false;
+        SaveUninstallLog(false, false);
     }
     if (WizardStep == 3) {
         if (!CreateShortcuts()) InstallOK = false;
         if (!TestMode) RegisterEntries();
+        SaveUninstallLog(false, false);
     }
     if (WizardStep == 4) {
-        if (!TestMode) {
-            if (WithUninstall) LogCreatedAboveTarget();
-            // Save writes nothing without a file name, that is with uninstall support off.
-            UninstallLog->FileName = UninstallLogPath;
-            UninstallLog->Save();
-        }
+        SaveUninstallLog(false, true);
         ShowFinishPage();
     }
 }

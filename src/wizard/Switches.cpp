@@ -36,8 +36,9 @@ Switches ParseSwitches(const std::vector<std::string>& args) {
     namespace t = texts;
     Switches s;
     bool unattendedSwitch = false;
-    std::string stray;
-    for (const std::string& arg : args) {
+    std::string stray, lateTest;
+    for (size_t index = 0; index < args.size(); ++index) {
+        const std::string& arg = args[index];
         if (arg.empty() || (arg[0] != '/' && arg[0] != '-')) {
             if (stray.empty()) stray = arg.empty() ? std::string("\"\"") : arg;
             continue;
@@ -53,6 +54,8 @@ Switches ParseSwitches(const std::vector<std::string>& args) {
         };
         if (name == "TEST" || name == "N") {
             if (hasValue && s.error.empty()) s.error = t::SwitchNoValue + arg;
+            // Test mode counts only as the first argument: elsewhere it would install for real.
+            if (name == "TEST" && index > 0 && lateTest.empty()) lateTest = arg;
             continue;
         }
         unattendedSwitch = true;
@@ -77,6 +80,8 @@ Switches ParseSwitches(const std::vector<std::string>& args) {
         }
     }
     if (unattendedSwitch && !stray.empty() && s.error.empty()) s.error = t::SwitchStray + stray;
+    if (unattendedSwitch && !lateTest.empty() && s.error.empty())
+        s.error = t::SwitchTestNotFirst + lateTest;
     return s;
 }
 

@@ -18,6 +18,7 @@ enum ExitCode : int {
     ExitCancelled = 2,
     ExitNoScript = 3,
     ExitWrongSwitch = 4,
+    ExitRestartNeeded = 5,  // installed without failure; files in use are replaced at the restart
 };
 
 struct Switches {

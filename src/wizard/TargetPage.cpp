@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "funcs/PathRules.h"
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
 #include "wizard/ForceDirectories.h"
@@ -45,10 +46,14 @@ bool TSetMainForm::CreateInstallDir() {
     return false;
 }
 
-void TSetMainForm::LogCreatedAboveTarget() {
-    // Not a documented section: readers of the documented layout pass over it, and a run that
-    // created nothing above the target leaves the log exactly as documented. The uninstaller
-    // reads the same name.
-    for (const std::string& folder : CreatedAboveTarget)
-        UninstallLog->WriteBool("ObereOrdner", folder, false);
+std::string TSetMainForm::TargetFolderRefusal(const std::string& folder) {
+    namespace texts = wizard::texts;
+    const char* reason = nullptr;
+    switch (pathrules::CheckTargetFolder(folder, pathrules::MachineFolders())) {
+    case pathrules::TargetFault::None: return std::string();
+    case pathrules::TargetFault::NotCleanPath: reason = texts::TargetNotCleanPath; break;
+    case pathrules::TargetFault::Protected: reason = texts::TargetProtected; break;
+    case pathrules::TargetFault::Link: reason = texts::TargetIsLink; break;
+    }
+    return texts::TargetRefusedStart + folder + reason;
 }

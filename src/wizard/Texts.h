@@ -42,6 +42,25 @@ inline constexpr const char* InstallDirFailedStart = "Das Installationsverzeichn
 inline constexpr const char* InstallDirFailedEnd =
     "\" kann nicht erstellt werden. Die Installation wird deshalb abgebrochen.";
 inline constexpr const char* DirCannotBeCreated = "Das Verzeichnis kann nicht erstellt werden";
+// Ours: a folder the uninstaller could never clean up, refused before anything is made.
+inline constexpr const char* TargetRefusedStart = "In das Verzeichnis \"";
+inline constexpr const char* TargetNotCleanPath =
+    "\" kann nicht installiert werden: es ist kein vollst\xE4" "ndiger Pfad mit Laufwerk, oder "
+    "es enth\xE4" "lt unzul\xE4" "ssige Namensteile (etwa \"..\").";
+inline constexpr const char* TargetProtected =
+    "\" kann nicht installiert werden: es ist ein Laufwerk, ein Ordner von Windows oder "
+    "enth\xE4" "lt einen solchen. Bitte w\xE4" "hlen Sie einen eigenen Ordner f\xFC" "r das "
+    "Programm.";
+inline constexpr const char* TargetIsLink =
+    "\" kann nicht installiert werden: es ist eine Verkn\xFC" "pfung (Link) auf einen anderen "
+    "Ort.";
+inline constexpr const char* TargetIsTranscript =
+    "\" kann nicht installiert werden: sein Deinstallationsprotokoll ist die mit /LOG= "
+    "angegebene Datei.";
+inline constexpr const char* InstallRunningStart = "Das Programm \"";
+inline constexpr const char* InstallRunningMiddle = "\" wird gerade von einer anderen Installation in \"";
+inline constexpr const char* InstallRunningEnd =
+    "\" installiert. Bitte warten Sie, bis diese beendet ist.";
 
 // ------------------------------------------------------------------ module page
 inline constexpr const char* Label1 = "Nicht installieren :";
@@ -78,6 +97,14 @@ inline constexpr const char* NotFoundEnd = " wurde nicht gefunden!";
 inline constexpr const char* NotCopiedEnd = " konnte nicht kopiert werden!";
 inline constexpr const char* UnpackFailedStart = "Probleme beim Entpacken der Datei ";
 inline constexpr const char* UnpackFailedEnd = "!";
+// Ours: the system's reason, after a file's error box text.
+inline constexpr const char* ReasonStart = "\r\n\r\n";
+inline constexpr const char* UnderLinkReason = "Der Ordner liegt hinter einer Verkn\xFC" "pfung (Link): ";
+inline constexpr const char* UninstallerMissing =
+    "Das Deinstallationsprogramm konnte nicht installiert werden. Es werden kein Eintrag in der "
+    "Softwareliste und keine Verkn\xFC" "pfung zum Entfernen angelegt.";
+inline constexpr const char* LogSaveFailedStart = "Das Deinstallationsprotokoll \"";
+inline constexpr const char* LogSaveFailedEnd = "\" konnte nicht gespeichert werden: ";
 
 // Overwrite question: "Soll die existierende Datei" CR LF, target " vom " time CR CR LF, ...
 inline constexpr const char* OverwriteStart = "Soll die existierende Datei\r\n";
@@ -161,6 +188,10 @@ inline constexpr const char* ErfolgsmeldungStartOnly =
 inline constexpr const char* FehlermeldungStartOnly =
     "W\xE4" "hrend der Installation sind Fehler aufgetreten! Klicken Sie auf die "
     "[&Beenden]-Taste, um die Installation abzuschlie\xDF" "en.";
+// Ours: after the closing page's text when a file in use is replaced at the next restart.
+inline constexpr const char* RestartNeeded =
+    " Einige Dateien werden erst beim n\xE4" "chsten Neustart ersetzt: bitte starten Sie den "
+    "Computer neu, bevor Sie das Programm benutzen.";
 inline constexpr const char* OpenFailedStart = "Die Datei \"";
 inline constexpr const char* OpenFailedEnd = "\" konnte nicht ge\xF6" "ffnet werden";
 
@@ -176,6 +207,17 @@ inline constexpr const char* SwitchUnknownModule = "Unbekanntes Modul in /MODULE
 inline constexpr const char* SwitchNoModules =
     "Dieses Setup bietet keine Auswahl von Modulen; /MODULES= ist hier nicht m\xF6" "glich.";
 inline constexpr const char* SwitchLogFailed = "Das Protokoll kann nicht angelegt werden: ";
+inline constexpr const char* SwitchTestNotFirst = "/TEST muss das erste Argument sein: ";
+inline constexpr const char* SwitchNotInCodePage =
+    "Dieses Argument enth\xE4" "lt Zeichen, die der Zeichensatz von Windows nicht darstellen "
+    "kann: ";
+inline constexpr const char* ExeNotInCodePage =
+    "Der Ordner des Installationsprogramms enth\xE4" "lt Zeichen, die der Zeichensatz von Windows "
+    "nicht darstellen kann";
+inline constexpr const char* ScriptTooLarge = "Die Datei ist gr\xF6" "\xDF" "er als 16 MiB.";
+inline constexpr const char* ScriptNoSection =
+    "Die Datei enth\xE4" "lt keinen Abschnitt (etwa [ProgInfos]); sie ist leer oder kein "
+    "Installationsscript.";
 inline constexpr const char* SwitchHelp =
     "Aufruf: Setup.exe [/SILENT] [/DIR=Ordner] [/MODULES=a,b] [/LOG=Datei] [/FORCE]\r\n"
     "\r\n"
@@ -193,7 +235,8 @@ inline constexpr const char* SwitchHelp =
     "1\tinstalliert, mit Fehlern\r\n"
     "2\tabgebrochen oder abgelehnt\r\n"
     "3\tInstallationsscript fehlt oder ist nicht lesbar\r\n"
-    "4\tfalscher Schalter oder Wert";
+    "4\tfalscher Schalter oder Wert\r\n"
+    "5\tinstalliert, Neustart n\xF6" "tig";
 
 // The transcript's words.
 inline constexpr const char* NoteSwitches = "Schalter:";
@@ -203,6 +246,8 @@ inline constexpr const char* NotePages[] = {"Information", "Zielordner", "Module
 inline constexpr const char* NoteFile = "Datei ";
 inline constexpr const char* NoteFolderMade = "Ordner angelegt: ";
 inline constexpr const char* NoteFolderFailed = "Ordner nicht angelegt: ";
+inline constexpr const char* NoteRestart = "beim Neustart ersetzt: ";
+inline constexpr const char* NoteLogSaved = "Deinstallationsprotokoll gespeichert: ";
 inline constexpr const char* NoteUninstallerCopyFailed =
     "Deinstallationsprogramm nicht in den Windows-Ordner kopiert: ";
 inline constexpr const char* NoteLink = "Verkn\xFC" "pfung ";
@@ -211,6 +256,7 @@ inline constexpr const char* NoteSystemError = ", Systemfehler ";
 inline constexpr const char* NoteOutcome = "Ergebnis: ";
 inline constexpr const char* NoteOutcomes[] = {
     "installiert", "installiert, mit Fehlern", "abgebrochen oder abgelehnt",
-    "Installationsscript fehlt oder ist nicht lesbar", "falscher Schalter oder Wert"};
+    "Installationsscript fehlt oder ist nicht lesbar", "falscher Schalter oder Wert",
+    "installiert, Neustart n\xF6" "tig"};
 
 }  // namespace wizard::texts

@@ -42,8 +42,10 @@ int TSetMainForm::RunUnattended() {
 
 int TSetMainForm::ExitCode() const {
     if (!ScriptLoaded) return wizard::ExitNoScript;
+    if (!finishPageStarted_ && WrongSwitch) return wizard::ExitWrongSwitch;
     if (!finishPageStarted_ || ui::App().CancelAnswered()) return wizard::ExitCancelled;
-    return InstallOK && !RegistryFailed ? wizard::ExitInstalled : wizard::ExitInstalledWithFailures;
+    if (!InstallOK || RegistryFailed) return wizard::ExitInstalledWithFailures;
+    return RestartNeeded ? wizard::ExitRestartNeeded : wizard::ExitInstalled;
 }
 
 namespace wizard {
@@ -73,6 +75,9 @@ int RunWithSwitches(ui::Application& app, const std::vector<std::string>& args,
     platform::Note(line);
 
     if (!switches.error.empty()) return refuse(switches.error);
+    // A look-alike would install into another folder than the one asked for.
+    const std::string unheld = platform::Current().System().ArgumentNotInCodePage();
+    if (!unheld.empty()) return refuse(t::SwitchNotInCodePage + Utf8ToAnsi(unheld));
     if (switches.help) {
         console(HelpText());
         ui::MessageDlg(HelpText(), ui::MsgKind::Information, ui::mbOK);
@@ -85,6 +90,11 @@ int RunWithSwitches(ui::Application& app, const std::vector<std::string>& args,
     if (form->ScriptLoaded) {
         const std::string modulesError = form->CheckChosenModules();
         if (!modulesError.empty()) return refuse(modulesError);
+        // A folder given on the command line is checked before anything is made.
+        if (switches.hasDir) {
+            const std::string refusal = form->TargetFolderRefusal(AddBackslash(switches.dir));
+            if (!refusal.empty()) return refuse(refusal);
+        }
     }
     if (switches.silent)
         ui::Dispatch([&] { form->RunUnattended(); });

@@ -39,9 +39,15 @@ std::map<std::string, std::string> FileSnapshot(platform::sim::SimMachine& machi
 
 class UninstallTest : public WizardTest {
 protected:
-    uninstall::Plan PlanOf(const std::string& text, const std::string& logPath = LogPath) {
-        TIniList log;
-        log.SetText(text);
+    // The plan of a log that its record vouches for, up to `vouchedText` when given.
+    uninstall::Plan PlanOf(const std::string& text, const std::string& logPath = LogPath,
+                           const std::string* vouchedText = nullptr) {
+        uninstalllog::ReadLog log;
+        log.whole.SetText(text);
+        log.vouched.SetText(vouchedText ? *vouchedText : text);
+        log.trust = !vouchedText                ? uninstalllog::Trust::Vouched
+                    : vouchedText->empty()      ? uninstalllog::Trust::None
+                                                : uninstalllog::Trust::Partly;
         return uninstall::BuildPlan(log, logPath, uninstall::MachineFolders());
     }
 };
@@ -298,6 +304,13 @@ TEST_F(UninstallTest, RulesAndRefusalsByLog) {
          {},
          nullptr},
         {"RelativeTarget", head + "Kasse\\=0\r\n", "[Ordner] Kasse\\", {}, {}, nullptr},
+        // Another folder than its own: it would remove that folder's files.
+        {"TargetNotTheLogsFolder",
+         head + "C:\\Programme\\Anders\\=0\r\n\r\n[Dateien]\r\nC:\\Programme\\Anders\\a.exe=0\r\n",
+         "[Ordner] C:\\Programme\\Anders\\ ist nicht der Ordner",
+         {},
+         {},
+         nullptr},
         {"ShortcutOutsideItsPlaces",
          head + Target + "=0\r\n\r\n[ShortCuts]\r\nC:\\WINDOWS\\Kasse.lnk=0\r\n",
          "[ShortCuts] C:\\WINDOWS\\Kasse.lnk",
@@ -353,7 +366,6 @@ TEST_F(UninstallTest, RulesAndRefusalsByLog) {
         machine->PutFile("C:\\WINDOWS\\win.ini", "[windows]");
         machine->PutFile(shared, "MZ");
         if (c.locked) machine->SetLocked(Target + c.locked);
-        machine->PutFile(LogPath, c.log);
         for (const char* name : {"Kasse.lnk", "Hilfe.lnk"}) machine->PutFile(Group + name, "L");
         machine->PutFile(Desktop + "Kasse.lnk", "L");
         platform::sim::SimRegistry& reg = machine->Reg();
@@ -365,17 +377,22 @@ TEST_F(UninstallTest, RulesAndRefusalsByLog) {
         reg.SetString(RootKey::LocalMachine,
                       "software\\microsoft\\windows\\currentversion\\uninstall\\Kassenbuch",
                       "UninstallString", "\"C:\\WINDOWS\\QUIBUninstall.exe\" \"" + LogPath + "\"");
-        const auto filesBefore = FileSnapshot(*machine);
+        // The log lies in the target folder it names; the record that vouches for it goes with it.
+        const std::string logPath =
+            c.log.find(deep + "=") != std::string::npos ? deep + "QUIBUninstall.ini" : LogPath;
         const std::string registryBefore = reg.Dump();
+        uninstalllog::SaveVouched(logPath, c.log);
+        const auto filesBefore = FileSnapshot(*machine);
 
-        const uninstall::Plan plan = uninstall::PlanFromFile(LogPath, uninstall::MachineFolders());
+        const uninstall::Plan plan = uninstall::PlanFromFile(logPath, uninstall::MachineFolders());
         if (c.refusedEntry) {
+            const std::string registryWithLog = reg.Dump();
             EXPECT_FALSE(plan.ok);
             EXPECT_TRUE(plan.actions.empty());
             EXPECT_NE(plan.error.find(c.refusedEntry), std::string::npos) << plan.error;
             EXPECT_EQ(uninstall::Execute(plan).outcomes.size(), 0u);
             EXPECT_EQ(FileSnapshot(*machine), filesBefore);
-            EXPECT_EQ(reg.Dump(), registryBefore);
+            EXPECT_EQ(reg.Dump(), registryWithLog);
             continue;
         }
         ASSERT_TRUE(plan.ok) << plan.error;

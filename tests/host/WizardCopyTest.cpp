@@ -4,6 +4,7 @@
 
 #include "WizardFixture.h"
 #include "funcs/Unpack.h"
+#include "platform/sim/SimFiles.h"
 #include "platform/sim/SimMachine.h"
 
 namespace {
@@ -144,6 +145,8 @@ TEST_F(WizardCopyTest, DisketteSectionsWhenDateienIsEmpty) {
         machine->Files().RemoveFile(target + "b.txt");
         machine->Files().RemoveFile(target + "c.txt");
         machine->Files().RemoveFile(target + "QUIBUninstall.exe");
+        // A log left by the case before would hand its files on to this one.
+        machine->Files().RemoveFile(target + "QUIBUninstall.ini");
         std::string script = KasseScript("", c.sections);
         script.erase(script.find("[Dateien]"), std::string("[Dateien]\r\nKasse.exe=\r\n\r\n").size());
         RunToCopyPage(script);
@@ -285,10 +288,10 @@ TEST_F(WizardCopyTest, FailuresGiveTheirBoxAndLeaveTheTargetAlone) {
         {"no end checksum", good.substr(0, good.size() - 2), "Probleme beim Entpacken der Datei Prog.exe_!", false, false},
         {"empty", std::string("\0", 0), "Probleme beim Entpacken der Datei Prog.exe_!", false, false},
         {"not zlib", "PK\x03\x04 this is a zip archive", "Probleme beim Entpacken der Datei Prog.exe_!", false, false},
-        {"read-only target", good, "Probleme beim Entpacken der Datei Prog.exe_!", true, false},
-        {"locked target", good, "Probleme beim Entpacken der Datei Prog.exe_!", false, true},
-        {"plain, read-only target", "", "Die Datei Prog.exe konnte nicht kopiert werden!", true, false},
-        {"plain, locked target", "", "Die Datei Prog.exe konnte nicht kopiert werden!", false, true},
+        {"read-only target", good,
+         "Probleme beim Entpacken der Datei Prog.exe_!\r\n\r\nAccess is denied.", true, false},
+        {"plain, read-only target", "",
+         "Die Datei Prog.exe konnte nicht kopiert werden!\r\n\r\nAccess is denied.", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,8 +343,10 @@ TEST_F(WizardCopyTest, SourceThatVanishesWhileBeingInstalled) {
         if (form && form->LblQuellDatei.Caption == "C:\\CD\\Prog.exe")
             machine->Files().RemoveFile("C:\\CD\\Prog.exe");
     };
-    Box(MsgKind::Error, "Die Datei Prog.exe konnte nicht kopiert werden!", ui::mbOK | ui::mbCancel,
-        ui::mbOK);
+    Box(MsgKind::Error,
+        "Die Datei Prog.exe konnte nicht kopiert werden!\r\n\r\nThe system cannot find the "
+        "file specified.",
+        ui::mbOK | ui::mbCancel, ui::mbOK);
     RunToCopyPage(script);
     EXPECT_FALSE(machine->Files().FileExists(target + "Prog.exe"));
     EXPECT_TRUE(machine->Files().FileExists(target + "Kasse.exe"));
@@ -352,8 +357,10 @@ TEST_F(WizardCopyTest, TargetFolderThatCannotBeCreatedFailsItsFiles) {
     script.insert(script.find("Kasse.exe=\r\n"), "Prog.exe=Q:\\Nirgends\r\nAuch.exe=@@UNBEKANNT@@\r\n");
     machine->PutFile("C:\\CD\\Prog.exe", "p");
     machine->PutFile("C:\\CD\\Auch.exe", "a");
-    Box(MsgKind::Error, "Die Datei Prog.exe konnte nicht kopiert werden!", ui::mbOK | ui::mbCancel,
-        ui::mbOK);
+    Box(MsgKind::Error,
+        "Die Datei Prog.exe konnte nicht kopiert werden!\r\n\r\nThe system cannot find the "
+        "path specified.",
+        ui::mbOK | ui::mbCancel, ui::mbOK);
     RunToCopyPage(script);
     EXPECT_EQ(ShownResult(), "MsgKopierenFehler");
     EXPECT_TRUE(machine->Files().FileExists(target + "Kasse.exe"));
@@ -477,9 +484,11 @@ TEST_F(WizardCopyTest, FailedFolderLeavesNothingBehind) {
     machine->Files().CreateFolder("C:\\Alt");
     Start(KasseScript());
     Paint();
-    form->EditInstallDir.Text = "C:\\Alt\\Neu\\Tiefer\\A|B\\Kasse";
+    // A name longer than a folder's name may be fails three levels down.
+    const std::string deep = "C:\\Alt\\Neu\\Tiefer\\" + std::string(300, 'x') + "\\Kasse";
+    form->EditInstallDir.Text = deep;
     Box(MsgKind::Error,
-        "Das Installationsverzeichnis \"C:\\Alt\\Neu\\Tiefer\\A|B\\Kasse\\\" kann nicht erstellt "
+        "Das Installationsverzeichnis \"" + deep + "\\\" kann nicht erstellt "
         "werden. Die Installation wird deshalb abgebrochen.",
         ui::mbOK, ui::mbOK);
     Weiter();
@@ -494,8 +503,10 @@ TEST_F(WizardCopyTest, FailedFolderLeavesNothingBehind) {
     FreshMachine();
     script.insert(script.find("Kasse.exe=\r\n"), "Prog.exe=@@INSTDIR@@Daten\\Neu\\A|B\r\n");
     machine->PutFile("C:\\CD\\Prog.exe", "p");
-    Box(MsgKind::Error, "Die Datei Prog.exe konnte nicht kopiert werden!", ui::mbOK | ui::mbCancel,
-        ui::mbOK);
+    Box(MsgKind::Error,
+        "Die Datei Prog.exe konnte nicht kopiert werden!\r\n\r\n" +
+            platform::sim::SystemMessage(platform::ERR_INVALID_NAME),
+        ui::mbOK | ui::mbCancel, ui::mbOK);
     RunToCopyPage(script);
     EXPECT_FALSE(machine->Files().DirectoryExists(target + "Daten"));
     EXPECT_TRUE(machine->Files().FileExists(target + "Kasse.exe"));

@@ -36,7 +36,6 @@ TEST_F(WizardPagesTest, TargetFolderTexts) {
         bool exists;
     } cases[] = {
         {"C:\\Neu\\A\\B", {}, "C:\\Neu\\A\\B\\", true},
-        {"C:", {}, "C:\\", true},
         {"C:\\Test\\Kasse", {"/TEST"}, "C:\\Test\\Kasse\\", false},
     };
     for (const auto& c : cases) {

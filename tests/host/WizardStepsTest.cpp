@@ -2,6 +2,7 @@
 // and what happens when a script or a step's work fails.
 #include "WizardFixture.h"
 
+#include "platform/sim/SimFiles.h"
 #include "text/AnsiText.h"
 
 namespace {
@@ -80,36 +81,51 @@ TEST_F(WizardStepsTest, FolderThatCannotBeCreatedKeepsTheTargetPage) {
     EXPECT_EQ(UninstallerPath, "C:\\WINDOWS\\QUIBUninstall.exe");
 }
 
-TEST_F(WizardStepsTest, TargetFolderWithoutFolderPartIsAnErrorAndStays) {
+// Folders the uninstaller could never clean up are refused before anything is made, and the
+// wizard stays on the page.
+TEST_F(WizardStepsTest, RefusedTargetFoldersStayOnThePage) {
+    namespace t = wizard::texts;
     const struct {
         const char* typed;
-        std::string box;
+        const char* reason;  // null: the creation's own error box
     } cases[] = {
-        // Empty, or a relative name whose parents run out into an empty text.
-        {"", wizard::texts::DirCannotBeCreated},
-        {"Kasse", wizard::texts::DirCannotBeCreated},
-        {"Daten\\Kasse", wizard::texts::DirCannotBeCreated},
-        // Two characters are taken for a drive: nothing is created, and the wizard says so.
-        {"AB",
-         "Das Installationsverzeichnis \"AB\\\" kann nicht erstellt werden. "
-         "Die Installation wird deshalb abgebrochen."},
+        {"", nullptr},
+        {"Kasse", t::TargetNotCleanPath},
+        {"Daten\\Kasse", t::TargetNotCleanPath},
+        {"AB", t::TargetNotCleanPath},
+        {"\\\\server\\share\\Kasse", t::TargetNotCleanPath},
+        {"C:\\Kasse\\..\\Anders", t::TargetNotCleanPath},
+        {"C:\\Kasse\\.", t::TargetNotCleanPath},
+        {"C:", t::TargetProtected},
+        {"C:\\", t::TargetProtected},
+        {"c:\\windows", t::TargetProtected},
+        {"C:\\WINDOWS\\system32", t::TargetProtected},
+        {"C:\\Programme", t::TargetProtected},
+        {"C:\\Dokumente und Einstellungen", t::TargetProtected},
+        {"C:\\Dokumente und Einstellungen\\Benutzer\\Desktop", t::TargetProtected},
+        {"C:\\Verweis", t::TargetIsLink},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         ResetRunState();
         FreshMachine();
+        machine->Files().CreateFolder("C:\\Ziel");
+        machine->MakeLink("C:\\Verweis", "C:\\Ziel");
         Start(KasseScript());
         Paint();
         form->EditInstallDir.Text = c.typed;
-        Box(MsgKind::Error, c.box, ui::mbOK, ui::mbOK);
+        Box(MsgKind::Error,
+            c.reason ? t::TargetRefusedStart + AddBackslash(c.typed) + c.reason
+                     : std::string(t::DirCannotBeCreated),
+            ui::mbOK, ui::mbOK);
         Weiter();
         EXPECT_EQ(WizardStep, 0);
         EXPECT_EQ(ShownPages(), "PanelVerzWahl");
         EXPECT_EQ(UninstallLogPath, "");
         EXPECT_FALSE(form->Busy);
-        EXPECT_FALSE(machine->Files().DirectoryExists("C:\\Kasse"));
-        EXPECT_FALSE(machine->Files().DirectoryExists("C:\\Daten"));
-        EXPECT_FALSE(machine->Files().DirectoryExists("C:\\AB"));
+        for (const char* folder : {"C:\\Kasse", "C:\\Anders", "C:\\Daten", "C:\\AB"})
+            EXPECT_FALSE(machine->Files().DirectoryExists(folder)) << folder;
+        EXPECT_FALSE(machine->Files().FileExists("C:\\Ziel\\QUIBUninstall.ini"));
     }
 }
 
@@ -299,23 +315,18 @@ TEST_F(WizardStepsTest, PressDuringAStepsWorkStartsNothing) {
     EXPECT_EQ(WizardStep, 3);
 }
 
-TEST_F(WizardStepsTest, LogThatCannotBeWrittenStillEndsOnTheClosingPage) {
-    // A folder where the log file should go makes writing it fail.
+TEST_F(WizardStepsTest, LogThatCannotBeWrittenFailsTheRunAndEndsOnTheClosingPage) {
+    // A folder where the log file should go makes writing it fail, from the first save on.
     const std::string logPath = "C:\\Programme\\Kasse\\QUIBUninstall.ini";
     machine->Files().CreateFolderTree(logPath);
-    std::string reason;
-    try {
-        platform::WriteWholeFile(machine->Files(), logPath, "x");
-    } catch (const platform::PlatformError& error) {
-        reason = error.what();
-    }
-    ASSERT_FALSE(reason.empty());
-
     Start(KasseScript());
     Paint();
+    Box(MsgKind::Error,
+        "Das Deinstallationsprotokoll \"" + logPath + "\" konnte nicht gespeichert werden: " +
+            platform::sim::SystemMessage(platform::ERR_ACCESS_DENIED),
+        ui::mbOK, ui::mbOK);
     Weiter();
     Weiter();
-    Box(MsgKind::Error, reason, ui::mbOK, ui::mbOK);
     Weiter();
     EXPECT_EQ(WizardStep, 4);
     EXPECT_FALSE(InstallOK);
@@ -324,6 +335,7 @@ TEST_F(WizardStepsTest, LogThatCannotBeWrittenStillEndsOnTheClosingPage) {
     EXPECT_EQ(ShownButtons(), "BtnBeenden BtnCancel");
     Press(form->BtnBeenden);
     EXPECT_TRUE(form->Closed());
+    EXPECT_EQ(form->ExitCode(), wizard::ExitInstalledWithFailures);
 }
 
 // Files whose Open fails for one path, as an unreadable file does.
@@ -342,6 +354,8 @@ public:
     }
     bool RemoveFile(const std::string& p) override { return inner_.RemoveFile(p); }
     bool RemoveFolder(const std::string& p) override { return inner_.RemoveFolder(p); }
+    bool IsLink(const std::string& p) override { return inner_.IsLink(p); }
+    bool IsReadOnly(const std::string& p) override { return inner_.IsReadOnly(p); }
     std::unique_ptr<platform::IFileStream> Open(const std::string& p, platform::OpenMode m) override {
         if (AnsiUpperCase(p) == AnsiUpperCase(path_))
             throw platform::PlatformError("Zugriff verweigert", platform::ERR_ACCESS_DENIED);

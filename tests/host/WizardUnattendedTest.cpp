@@ -114,7 +114,7 @@ TEST_F(WizardUnattendedTest, BoxesAreAnsweredByRule) {
         {"a file that cannot be unpacked: the error box takes OK, the run goes on",
          [](auto& m) { m.PutFile("C:\\CD\\Daten.da_", "kein zlib"); },
          AddLines(ModuleScript, "Dateien", "Daten.da_@1=\r\n"), {}, 1,
-         {"Datei C:\\CD\\Daten.da_ -> C:\\Programme\\Kasse\\: -3", "[OK/Abbrechen]",
+         {"Datei C:\\CD\\Daten.da_ -> C:\\Programme\\Kasse\\Daten.da: -3", "[OK/Abbrechen]",
           "-> OK (Standard", "Ergebnis: 1 installiert, mit Fehlern"}},
         {"information page counts as accepted",
          [](auto& m) { m.PutFile("C:\\CD\\Info.txt", "Lizenz"); },

@@ -74,7 +74,7 @@ public:
     }
     void Write(const void* data, size_t count) override {
         if (!writer_) throw PlatformError(SystemMessage(ERR_ACCESS_DENIED), ERR_ACCESS_DENIED);
-        if (std::fwrite(data, 1, count, file_) != count)
+        if (!table_->Take(count) || std::fwrite(data, 1, count, file_) != count)
             throw PlatformError(SystemMessage(ERR_DISK_FULL), ERR_DISK_FULL);
     }
     uint64_t Size() override {
@@ -378,6 +378,9 @@ uint32_t SimFiles::CopyFileTo(const std::string& from, const std::string& to, bo
         return ERR_FILE_EXISTS;
     if (uint32_t code = CheckWritable(target)) return code;
 
+    struct stat st {};
+    if (stat(source.host.c_str(), &st) == 0 && !open_->Take(static_cast<unsigned long long>(st.st_size)))
+        return ERR_DISK_FULL;  // the system's copy leaves no part of the file behind
     const bool copied = HostCopyFile(source.host, target.host);
     Changed(target.host, copied || HostIsFile(target.host) ? S_IFREG : 0);
     if (!copied) return ERR_DISK_FULL;
@@ -425,10 +428,35 @@ bool SimFiles::RemoveFileAtRestart(const std::string& path) {
     return true;
 }
 
+bool SimFiles::ReplaceAtRestart(const std::string& from, const std::string& to) {
+    ResolvedPath r = Resolve(from);
+    if (r.error || !IsFile(r)) return false;
+    replacementsAtRestart_.push_back(from + ">" + to);
+    return true;
+}
+
+bool SimFiles::IsLink(const std::string& path) {
+    ResolvedPath r = Resolve(path);
+    struct stat st {};
+    if (r.error || r.isRoot) return false;
+    std::string host = r.host;
+    while (host.size() > 1 && host.back() == '/') host.pop_back();
+    return lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+void SimFiles::MakeLink(const std::string& linkPath, const std::string& targetPath) {
+    ResolvedPath link = Resolve(linkPath), target = Resolve(targetPath);
+    if (link.error || target.error || symlink(target.host.c_str(), link.host.c_str()) != 0)
+        throw PlatformError("cannot make a link at " + linkPath, ERR_ACCESS_DENIED);
+    Forget();
+}
+
 bool SimFiles::RemoveFolder(const std::string& path) {
     ResolvedPath r = Resolve(path);
     if (r.error || r.isRoot || !IsDir(r)) return false;
-    const bool removed = rmdir(r.host.c_str()) == 0;
+    // Removing a junction takes the link away, never what it points to.
+    const bool removed =
+        IsLink(path) ? unlink(r.host.c_str()) == 0 : rmdir(r.host.c_str()) == 0;
     if (removed) Changed(r.host, 0);
     return removed;
 }
@@ -448,7 +476,7 @@ std::unique_ptr<IFileStream> SimFiles::Open(const std::string& path, OpenMode mo
         return std::make_unique<HostStream>(file, open_, r.host, false);
     }
     if (uint32_t code = CheckWritable(r)) throw fail(code);
-    FILE* file = std::fopen(r.host.c_str(), "wb");
+    FILE* file = std::fopen(r.host.c_str(), mode == OpenMode::Append ? "ab" : "wb");
     if (file) Changed(r.host, S_IFREG);
     if (!file) throw fail(ERR_ACCESS_DENIED);
     ++open_->writers[r.host];
@@ -475,7 +503,7 @@ void SimFiles::SetReadOnly(const std::string& path, bool readOnly) {
     chmod(r.host.c_str(), readOnly ? (st.st_mode & ~write & 07777) : ((st.st_mode | S_IWUSR) & 07777));
 }
 
-bool SimFiles::IsReadOnly(const std::string& path) const {
+bool SimFiles::IsReadOnly(const std::string& path) {
     ResolvedPath r = Resolve(path);
     return !r.error && HostIsReadOnly(r.host);
 }

@@ -35,6 +35,15 @@ struct ResolvedPath {
 struct OpenFileTable {
     std::map<std::string, int> readers, writers;
     std::set<std::string> lockedByOthers;
+    // Bytes the disk still takes; negative: no limit.
+    long long freeBytes = -1;
+    // Takes count bytes from the free space; false (nothing taken) when they do not fit.
+    bool Take(unsigned long long count) {
+        if (freeBytes < 0) return true;
+        if (count > static_cast<unsigned long long>(freeBytes)) return false;
+        freeBytes -= static_cast<long long>(count);
+        return true;
+    }
 };
 
 class SimFiles : public IFiles {
@@ -51,6 +60,8 @@ public:
     bool RemoveFolder(const std::string& path) override;
     bool RemoveFileAtRestart(const std::string& path) override;
     bool ClearReadOnly(const std::string& path) override;
+    bool ReplaceAtRestart(const std::string& from, const std::string& to) override;
+    bool IsLink(const std::string& path) override;
     std::unique_ptr<IFileStream> Open(const std::string& path, OpenMode mode) override;
     bool LastWriteTime(const std::string& path, LocalTime& time) override;
 
@@ -72,14 +83,22 @@ public:
 
     // Fixture controls, by Windows path.
     void SetReadOnly(const std::string& path, bool readOnly);
-    bool IsReadOnly(const std::string& path) const;
+    bool IsReadOnly(const std::string& path) override;
     void SetLocked(const std::string& path, bool locked);
     bool SetLastWriteTime(const std::string& path, const LocalTime& time);
     // The files handed to RemoveFileAtRestart, in order (the simulation never restarts).
     const std::vector<std::string>& RemovalsAtRestart() const { return removalsAtRestart_; }
+    // The pairs handed to ReplaceAtRestart, as "from>to", in order.
+    const std::vector<std::string>& ReplacementsAtRestart() const { return replacementsAtRestart_; }
+    // A link at linkPath to the folder or file at targetPath (a host symbolic link, which the
+    // simulation follows as Windows follows a junction).
+    void MakeLink(const std::string& linkPath, const std::string& targetPath);
+    // Bytes the disk still takes from now on; negative: no limit.
+    void SetFreeSpace(long long bytes) { open_->freeBytes = bytes; }
 
 private:
     std::vector<std::string> removalsAtRestart_;
+    std::vector<std::string> replacementsAtRestart_;
     bool InUse(const std::string& host) const;
     bool OpenForWriting(const std::string& host) const;
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "text/AnsiText.h"
 #include "platform/sim/SimFiles.h"
@@ -41,6 +42,8 @@ struct MachineState {
     std::map<std::string, VersionEntry> versions;  // by upper-cased path
     std::string exePath = "C:\\Setup\\Setup.exe";
     std::vector<std::string> args;
+    std::string argNotInCodePage, exeNotInCodePage;
+    std::set<std::string> locksHere, locksElsewhere;  // upper-cased names
     intptr_t openResult = 42;
     bool shellLinkAvailable = true;
     std::vector<OpenCall> opened;
@@ -73,6 +76,15 @@ public:
     LocalTime Now() override;
     std::string ExecutablePath() override;
     std::vector<std::string> CommandLineArgs() override;
+    std::string ArgumentNotInCodePage() override { return m_.argNotInCodePage; }
+    std::string ExecutablePathNotInCodePage() override { return m_.exeNotInCodePage; }
+    std::string ErrorText(uint32_t code) override { return SystemMessage(code); }
+    bool HoldMachineLock(const std::string& name) override {
+        const std::string key = ::AnsiUpperCase(name);
+        if (m_.locksElsewhere.count(key)) return false;
+        m_.locksHere.insert(key);
+        return true;
+    }
 
 private:
     MachineState& m_;
@@ -199,6 +211,29 @@ void SimMachine::SetFileVersion(const std::string& path, VersionInfo kind, FileV
 void SimMachine::SetCommandLine(const std::string& exePath, std::vector<std::string> args) {
     impl_->exePath = exePath;
     impl_->args = std::move(args);
+}
+
+void SimMachine::SetNotInCodePage(std::string argument, std::string exePath) {
+    impl_->argNotInCodePage = std::move(argument);
+    impl_->exeNotInCodePage = std::move(exePath);
+}
+
+void SimMachine::HoldLockElsewhere(const std::string& name) {
+    impl_->locksElsewhere.insert(::AnsiUpperCase(name));
+}
+
+bool SimMachine::LockHeld(const std::string& name) const {
+    return impl_->locksHere.count(::AnsiUpperCase(name)) > 0;
+}
+
+void SimMachine::MakeLink(const std::string& linkPath, const std::string& targetPath) {
+    impl_->files.MakeLink(linkPath, targetPath);
+}
+
+void SimMachine::SetFreeSpace(long long bytes) { impl_->files.SetFreeSpace(bytes); }
+
+const std::vector<std::string>& SimMachine::ReplacementsAtRestart() const {
+    return impl_->files.ReplacementsAtRestart();
 }
 
 void SimMachine::SetOpenResult(intptr_t result) { impl_->openResult = result; }

@@ -48,6 +48,11 @@ public:
     // Fake version resources, by Windows path (compared ignoring case).
     void SetFileVersion(const std::string& path, VersionInfo kind, FileVersion version = {});
     void SetCommandLine(const std::string& exePath, std::vector<std::string> args);
+    // The UTF-8 texts the system names as not held by the ANSI code page (empty: none).
+    void SetNotInCodePage(std::string argument, std::string exePath);
+    // A machine lock that another process holds.
+    void HoldLockElsewhere(const std::string& name);
+    bool LockHeld(const std::string& name) const;  // by this process
     void SetOpenResult(intptr_t result);
     // Makes the shell link object unavailable, as when COM cannot create it.
     void SetShellLinkAvailable(bool available);
@@ -71,6 +76,12 @@ public:
     void SetLastWriteTime(const std::string& windowsPath, const LocalTime& time);
     // The files whose removal at the next restart was asked for, in order.
     const std::vector<std::string>& RemovalsAtRestart() const;
+    // The replacements at the next restart that were asked for, "from>to", in order.
+    const std::vector<std::string>& ReplacementsAtRestart() const;
+    // A link (junction) at linkPath to the folder at targetPath.
+    void MakeLink(const std::string& linkPath, const std::string& targetPath);
+    // Bytes the disk still takes from now on (file writes and copies); negative: no limit.
+    void SetFreeSpace(long long bytes);
 
 private:
     void MarkForRemoval();

@@ -121,6 +121,22 @@ public:
         return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
     }
 
+    bool ReplaceAtRestart(const std::string& from, const std::string& to) override {
+        return MoveFileExA(from.c_str(), to.c_str(),
+                           MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) != 0;
+    }
+
+    bool IsReadOnly(const std::string& path) override {
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+               (attributes & FILE_ATTRIBUTE_READONLY);
+    }
+
+    bool IsLink(const std::string& path) override {
+        const DWORD attributes = GetFileAttributesA(WithoutTrailingBackslash(path).c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    }
+
     std::unique_ptr<IFileStream> Open(const std::string& path, OpenMode mode) override {
         UniqueFile handle;
         if (mode == OpenMode::Read) {
@@ -128,9 +144,14 @@ public:
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
             if (!handle) ThrowSystemError(GetLastError());
         } else {
-            handle.Reset(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+            const bool append = mode == OpenMode::Append;
+            handle.Reset(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                                     append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                     nullptr));
             if (!handle) ThrowSystemError(GetLastError());
+            LARGE_INTEGER zero{};
+            if (append && !SetFilePointerEx(handle.Get(), zero, nullptr, FILE_END))
+                ThrowSystemError(GetLastError());
         }
         return std::make_unique<FileStream>(std::move(handle));
     }

@@ -116,21 +116,65 @@ public:
     }
 
     std::string ExecutablePath() override {
-        std::vector<char> buffer(MAX_PATH);
-        for (;;) {
-            DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-            if (length == 0) return {};
-            if (length < buffer.size()) return std::string(buffer.data(), length);
-            buffer.resize(buffer.size() * 2);  // truncated: try a larger buffer
-        }
+        std::string ansi;
+        return ExactAnsi(ModulePath().c_str(), ansi) ? ansi : std::string();
+    }
+
+    std::string ExecutablePathNotInCodePage() override {
+        const std::wstring wide = ModulePath();
+        std::string ansi;
+        return ExactAnsi(wide.c_str(), ansi) ? std::string() : WideToUtf8(wide.c_str());
     }
 
     std::vector<std::string> CommandLineArgs() override {
         std::vector<std::string> args;
+        for (const std::wstring& arg : WideArgs()) {
+            std::string ansi;
+            ExactAnsi(arg.c_str(), ansi);
+            args.push_back(ansi);
+        }
+        return args;
+    }
+
+    std::string ArgumentNotInCodePage() override {
+        for (const std::wstring& arg : WideArgs()) {
+            std::string ansi;
+            if (!ExactAnsi(arg.c_str(), ansi)) return WideToUtf8(arg.c_str());
+        }
+        return {};
+    }
+
+    std::string ErrorText(uint32_t code) override { return SystemMessage(code); }
+
+    bool HoldMachineLock(const std::string& name) override {
+        // "Global\": one lock for every session of the machine, as installs are per machine.
+        const std::wstring wide = L"Global\\" + AnsiToWide(name);
+        HANDLE mutex = CreateMutexW(nullptr, FALSE, wide.c_str());
+        if (!mutex) return false;  // another session's object we may not open: held elsewhere
+        if (GetLastError() == ERROR_ALREADY_EXISTS) {
+            CloseHandle(mutex);
+            return false;
+        }
+        return true;  // the handle stays open until the process ends, and with it the lock
+    }
+
+private:
+    static std::wstring ModulePath() {
+        std::vector<wchar_t> buffer(MAX_PATH);
+        for (;;) {
+            DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+            if (length == 0) return {};
+            if (length < buffer.size()) return std::wstring(buffer.data(), length);
+            buffer.resize(buffer.size() * 2);  // truncated: try a larger buffer
+        }
+    }
+
+    static std::vector<std::wstring> WideArgs() {
+        std::vector<std::wstring> args;
         int count = 0;
         LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
         if (!argv) return args;
-        for (int i = 1; i < count; ++i) args.push_back(WideToAnsi(argv[i]));
+        for (int i = 1; i < count; ++i) args.emplace_back(argv[i]);
         LocalFree(argv);
         return args;
     }

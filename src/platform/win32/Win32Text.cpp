@@ -38,4 +38,26 @@ std::string WideToAnsi(const wchar_t* text) {
     return ansi;
 }
 
+bool ExactAnsi(const wchar_t* text, std::string& ansi) {
+    ansi.clear();
+    BOOL usedDefault = FALSE;
+    const int count =
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, nullptr, 0, nullptr, nullptr);
+    if (count <= 1) return count == 1;
+    ansi.assign(static_cast<size_t>(count), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, ansi.data(), count, nullptr,
+                        &usedDefault);
+    ansi.resize(static_cast<size_t>(count) - 1);
+    return !usedDefault;
+}
+
+std::string WideToUtf8(const wchar_t* text) {
+    const int count = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (count <= 1) return {};
+    std::string utf8(static_cast<size_t>(count), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), count, nullptr, nullptr);
+    utf8.resize(static_cast<size_t>(count) - 1);
+    return utf8;
+}
+
 }  // namespace platform::win32

@@ -16,5 +16,9 @@ std::string SystemMessage(DWORD code);
 // ANSI code page (CP_ACP) <-> UTF-16, for the few APIs that only speak Unicode.
 std::wstring AnsiToWide(const std::string& text);
 std::string WideToAnsi(const wchar_t* text);
+// The ANSI text of a UTF-16 text without best-fit look-alikes; false (and ansi holding '?' where
+// a character is missing) when the code page cannot hold the text exactly.
+bool ExactAnsi(const wchar_t* text, std::string& ansi);
+std::string WideToUtf8(const wchar_t* text);
 
 }  // namespace platform::win32

@@ -1,9 +1,9 @@
-// The folders of the machine that bound what an uninstall log may name.
+// The folders of the machine that bound what an installation may own.
+#include "funcs/PathRules.h"
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
-#include "uninstall/Removal.h"
 
-namespace uninstall {
+namespace pathrules {
 
 Folders MachineFolders() {
     Folders folders;
@@ -21,4 +21,4 @@ Folders MachineFolders() {
     return folders;
 }
 
-}  // namespace uninstall
+}  // namespace pathrules

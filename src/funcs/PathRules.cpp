@@ -1,0 +1,80 @@
+// Path rules shared by the wizard, the uninstaller and setup-check.
+#include "funcs/PathRules.h"
+
+#include <algorithm>
+
+#include "platform/Platform.h"
+#include "text/AnsiText.h"
+
+namespace pathrules {
+
+namespace {
+
+bool SameNoCase(const std::string& a, const std::string& b) {
+    return AnsiUpperCase(a) == AnsiUpperCase(b);
+}
+
+std::string WithBackslash(const std::string& path) {
+    return !path.empty() && path.back() != '\\' ? path + "\\" : path;
+}
+
+}  // namespace
+
+bool IsCleanPath(const std::string& path) {
+    if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return false;
+    const char drive = AnsiUpperChar(path[0]);
+    if (drive < 'A' || drive > 'Z') return false;
+    size_t start = 3;
+    while (start < path.size()) {
+        size_t end = path.find('\\', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(start, end - start);
+        // Windows drops trailing dots and blanks of a name, so "..." or ".. " would act as "..".
+        if (part.empty() || part.back() == '.' || part.back() == ' ') return false;
+        for (unsigned char c : part)
+            if (c < 32 || std::string("/:*?\"<>|").find(static_cast<char>(c)) != std::string::npos)
+                return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool IsBelow(const std::string& path, const std::string& folder) {
+    return !folder.empty() && folder.back() == '\\' && path.size() > folder.size() &&
+           SameNoCase(path.substr(0, folder.size()), folder);
+}
+
+bool IsProtectedFolder(const std::string& folder, const Folders& folders) {
+    if (folder.size() <= 3) return true;
+    auto covers = [&](const std::string& f) {
+        return !f.empty() &&
+               (SameNoCase(WithBackslash(f), folder) || IsBelow(WithBackslash(f), folder));
+    };
+    return std::any_of(folders.system.begin(), folders.system.end(), covers) ||
+           std::any_of(folders.shell.begin(), folders.shell.end(), covers);
+}
+
+TargetFault CheckTargetFolder(const std::string& folder, const Folders& folders) {
+    if (!IsCleanPath(folder)) return TargetFault::NotCleanPath;
+    if (IsProtectedFolder(folder, folders)) return TargetFault::Protected;
+    if (platform::Current().Files().IsLink(folder)) return TargetFault::Link;
+    return TargetFault::None;
+}
+
+std::string FirstLinkBelow(const std::string& above, const std::string& path,
+                           std::set<std::string>* clean) {
+    if (!IsBelow(path, above)) return std::string();
+    platform::IFiles& files = platform::Current().Files();
+    for (size_t cut = path.find('\\', above.size()); cut != std::string::npos;
+         cut = path.find('\\', cut + 1)) {
+        const std::string folder = path.substr(0, cut + 1);
+        if (clean && clean->count(AnsiUpperCase(folder))) continue;
+        // Nothing can be written through what is not there, nor anything below it.
+        if (!files.DirectoryExists(folder)) return std::string();
+        if (files.IsLink(folder)) return folder;
+        if (clean) clean->insert(AnsiUpperCase(folder));
+    }
+    return std::string();
+}
+
+}  // namespace pathrules

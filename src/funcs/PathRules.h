@@ -1,0 +1,51 @@
+// The rules of paths that the wizard, the uninstaller and setup-check share: what a full, clean
+// path is, which folders of the machine no installation may own, and links on the way to a file.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pathrules {
+
+// The machine's folders that no installation may own, and the shell folders (user and all
+// users) where its shortcuts and program group may lie. Each ends in a backslash; empty ones
+// are ignored.
+struct Folders {
+    std::vector<std::string> system;  // Windows, system, program files, common files
+    std::vector<std::string> shell;
+    // Windows and system folder: the wizard installs shared files there, which stay.
+    std::vector<std::string> shared;
+};
+
+// The folders of the machine installed with platform::Current().
+Folders MachineFolders();
+
+// A full path "X:\..." with no empty, ".", ".." or dot- or blank-ended part, no "/" and no
+// characters Windows refuses in names.
+bool IsCleanPath(const std::string& path);
+// True when path lies strictly below folder (folder ends in a backslash), ignoring case.
+bool IsBelow(const std::string& path, const std::string& folder);
+// A drive root, a folder of the machine, or a folder above one (folder with backslash).
+bool IsProtectedFolder(const std::string& folder, const Folders& folders);
+
+enum class TargetFault {
+    None,
+    NotCleanPath,  // relative, a drive only, "." or ".." parts, characters Windows refuses
+    Protected,     // a drive root, a folder of the machine or one above it
+    Link,          // the folder is a link to another place
+};
+
+// Whether an installation may go into the folder (with backslash): exactly the folders whose
+// log the uninstaller accepts. Looks at the current machine only for the link.
+TargetFault CheckTargetFolder(const std::string& folder, const Folders& folders);
+
+// The first link among the folders strictly below `above` on the way to path, path itself
+// included when it is a folder (ends in a backslash); empty when there is none. A file that is
+// itself a link is no danger: it is replaced or removed as the link. Only what exists is looked
+// at, on the current machine. Folders found to be no link go into `clean` (upper case), when
+// given, and are not looked at again.
+std::string FirstLinkBelow(const std::string& above, const std::string& path,
+                           std::set<std::string>* clean = nullptr);
+
+}  // namespace pathrules

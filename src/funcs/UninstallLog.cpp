@@ -1,0 +1,299 @@
+// The uninstall log's record, its trusted reading and its writer.
+#include "funcs/UninstallLog.h"
+
+#include <algorithm>
+
+#include "funcs/PathRules.h"
+#include "funcs/SetFunc.h"
+#include "funcs/Unpack.h"
+#include "platform/Platform.h"
+#include "platform/Transcript.h"
+#include "text/AnsiText.h"
+#include "text/Sha256.h"
+#include "text/TextLines.h"
+
+namespace uninstalllog {
+
+namespace {
+
+using platform::KeyOpen;
+using platform::RootKey;
+
+// Stands for a missing key or an empty value, which reads never tell apart.
+const char* const Missing = "\x01";
+const char* const FileSection = "Dateien";
+const char* const AboveSection = "ObereOrdner";
+
+bool SameNoCase(const std::string& a, const std::string& b) {
+    return AnsiUpperCase(a) == AnsiUpperCase(b);
+}
+
+std::string RecordOf(const std::string& path) {
+    try {
+        auto key = platform::Current().Registry().OpenKey(RootKey::LocalMachine, RecordKey,
+                                                          KeyOpen::ReadOnly);
+        if (!key || key->ValueType(path) != platform::RegType::String) return std::string();
+        return key->ReadString(path);
+    } catch (const platform::PlatformError&) {
+        return std::string();
+    }
+}
+
+void SetRecord(const std::string& path, const std::string& versions) {
+    auto key = platform::Current().Registry().OpenKey(RootKey::LocalMachine, RecordKey,
+                                                      KeyOpen::CreateIfMissing);
+    if (!key) throw platform::PlatformError(std::string("Registry key cannot be created: ") + RecordKey);
+    key->WriteString(path, versions);
+}
+
+// The size of the longest version of the record that the data begins with; 0 when none.
+size_t VouchedSize(const std::string& record, const std::string& data) {
+    size_t best = 0;
+    size_t start = 0;
+    while (start < record.size()) {
+        size_t end = record.find(';', start);
+        if (end == std::string::npos) end = record.size();
+        const std::string version = record.substr(start, end - start);
+        start = end + 1;
+        const size_t colon = version.find(':');
+        if (colon == std::string::npos || colon == 0 || colon > 12) continue;
+        uint64_t size = 0;
+        bool number = true;
+        for (size_t i = 0; i < colon; ++i) {
+            if (version[i] < '0' || version[i] > '9') number = false;
+            size = size * 10 + static_cast<uint64_t>(version[i] - '0');
+        }
+        if (!number || size == 0 || size > data.size() || size <= best) continue;
+        if (Sha256Hex(data.substr(0, size)) == version.substr(colon + 1)) best = size;
+    }
+    return best;
+}
+
+// Replaces the file through a new one beside it: a failure leaves the old log as it was.
+void WriteSafely(const std::string& path, const std::string& text) {
+    platform::IFiles& files = platform::Current().Files();
+    const std::string temp = InstallTempName(path);
+    try {
+        platform::WriteWholeFile(files, temp, text);
+    } catch (const platform::PlatformError&) {
+        files.RemoveFile(temp);
+        throw;
+    }
+    if (const uint32_t code = files.MoveReplacing(temp, path)) {
+        files.RemoveFile(temp);
+        throw platform::PlatformError(platform::Current().System().ErrorText(code), code);
+    }
+}
+
+bool IsAtOrBelow(const std::string& path, const std::string& folder) {
+    return SameNoCase(AddBackslash(path), folder) || pathrules::IsBelow(path, folder);
+}
+
+}  // namespace
+
+bool ReadLog::IsVouched(const std::string& section, const std::string& key) {
+    return trust != Trust::None && trust != Trust::Mismatch &&
+           whole.ReadString(section, key, Missing) == vouched.ReadString(section, key, Missing);
+}
+
+ReadLog Read(const std::string& path) {
+    const std::string data = platform::ReadWholeFile(platform::Current().Files(), path);
+    ReadLog log;
+    log.whole.FileName = path;
+    log.whole.SetFileData(data);
+    const std::string record = RecordOf(path);
+    if (record.empty()) return log;
+    const size_t size = VouchedSize(record, data);
+    if (size == 0) {
+        log.trust = Trust::Mismatch;
+        return log;
+    }
+    log.vouched.SetFileData(data.substr(0, size));
+    log.trust = size == data.size() ? Trust::Vouched : Trust::Partly;
+    return log;
+}
+
+// While the file is replaced both the old and the new version are vouched for, so a run killed
+// in between leaves a log that still counts.
+void SaveVouched(const std::string& path, const std::string& text) {
+    const std::string version = text::DecimalText(static_cast<long long>(text.size())) + ":" +
+                                Sha256Hex(text);
+    const std::string before = RecordOf(path);
+    bool recorded = true;
+    try {
+        SetRecord(path, before.empty() ? version : before + ";" + version);
+    } catch (const platform::PlatformError&) {
+        platform::NoteCaughtError("Nachweis des Deinstallationsprotokolls");
+        recorded = false;
+    }
+    WriteSafely(path, text);
+    try {
+        if (recorded) SetRecord(path, version);
+        else DropRecord(path);  // an old version's record would refuse the new log as changed
+    } catch (const platform::PlatformError&) {
+        platform::NoteCaughtError("Nachweis des Deinstallationsprotokolls");
+    }
+}
+
+void DropRecord(const std::string& path) {
+    platform::IRegistry& reg = platform::Current().Registry();
+    if (auto key = reg.OpenKey(RootKey::LocalMachine, RecordKey, KeyOpen::Existing)) {
+        if (key->ValueType(path) != platform::RegType::None) key->DeleteValue(path);
+    }
+    // The keys above go too once nothing else is in them: ours, and the maker's.
+    std::string keyPath = RecordKey;
+    for (int level = 0; level < 3; ++level) {
+        auto key = reg.OpenKey(RootKey::LocalMachine, keyPath, KeyOpen::ReadOnly);
+        if (!key || !key->ValueNames().empty() || !key->SubKeyNames().empty()) return;
+        key.reset();
+        if (!reg.DeleteKey(RootKey::LocalMachine, keyPath)) return;
+        keyPath = keyPath.substr(0, keyPath.rfind('\\'));
+    }
+}
+
+Writer::Writer(TIniList& log) : log_(log) {}
+Writer::~Writer() = default;
+
+void Writer::Begin(const std::string& path, const std::string& product, const std::string& target,
+                   bool targetExisted, const std::string& earlierPath) {
+    path_ = path;
+    target_ = target;
+    earlier_.reset();
+    above_.clear();
+    journal_.reset();
+    platform::IFiles& files = platform::Current().Files();
+    for (const std::string& candidate : {path, earlierPath}) {
+        if (earlier_ || candidate.empty() || !files.FileExists(candidate)) continue;
+        try {
+            auto read = std::make_unique<ReadLog>(Read(candidate));
+            std::vector<std::string> folders;
+            read->whole.ReadSection("Ordner", &folders);
+            // Only a log of this very folder: another folder's installation is another's.
+            if (!folders.empty() && SameNoCase(AddBackslash(folders.front()), target))
+                earlier_ = std::move(read);
+        } catch (const platform::PlatformError&) {
+            platform::NoteCaughtError("Protokoll der fr\xFC" "heren Installation");
+        }
+    }
+
+    std::vector<std::string> sections;
+    log_.ReadSections(&sections);
+    for (const std::string& section : sections) log_.EraseSection(section);
+    log_.WriteString("Programm", "Name", product);
+    const bool madeBefore =
+        earlier_ && earlier_->whole.ReadString("Ordner", target, "") == "0";
+    log_.WriteBool("Ordner", target, targetExisted && !madeBefore);
+    if (!earlier_) return;
+
+    for (const char* section : {FileSection, "ProgGruppe", "ShortCuts"}) {
+        std::vector<std::string> keys;
+        earlier_->whole.ReadSection(section, &keys);
+        for (const std::string& key : keys)
+            if (earlier_->whole.ReadString(section, key, "") == "0" && Trusted(section, key))
+                log_.WriteBool(section, key, false);
+    }
+    std::vector<std::string> registry;
+    earlier_->whole.ReadSection("Registry", &registry);
+    for (const std::string& key : registry)
+        if (earlier_->IsVouched("Registry", key))
+            log_.WriteString("Registry", key, earlier_->whole.ReadString("Registry", key, ""));
+    std::vector<std::string> above;
+    earlier_->whole.ReadSection(AboveSection, &above);
+    for (const std::string& key : above)
+        if (earlier_->whole.ReadString(AboveSection, key, "") == "0" &&
+            earlier_->IsVouched(AboveSection, key) && pathrules::IsBelow(target, AddBackslash(key)))
+            above_.push_back(AddBackslash(key));
+}
+
+bool Writer::Trusted(const std::string& section, const std::string& key) {
+    return earlier_->IsVouched(section, key) || IsAtOrBelow(key, target_);
+}
+
+std::vector<std::string> Writer::EarlierFiles() {
+    std::vector<std::string> result;
+    if (!earlier_) return result;
+    std::vector<std::string> keys;
+    earlier_->whole.ReadSection(FileSection, &keys);
+    for (const std::string& key : keys)
+        if (Trusted(FileSection, key)) result.push_back(key);
+    return result;
+}
+
+void Writer::Entry(const std::string& section, const std::string& key, bool existed) {
+    const std::string before = log_.ReadString(section, key, "");
+    const bool flag = existed && before != "0";
+    log_.WriteBool(section, key, flag);
+    if (!journal_ || section != FileSection || !before.empty()) return;
+    const std::string line = key + (flag ? "=1\r\n" : "=0\r\n");
+    try {
+        journal_->Write(line.data(), line.size());
+    } catch (const platform::PlatformError&) {
+        // The document still holds the entry; the save at the end of the step tries again.
+        platform::NoteCaughtError("Deinstallationsprotokoll");
+        journal_.reset();
+    }
+}
+
+void Writer::FileType(const std::string& extension, const std::string& oldType,
+                      const std::string& oldDescription, const std::string& oldCommand,
+                      bool newExtension, bool oldTypeOpened, const std::string& typeName) {
+    // The earlier log's values were taken over when the log began.
+    if (!SameNoCase(log_.ReadString("Registry", "Dateierweiterung", ""), extension)) {
+        log_.WriteString("Registry", "Dateierweiterung", extension);
+        log_.WriteString("Registry", "Dateityp", oldType);
+        log_.WriteString("Registry", "Beschreibung", oldDescription);
+        log_.WriteString("Registry", "Programm", oldCommand);
+        log_.WriteBool("Registry", "IstNeueErweiterung", newExtension);
+        log_.WriteBool("Registry", "IstNeuerTyp", oldTypeOpened);
+    }
+    log_.WriteString("Registry", "NeuerTypName", typeName);
+}
+
+void Writer::AboveTarget(const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders)
+        if (std::none_of(above_.begin(), above_.end(),
+                         [&](const std::string& known) { return SameNoCase(known, folder); }))
+            above_.push_back(folder);
+    // Parents first, as the folders were made.
+    std::stable_sort(above_.begin(), above_.end(),
+                     [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+}
+
+std::string Writer::Text(bool filesLast) {
+    std::string above;
+    for (const std::string& folder : above_) above += folder + "=0\r\n";
+    if (!above.empty()) above = std::string("\r\n[") + AboveSection + "]\r\n" + above;
+    if (!filesLast) return log_.GetText() + above;
+
+    // The [Dateien] block (its empty line, header and entries) moves behind everything else.
+    const std::vector<std::string>& lines = log_.GetLines();
+    const int header = log_.FindSection(FileSection);
+    std::string rest, files;
+    size_t blockStart = lines.size(), blockEnd = lines.size();
+    if (header >= 0) {
+        blockStart = header > 0 && lines[header - 1].empty() ? header - 1 : header;
+        blockEnd = header + 1;
+        while (blockEnd < lines.size() && !lines[blockEnd].empty() && lines[blockEnd][0] != '[')
+            ++blockEnd;
+    }
+    for (size_t i = 0; i < lines.size(); ++i)
+        (i >= blockStart && i < blockEnd ? files : rest) += lines[i] + "\r\n";
+    if (header < 0) files = std::string("\r\n[") + FileSection + "]\r\n";
+    return rest + above + files;
+}
+
+void Writer::StartJournal() {
+    SaveVouched(path_, Text(true));
+    journal_ = platform::Current().Files().Open(path_, platform::OpenMode::Append);
+}
+
+void Writer::Save(bool final) {
+    journal_.reset();
+    if (final) {
+        for (const std::string& folder : above_) log_.WriteBool(AboveSection, folder, false);
+        above_.clear();
+    }
+    SaveVouched(path_, Text(false));
+}
+
+}  // namespace uninstalllog

@@ -1,0 +1,98 @@
+// The uninstall log's one owner: the record that vouches for it, the reader that tells what of
+// a log can be trusted, and the writer that keeps a log on disk as the installation goes.
+//
+// The log lies in the target folder, which a normal user may be able to write. The elevated
+// installer therefore vouches for what it wrote in a record below HKEY_LOCAL_MACHINE, which a
+// normal user cannot change: one value per log, named by the log's path, holding
+// "size:SHA-256" of each version of the file it accepts (";" between them). A version's size
+// may be shorter than the file: what the copy step appended after it is not vouched for.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "script/IniList.h"
+
+namespace platform {
+class IFileStream;
+}
+
+namespace uninstalllog {
+
+inline constexpr const char* RecordKey = "Software\\quib\\QUIBUninstall\\Protokolle";
+
+enum class Trust {
+    None,      // no record names the log: it counts only for what lies in its own folder
+    Vouched,   // the record vouches for the whole file
+    Partly,    // for its beginning; the rest came as files were copied by a run that was killed
+    Mismatch,  // a record names the log but vouches for no version of it: changed since
+};
+
+struct ReadLog {
+    TIniList whole;     // every line of the file
+    TIniList vouched;   // the part the record vouches for (empty unless Vouched or Partly)
+    Trust trust = Trust::None;
+    // True when the entry reads the same in the vouched part as in the whole file.
+    bool IsVouched(const std::string& section, const std::string& key);
+};
+
+// Reads the log and its record from the current machine. Throws PlatformError when the file
+// cannot be read.
+ReadLog Read(const std::string& path);
+
+// Saves text as the log at path, through a new file beside it, and vouches for it. Throws
+// PlatformError when the file cannot be written; the record is best effort.
+void SaveVouched(const std::string& path, const std::string& text);
+
+// Takes a log's record away, and the record's keys once they are empty.
+void DropRecord(const std::string& path);
+
+// Writes one run's log into the wizard's document and onto the disk as the run goes.
+// Failures to write the file throw PlatformError; the record is best effort (a log without it
+// can still be removed, as far as its own folder goes).
+class Writer {
+public:
+    explicit Writer(TIniList& log);
+    ~Writer();
+
+    // A new log at path for this run: every section erased, [Programm] and [Ordner] written.
+    // An earlier log of the product at path, or at earlierPath when that names the same target
+    // folder, hands on what the earlier installation made (see Entry); its "0" entries are
+    // written again, so that an update still removes all of the product. Nothing is saved yet.
+    void Begin(const std::string& path, const std::string& product, const std::string& target,
+               bool targetExisted, const std::string& earlierPath);
+    bool Begun() const { return !path_.empty(); }
+    const std::string& Path() const { return path_; }
+    // The [Dateien] entries of the earlier log, vouched or in the target folder.
+    std::vector<std::string> EarlierFiles();
+
+    // One entry of this run: "1" when it existed before, "0" when the run made it; but what
+    // this log or the earlier one marks "0" was the product's before and stays "0".
+    void Entry(const std::string& section, const std::string& key, bool existed);
+    // The association the file type replaced. Where the earlier log registered the same
+    // extension, its values (the state before the product) stay.
+    void FileType(const std::string& extension, const std::string& oldType,
+                  const std::string& oldDescription, const std::string& oldCommand,
+                  bool newExtension, bool oldTypeOpened, const std::string& typeName);
+    // Folders the run made above the target folder, parents first.
+    void AboveTarget(const std::vector<std::string>& folders);
+
+    // Saves the log with [Dateien] last, then appends each new [Dateien] entry as it comes, so
+    // that a killed copy leaves a log that names every file it made. Any save ends it.
+    void StartJournal();
+    // Saves the log; final: [ObereOrdner] goes into the document, after every other section.
+    void Save(bool final);
+
+private:
+    std::string Text(bool filesLast);
+    bool Trusted(const std::string& section, const std::string& key);
+
+    TIniList& log_;
+    std::string path_, target_;
+    std::unique_ptr<ReadLog> earlier_;
+    std::vector<std::string> above_;
+    std::unique_ptr<platform::IFileStream> journal_;
+};
+
+}  // namespace uninstalllog
