@@ -85,6 +85,11 @@ void WriteSafely(const std::string& path, const std::string& text) {
     }
 }
 
+bool IsTempName(const std::string& path) {
+    const std::string end = InstallTempName("");
+    return path.size() > end.size() && SameNoCase(path.substr(path.size() - end.size()), end);
+}
+
 bool IsAtOrBelow(const std::string& path, const std::string& folder) {
     return SameNoCase(AddBackslash(path), folder) || pathrules::IsBelow(path, folder);
 }
@@ -189,7 +194,8 @@ void Writer::Begin(const std::string& path, const std::string& product, const st
         std::vector<std::string> keys;
         earlier_->whole.ReadSection(section, &keys);
         for (const std::string& key : keys)
-            if (earlier_->whole.ReadString(section, key, "") == "0" && Trusted(section, key))
+            if (earlier_->whole.ReadString(section, key, "") == "0" && Trusted(section, key) &&
+                !IsTempName(key))
                 log_.WriteBool(section, key, false);
     }
     std::vector<std::string> registry;
@@ -209,29 +215,36 @@ bool Writer::Trusted(const std::string& section, const std::string& key) {
     return earlier_->IsVouched(section, key) || IsAtOrBelow(key, target_);
 }
 
-std::vector<std::string> Writer::EarlierFiles() {
+std::vector<std::string> Writer::EarlierTempFiles() {
     std::vector<std::string> result;
     if (!earlier_) return result;
     std::vector<std::string> keys;
     earlier_->whole.ReadSection(FileSection, &keys);
     for (const std::string& key : keys)
-        if (Trusted(FileSection, key)) result.push_back(key);
+        if (IsTempName(key) && Trusted(FileSection, key)) result.push_back(key);
     return result;
+}
+
+void Writer::NewFileComing(const std::string& target) {
+    if (journal_) Append(InstallTempName(target) + "=0\r\n");
+}
+
+void Writer::Append(const std::string& line) {
+    try {
+        journal_->Write(line.data(), line.size());
+    } catch (const platform::PlatformError&) {
+        // The document still holds every entry; the save at the end of the step tries again.
+        platform::NoteCaughtError("Deinstallationsprotokoll");
+        journal_.reset();
+    }
 }
 
 void Writer::Entry(const std::string& section, const std::string& key, bool existed) {
     const std::string before = log_.ReadString(section, key, "");
     const bool flag = existed && before != "0";
     log_.WriteBool(section, key, flag);
-    if (!journal_ || section != FileSection || !before.empty()) return;
-    const std::string line = key + (flag ? "=1\r\n" : "=0\r\n");
-    try {
-        journal_->Write(line.data(), line.size());
-    } catch (const platform::PlatformError&) {
-        // The document still holds the entry; the save at the end of the step tries again.
-        platform::NoteCaughtError("Deinstallationsprotokoll");
-        journal_.reset();
-    }
+    if (journal_ && section == FileSection && before.empty())
+        Append(key + (flag ? "=1\r\n" : "=0\r\n"));
 }
 
 void Writer::FileType(const std::string& extension, const std::string& oldType,

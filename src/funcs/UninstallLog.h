@@ -64,8 +64,9 @@ public:
                bool targetExisted, const std::string& earlierPath);
     bool Begun() const { return !path_.empty(); }
     const std::string& Path() const { return path_; }
-    // The [Dateien] entries of the earlier log, vouched or in the target folder.
-    std::vector<std::string> EarlierFiles();
+    // The half-written new files that an earlier run killed while copying left behind, as its
+    // log names them.
+    std::vector<std::string> EarlierTempFiles();
 
     // One entry of this run: "1" when it existed before, "0" when the run made it; but what
     // this log or the earlier one marks "0" was the product's before and stays "0".
@@ -81,11 +82,15 @@ public:
     // Saves the log with [Dateien] last, then appends each new [Dateien] entry as it comes, so
     // that a killed copy leaves a log that names every file it made. Any save ends it.
     void StartJournal();
+    // Before a file is installed: the journal names the new file written beside it, so that a
+    // run killed meanwhile leaves nothing its log does not name.
+    void NewFileComing(const std::string& target);
     // Saves the log; final: [ObereOrdner] goes into the document, after every other section.
     void Save(bool final);
 
 private:
     std::string Text(bool filesLast);
+    void Append(const std::string& line);
     bool Trusted(const std::string& section, const std::string& key);
 
     TIniList& log_;

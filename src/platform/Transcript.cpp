@@ -27,7 +27,7 @@ void OpenTranscript(const std::string& path) {
 
 void CloseTranscript() { transcript.reset(); }
 
-void Note(const std::string& line) {
+void NoteUtf8(const std::string& line) {
     if (!transcript || !HasCurrent()) return;
     try {
         const LocalTime t = Current().System().Now();
@@ -40,12 +40,16 @@ void Note(const std::string& line) {
         }
         const std::string text = Padded(t.year, 4) + "-" + Padded(t.month, 2) + "-" +
                                  Padded(t.day, 2) + " " + Padded(t.hour, 2) + ":" +
-                                 Padded(t.minute, 2) + ":" + Padded(t.second, 2) + "  " +
-                                 AnsiToUtf8(flat) + "\r\n";
+                                 Padded(t.minute, 2) + ":" + Padded(t.second, 2) + "  " + flat +
+                                 "\r\n";
         transcript->Write(text.data(), text.size());
     } catch (...) {
         transcript.reset();
     }
+}
+
+void Note(const std::string& line) {
+    if (transcript) NoteUtf8(AnsiToUtf8(line));
 }
 
 void NoteCaughtError(const char* where) {

@@ -13,6 +13,8 @@ void CloseTranscript();
 // One event in ANSI text. A transcript that can no longer be written is closed quietly: the
 // run itself must not fail because of its log.
 void Note(const std::string& line);
+// The same for a text in UTF-8, for what the ANSI code page cannot hold.
+void NoteUtf8(const std::string& line);
 
 // Inside a catch block: notes the error being handled, with its reason, as swallowed at `where`.
 void NoteCaughtError(const char* where);

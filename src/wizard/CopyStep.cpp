@@ -70,9 +70,8 @@ bool TSetMainForm::CopyFiles() {
         const std::string sourceDir = SourceDir();
         // What a killed earlier run left half-written goes first.
         if (LogWriter)
-            for (const std::string& file : LogWriter->EarlierFiles())
-                if (machine.Files().FileExists(InstallTempName(file)))
-                    machine.Files().RemoveFile(InstallTempName(file));
+            for (const std::string& temp : LogWriter->EarlierTempFiles())
+                if (machine.Files().FileExists(temp)) machine.Files().RemoveFile(temp);
 
         for (const std::string& entry : entries) {
             if (lastAnswer == ui::mbCancel) break;
@@ -110,6 +109,7 @@ bool TSetMainForm::CopyFiles() {
                 if (!machine.Files().DirectoryExists(targetDir)) wizard::RemoveCreatedFolders(created);
             }
 
+            if (LogWriter) LogWriter->NewFileComing(targetDir + InstalledName(file, packed));
             const int result = packed ? InstallPackedFile(source, targetDir, lastAnswer)
                                       : InstallPlainFile(source, targetDir, lastAnswer);
             NoteFile(source, targetDir + InstalledName(file, packed), result, InstallFailure);
@@ -147,10 +147,10 @@ bool TSetMainForm::PlaceUninstaller(ui::MsgButton& lastAnswer) {
     const std::string name = paths::ExtractFileName(UninstallerSource);
     const bool packed = AnsiUpperCase(paths::ExtractFileExt(UninstallerSource)) == ".ZIP" ||
                         (!UninstallerSource.empty() && UninstallerSource.back() == '_');
-    std::string installed = name;
+    const std::string installed = packed ? paths::ChangeFileExt(name, ".exe") : name;
+    if (LogWriter) LogWriter->NewFileComing(targetDir + installed);
     int result;
     if (packed) {
-        installed = paths::ChangeFileExt(name, ".exe");
         result = InstallPackedFile(UninstallerSource, targetDir, lastAnswer, installed);
     } else {
         result = InstallPlainFile(UninstallerSource, targetDir, lastAnswer);

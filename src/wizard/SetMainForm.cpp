@@ -5,6 +5,7 @@
 #include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
+#include "platform/Transcript.h"
 #include "script/ScriptLimits.h"
 #include "wizard/Texts.h"
 
@@ -47,6 +48,7 @@ void TSetMainForm::FormCreate() {
         // Its look-alike would be another folder, with another product's script.
         Script->FileName = Utf8ToAnsi(paths::ChangeFileExt(unheldPath, ".ini"));
         ScriptReadError = wizard::texts::ExeNotInCodePage;
+        platform::NoteUtf8(AnsiToUtf8(ScriptReadError) + ": " + unheldPath);
     } else if (machine.Files().FileExists(Script->FileName)) {
         // A script that cannot be read is reported over the visible form, like a missing one.
         ScriptReadError = LoadScript();

@@ -77,7 +77,10 @@ int RunWithSwitches(ui::Application& app, const std::vector<std::string>& args,
     if (!switches.error.empty()) return refuse(switches.error);
     // A look-alike would install into another folder than the one asked for.
     const std::string unheld = platform::Current().System().ArgumentNotInCodePage();
-    if (!unheld.empty()) return refuse(t::SwitchNotInCodePage + Utf8ToAnsi(unheld));
+    if (!unheld.empty()) {
+        platform::NoteUtf8(AnsiToUtf8(t::SwitchNotInCodePage) + unheld);
+        return refuse(t::SwitchNotInCodePage + Utf8ToAnsi(unheld));
+    }
     if (switches.help) {
         console(HelpText());
         ui::MessageDlg(HelpText(), ui::MsgKind::Information, ui::mbOK);

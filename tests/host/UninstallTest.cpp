@@ -20,23 +20,6 @@ const std::string Group =
     "C:\\Dokumente und Einstellungen\\Benutzer\\Startmen\xFC\\Programme\\Kassenbuch\\";
 const std::string Desktop = "C:\\Dokumente und Einstellungen\\Benutzer\\Desktop\\";
 
-// Every file (with its content) and folder of the machine, by host path below its root.
-std::map<std::string, std::string> FileSnapshot(platform::sim::SimMachine& machine) {
-    namespace fs = std::filesystem;
-    std::map<std::string, std::string> files;
-    const fs::path root = machine.HostRoot();
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const std::string name = fs::relative(entry.path(), root).generic_string();
-        if (entry.is_directory()) {
-            files[name + "/"] = "";
-        } else {
-            std::ifstream in(entry.path(), std::ios::binary);
-            files[name] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-    }
-    return files;
-}
-
 class UninstallTest : public WizardTest {
 protected:
     // The plan of a log that its record vouches for, up to `vouchedText` when given.
@@ -138,6 +121,86 @@ TEST_F(UninstallTest, InstallThenRemoveLeavesTheMachineAsBefore) {
             filesAfter["C/Programme/Kasse/Lies.txt"] = "alt";
         }
         EXPECT_EQ(filesAfter, filesBefore);
+    }
+}
+
+// A log in a folder a normal user can write may have been changed since: only what its record
+// vouches for is removed outside its folder, a changed vouched part refuses the log as a whole,
+// and nothing is removed through a link.
+TEST_F(UninstallTest, NothingOutsideTheInstallationIsTouched) {
+    const std::string fremd = Desktop + "Fremd.lnk";
+    struct Case {
+        const char* name;
+        std::function<void(std::string& log)> tamper;  // the log's text as the user leaves it
+        bool dropRecord;
+        int exitCode;
+        std::vector<std::string> stay;  // besides the other product's files, which always stay
+        bool typeStays;                 // the file type .kas of the installation
+    } cases[] = {
+        {"file type turned into exefile",
+         [](std::string& log) {
+             log.replace(log.find("Dateierweiterung=.kas"), 21, "Dateierweiterung=.exe");
+             log.replace(log.find("NeuerTypName=Kasse.Beleg"), 24, "NeuerTypName=exefile");
+         },
+         false, uninstall::ExitLogRefused, {Target + "Kasse.exe", Group + "Kasse.lnk"}, true},
+        {"no record, and another product's shortcut named",
+         [&](std::string& log) { log.insert(log.find("[ShortCuts]\r\n") + 13, fremd + "=0\r\n"); },
+         true, uninstall::ExitRemovedSomeLeft, {Group + "Kasse.lnk", Desktop + "Kasse.lnk"}, true},
+        {"another product's shortcut added behind the vouched log",
+         [&](std::string& log) { log += "\r\n[ShortCuts]\r\n" + fremd + "=0\r\n"; },
+         false, uninstall::ExitRemoved, {}, false},
+        {"a folder of the installation replaced by a link",
+         [&](std::string&) {
+             machine->Files().RemoveFile(Target + "Daten\\Kunden.dat");
+             machine->Files().RemoveFolder(Target + "Daten");
+             machine->MakeLink(Target + "Daten", "C:\\Fremd");
+         },
+         false, uninstall::ExitRemovedSomeLeft, {Target + "Daten\\"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshMachine();
+        ResetRunState();
+        std::string script = KasseScript("",
+                                         "[ShortCuts]\r\n@@PRGGRP@@Kasse.exe=Kassenbuch\r\n"
+                                         "@@DESKTOP@@Kasse.exe=\r\n\r\n");
+        script = AddLines(script, "Dateien", "Daten\\Kunden.dat=@@INSTDIR@@Daten\r\n");
+        script = AddLines(script, "Registry",
+                          "DateiErweiterung=.kas\r\nDateityp=Kasse.Beleg\r\nBeschreibung=Beleg\r\n"
+                          "Programm=@@INSTDIR@@Kasse.exe\r\n");
+        machine->PutFile("C:\\CD\\Daten\\Kunden.dat", "Kunden");
+        // Another product's: a shortcut, a file type, and a file where the link will lead.
+        machine->PutFile(fremd, "L");
+        machine->PutFile("C:\\Fremd\\Kunden.dat", "fremd");
+        machine->Reg().SetString(RootKey::ClassesRoot, ".exe", "", "exefile");
+        machine->Reg().SetString(RootKey::ClassesRoot, "exefile", "", "Anwendung");
+        Start(script);
+        Paint();
+        for (int i = 0; i < 3; ++i) Weiter();
+        ASSERT_EQ(WizardStep, 4);
+        form.reset();
+
+        std::string log = machine->GetFile(LogPath);
+        c.tamper(log);
+        machine->PutFile(LogPath, log);
+        if (c.dropRecord) uninstalllog::DropRecord(LogPath);
+        const auto filesBefore = FileSnapshot(*machine);
+        const std::string registryBefore = machine->Reg().Dump();
+
+        EXPECT_EQ(uninstall::Run({LogPath, "/SILENT"}), c.exitCode);
+        if (c.exitCode == uninstall::ExitLogRefused) {
+            EXPECT_EQ(FileSnapshot(*machine), filesBefore);
+            EXPECT_EQ(machine->Reg().Dump(), registryBefore);
+        }
+        EXPECT_TRUE(machine->Files().FileExists(fremd));
+        EXPECT_EQ(machine->GetFile("C:\\Fremd\\Kunden.dat"), "fremd");
+        EXPECT_EQ(machine->Reg().Dump(RootKey::ClassesRoot, "exefile"),
+                  "HKCR\\exefile\nHKCR\\exefile\\(default) = REG_SZ \"Anwendung\"\n");
+        EXPECT_EQ(machine->Reg().KeyExists(RootKey::ClassesRoot, ".kas"), c.typeStays);
+        for (const std::string& path : c.stay)
+            EXPECT_TRUE(path.back() == '\\' ? machine->Files().DirectoryExists(path)
+                                             : machine->Files().FileExists(path))
+                << path;
     }
 }
 

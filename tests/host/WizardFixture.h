@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -58,6 +60,23 @@ inline std::string MakeBmp(int width, int height) {
     put32(34, static_cast<uint32_t>(dataSize));
     for (size_t i = 54; i < bmp.size(); ++i) bmp[i] = '\x40';
     return bmp;
+}
+
+// Every file (with its content) and folder of the machine, by host path below its root.
+inline std::map<std::string, std::string> FileSnapshot(platform::sim::SimMachine& machine) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> files;
+    const fs::path root = machine.HostRoot();
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = fs::relative(entry.path(), root).generic_string();
+        if (entry.is_directory()) {
+            files[name + "/"] = "";
+        } else {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return files;
 }
 
 class WizardTest : public ::testing::Test {

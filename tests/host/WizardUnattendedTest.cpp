@@ -3,6 +3,8 @@
 #include "WizardFixture.h"
 
 #include "text/TextLines.h"
+#include "script/ScriptLimits.h"
+#include "wizard/PreviousInstallation.h"
 #include "wizard/Switches.h"
 
 namespace {
@@ -35,6 +37,9 @@ TEST(WizardSwitches, ParsedAndRefused) {
         {{"/LOG="}, false},
         // An unquoted folder with a blank falls apart into two arguments.
         {{"/SILENT", "/DIR=C:\\Pro", "gramme\\Kasse"}, false},
+        // Test mode only as the first argument: anywhere else it would install for real.
+        {{"/TEST", "/SILENT"}, true, true, false, false, false, false, "", {}, ""},
+        {{"/SILENT", "/TEST"}, false},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -172,6 +177,7 @@ TEST_F(WizardUnattendedTest, RefusedRunsChangeNothing) {
         std::vector<std::string> args;
         int exitCode;
         const char* message;
+        std::function<void(platform::sim::SimMachine&)> prepare;
     } cases[] = {
         {"unknown switch", ModuleScript, {"/SILENT", "/SILENCE"}, 4, "Unbekannter Schalter: /SILENCE"},
         {"unknown module", ModuleScript, {"/SILENT", "/MODULES=Hilfe,Nix"}, 4,
@@ -181,11 +187,38 @@ TEST_F(WizardUnattendedTest, RefusedRunsChangeNothing) {
          "Das Protokoll kann nicht angelegt werden"},
         {"missing script", "", {"/SILENT"}, 3, nullptr},
         {"help", ModuleScript, {"/SILENT", "/?"}, 0, "Aufruf: Setup.exe"},
+        // Folders the uninstaller would refuse, and a folder that is a link.
+        {"drive root", ModuleScript, {"/SILENT", "/DIR=C:\\"}, 4, "ist ein Laufwerk"},
+        {"Windows folder", ModuleScript, {"/SILENT", "/DIR=C:\\WINDOWS"}, 4, "ein Ordner von Windows"},
+        {"shell folders above", ModuleScript, {"/SILENT", "/DIR=C:\\Dokumente und Einstellungen"}, 4,
+         "ein Ordner von Windows"},
+        {"dot-dot", ModuleScript, {"/SILENT", "/DIR=C:\\Programme\\Kasse\\..\\Anders"}, 4,
+         "unzul\xE4" "ssige Namensteile"},
+        {"relative", ModuleScript, {"/SILENT", "/DIR=Kasse"}, 4, "kein vollst\xE4" "ndiger Pfad"},
+        {"link", ModuleScript, {"/SILENT", "/DIR=C:\\Verweis"}, 4, "Link",
+         [](auto& m) {
+             m.Files().CreateFolder("C:\\Ziel");
+             m.MakeLink("C:\\Verweis", "C:\\Ziel");
+         }},
+        {"test mode not first", ModuleScript, {"/SILENT", "/TEST"}, 4, "/TEST muss das erste"},
+        // Windows' best fit would turn the alpha into an "a": another folder.
+        {"argument outside the code page", ModuleScript, {"/SILENT", "/DIR=C:\\Kasse"}, 4,
+         "nicht darstellen kann: /DIR=C:\\K?sse",
+         [](auto& m) { m.SetNotInCodePage("/DIR=C:\\K\xCE\xB1sse", ""); }},
+        {"own folder outside the code page", ModuleScript, {"/SILENT"}, 3, nullptr,
+         [](auto& m) { m.SetNotInCodePage("", "C:\\m\xCE\xB1\\Setup.exe"); }},
+        {"empty script", " ", {"/SILENT"}, 3, nullptr},
+        {"binary script", std::string("\x7F" "ELF\x02\x01\x01\0\0\0[x]", 13), {"/SILENT"}, 3, nullptr},
+        {"script over the limit", std::string(MaxScriptBytes + 1, ';'), {"/SILENT"}, 3, nullptr},
+        {"another install of the product into the folder", ModuleScript, {"/SILENT"}, 2, nullptr,
+         [](auto& m) {
+             m.HoldLockElsewhere(wizard::InstallLockName("Kassenbuch", "C:\\Programme\\Kasse\\"));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FreshMachine();
-        EXPECT_EQ(Run(c.script, c.args), c.exitCode);
+        EXPECT_EQ(Run(c.script, c.args, c.prepare), c.exitCode);
         if (c.message) EXPECT_NE(console.find(c.message), std::string::npos) << console;
         EXPECT_FALSE(machine->Files().DirectoryExists("C:\\Programme\\Kasse"));
     }

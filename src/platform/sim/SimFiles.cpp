@@ -74,7 +74,7 @@ public:
     }
     void Write(const void* data, size_t count) override {
         if (!writer_) throw PlatformError(SystemMessage(ERR_ACCESS_DENIED), ERR_ACCESS_DENIED);
-        if (!table_->Take(count) || std::fwrite(data, 1, count, file_) != count)
+        if (!table_->Take(host_, count) || std::fwrite(data, 1, count, file_) != count)
             throw PlatformError(SystemMessage(ERR_DISK_FULL), ERR_DISK_FULL);
     }
     uint64_t Size() override {
@@ -379,7 +379,8 @@ uint32_t SimFiles::CopyFileTo(const std::string& from, const std::string& to, bo
     if (uint32_t code = CheckWritable(target)) return code;
 
     struct stat st {};
-    if (stat(source.host.c_str(), &st) == 0 && !open_->Take(static_cast<unsigned long long>(st.st_size)))
+    if (stat(source.host.c_str(), &st) == 0 &&
+        !open_->Take(target.host, static_cast<unsigned long long>(st.st_size)))
         return ERR_DISK_FULL;  // the system's copy leaves no part of the file behind
     const bool copied = HostCopyFile(source.host, target.host);
     Changed(target.host, copied || HostIsFile(target.host) ? S_IFREG : 0);
@@ -442,6 +443,11 @@ bool SimFiles::IsLink(const std::string& path) {
     std::string host = r.host;
     while (host.size() > 1 && host.back() == '/') host.pop_back();
     return lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+void SimFiles::SetFreeSpace(char drive, long long bytes) {
+    open_->fullDriveHost = Resolve(std::string(1, drive) + ":\\").driveHost;
+    open_->freeBytes = bytes;
 }
 
 void SimFiles::MakeLink(const std::string& linkPath, const std::string& targetPath) {

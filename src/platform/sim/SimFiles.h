@@ -35,11 +35,14 @@ struct ResolvedPath {
 struct OpenFileTable {
     std::map<std::string, int> readers, writers;
     std::set<std::string> lockedByOthers;
-    // Bytes the disk still takes; negative: no limit.
+    // Bytes the drive below fullDriveHost still takes; negative: no limit.
+    std::string fullDriveHost;
     long long freeBytes = -1;
-    // Takes count bytes from the free space; false (nothing taken) when they do not fit.
-    bool Take(unsigned long long count) {
-        if (freeBytes < 0) return true;
+    // Takes count bytes of the file at host from its drive's free space; false (nothing taken)
+    // when they do not fit.
+    bool Take(const std::string& host, unsigned long long count) {
+        if (freeBytes < 0 || host.compare(0, fullDriveHost.size() + 1, fullDriveHost + "/") != 0)
+            return true;
         if (count > static_cast<unsigned long long>(freeBytes)) return false;
         freeBytes -= static_cast<long long>(count);
         return true;
@@ -93,8 +96,8 @@ public:
     // A link at linkPath to the folder or file at targetPath (a host symbolic link, which the
     // simulation follows as Windows follows a junction).
     void MakeLink(const std::string& linkPath, const std::string& targetPath);
-    // Bytes the disk still takes from now on; negative: no limit.
-    void SetFreeSpace(long long bytes) { open_->freeBytes = bytes; }
+    // Bytes the drive still takes from now on; negative: no limit. One drive at a time.
+    void SetFreeSpace(char drive, long long bytes);
 
 private:
     std::vector<std::string> removalsAtRestart_;

@@ -230,7 +230,9 @@ void SimMachine::MakeLink(const std::string& linkPath, const std::string& target
     impl_->files.MakeLink(linkPath, targetPath);
 }
 
-void SimMachine::SetFreeSpace(long long bytes) { impl_->files.SetFreeSpace(bytes); }
+void SimMachine::SetFreeSpace(char drive, long long bytes) {
+    impl_->files.SetFreeSpace(drive, bytes);
+}
 
 const std::vector<std::string>& SimMachine::ReplacementsAtRestart() const {
     return impl_->files.ReplacementsAtRestart();

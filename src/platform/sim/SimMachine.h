@@ -80,8 +80,8 @@ public:
     const std::vector<std::string>& ReplacementsAtRestart() const;
     // A link (junction) at linkPath to the folder at targetPath.
     void MakeLink(const std::string& linkPath, const std::string& targetPath);
-    // Bytes the disk still takes from now on (file writes and copies); negative: no limit.
-    void SetFreeSpace(long long bytes);
+    // Bytes the drive still takes from now on (file writes and copies); negative: no limit.
+    void SetFreeSpace(char drive, long long bytes);
 
 private:
     void MarkForRemoval();

@@ -1,0 +1,118 @@
+// What the machine may hold against an installation: a file in use, a link planted below the
+// target folder, a Windows folder that takes no uninstaller, a full disk. Each run ends with an
+// honest exit code and leaves nothing the removal entry or the log cannot account for.
+#include "WizardFixture.h"
+#include "wizard/Switches.h"
+
+namespace {
+
+using platform::RootKey;
+
+const std::string Target = "C:\\Programme\\Kasse\\";
+// On another drive than the product: a full C: must not take the transcript along.
+const char* const TranscriptPath = "D:\\setup.log";
+const char* const RemovalEntry = "software\\microsoft\\windows\\currentversion\\uninstall\\Kassenbuch";
+
+const std::string Script =
+    "[ProgInfos]\r\nFirma=Muster GmbH\r\nName=Kassenbuch\r\nVersion=2.0\r\n"
+    "ZielVerz=@@PRGDIR@@Kasse\r\nUninstaller=QUIBUninstall.exe\r\n\r\n"
+    "[Dateien]\r\nKasse.exe=\r\nHilfe.txt=@@INSTDIR@@Hilfe\r\n\r\n"
+    "[ProgGruppe]\r\nName=@@PROGRAMS@@Kassenbuch\r\n\r\n"
+    "[Registry]\r\nSoftwareKey=Kassenbuch\r\n";
+
+class WizardHazardsTest : public WizardTest {
+protected:
+    int Run(const std::function<void(platform::sim::SimMachine&)>& prepare) {
+        ResetRunState();
+        machine->PutFile(TranscriptPath, "");
+        machine->SetCommandLine(ExePath, {"/SILENT", std::string("/LOG=") + TranscriptPath});
+        machine->PutFile(ScriptPath, Script);
+        for (const char* file : {"Kasse.exe", "Hilfe.txt", "QUIBUninstall.exe"})
+            machine->PutFile(std::string("C:\\CD\\") + file, file);
+        prepare(*machine);
+        HeadlessUi run;
+        return wizard::RunSetup(run.app, [](const std::string&) {});
+    }
+    std::string Transcript() const { return Utf8ToAnsi(machine->GetFile(TranscriptPath)); }
+    std::string UninstallString() {
+        auto key = machine->Registry().OpenKey(RootKey::LocalMachine, RemovalEntry,
+                                               platform::KeyOpen::ReadOnly);
+        return key ? key->ReadString("UninstallString") : std::string("(none)");
+    }
+};
+
+TEST_F(WizardHazardsTest, EachEndsHonestly) {
+    const std::string log = Target + "QUIBUninstall.ini";
+    const std::string inWindows = "\"C:\\WINDOWS\\QUIBUninstall.exe\" \"" + log + "\"";
+    struct Case {
+        const char* name;
+        std::function<void(platform::sim::SimMachine&)> prepare;
+        int exitCode;
+        std::vector<std::string> transcript;
+        std::string uninstallString;  // of the removal entry afterwards
+        std::function<void(platform::sim::SimMachine&)> check;
+    } cases[] = {
+        {"a file in use is replaced at the restart",
+         [](auto& m) {
+             m.PutFile(Target + "Kasse.exe", "alt");
+             m.SetLocked(Target + "Kasse.exe");
+         },
+         wizard::ExitRestartNeeded,
+         {"beim Neustart ersetzt: " + Target + "Kasse.exe", "Ergebnis: 5"},
+         inWindows,
+         [](auto& m) {
+             EXPECT_EQ(m.ReplacementsAtRestart(),
+                       std::vector<std::string>{Target + "Kasse.exe.~new>" + Target + "Kasse.exe"});
+             EXPECT_EQ(m.GetFile(Target + "Kasse.exe.~new"), "Kasse.exe");
+         }},
+        {"a link below the target carries nothing elsewhere",
+         [](auto& m) {
+             m.PutFile("C:\\Fremd\\Hilfe.txt", "fremd");
+             m.Files().CreateFolder("C:\\Programme\\Kasse");
+             m.MakeLink(Target + "Hilfe", "C:\\Fremd");
+         },
+         wizard::ExitInstalledWithFailures,
+         {"Hilfe.txt -> " + Target + "Hilfe\\Hilfe.txt: -2 (Der Ordner liegt hinter einer Verkn\xFC"
+          "pfung (Link): " + Target + "Hilfe\\)"},
+         inWindows,
+         [&](auto& m) {
+             EXPECT_EQ(m.GetFile("C:\\Fremd\\Hilfe.txt"), "fremd");
+             EXPECT_EQ(m.GetFile(log).find("Hilfe.txt"), std::string::npos);
+         }},
+        {"the Windows folder takes no uninstaller: the target's copy serves",
+         [](auto& m) { m.Files().CreateFolder("C:\\WINDOWS\\QUIBUninstall.exe"); },
+         wizard::ExitInstalledWithFailures,
+         {"Deinstallationsprogramm nicht in den Windows-Ordner kopiert: C:\\WINDOWS\\QUIBUninstall.exe",
+          "Uninstall Kassenbuch.lnk -> " + Target + "QUIBUninstall.exe " + log + ": 0"},
+         "\"" + Target + "QUIBUninstall.exe\" \"" + log + "\"",
+         nullptr},
+        {"a full disk: nothing points to an uninstaller that is not there",
+         [](auto& m) {
+             m.PutFile(Target + "Kasse.exe", "alt");
+             m.SetFreeSpace('C', 0);
+         },
+         wizard::ExitInstalledWithFailures,
+         {"There is not enough space on the disk.", "Das Deinstallationsprogramm konnte nicht "
+          "installiert werden", "konnte nicht gespeichert werden", "Ergebnis: 1"},
+         "(none)",
+         [](auto& m) {
+             EXPECT_EQ(m.GetFile(Target + "Kasse.exe"), "alt");
+             EXPECT_FALSE(m.Files().FileExists(Target + "Kasse.exe.~new"));
+             EXPECT_FALSE(m.Files().FileExists(
+                 "C:\\Dokumente und Einstellungen\\Benutzer\\Startmen\xFC\\Programme\\Kassenbuch\\"
+                 "Uninstall Kassenbuch.lnk"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshMachine();
+        EXPECT_EQ(Run(c.prepare), c.exitCode) << Transcript();
+        const std::string transcript = Transcript();
+        for (const std::string& part : c.transcript)
+            EXPECT_NE(transcript.find(part), std::string::npos) << part << "\n" << transcript;
+        EXPECT_EQ(UninstallString(), c.uninstallString);
+        if (c.check) c.check(*machine);
+    }
+}
+
+}  // namespace
