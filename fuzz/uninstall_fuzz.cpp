@@ -1,31 +1,24 @@
-// Fuzzes reading an uninstall log and planning its removal (nothing is removed): any text as the
-// log. A plan that is accepted may only name what the log may name: files and folders below the
-// target folder (shortcuts and the group also in the shell folders, created folders also above
-// it), files of the shared folders only to keep them, never a folder of the machine, and
-// registry names of one level; a refused plan names nothing and says why.
+// Fuzzes the removal of an installation from its uninstall log: any text as the log, of which a
+// beginning (cut at a line's end, as the installer saves) is vouched for by the log's record.
+// The plan may only name what a log may name, and carried out on the simulated machine, with a
+// link planted in the target folder, it changes outside the target folder only what the vouched
+// beginning alone would change, and never anything behind the link.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "platform/sim/SimMachine.h"
 #include "script/IniList.h"
+#include "text/AnsiText.h"
 #include "uninstall/Removal.h"
 
 namespace {
 
+using platform::RootKey;
+
 void Check(bool ok) {
     if (!ok) std::abort();
-}
-
-const uninstall::Folders& TestFolders() {
-    static const uninstall::Folders folders{
-        {"C:\\WINDOWS\\", "C:\\WINDOWS\\system32\\", "C:\\Programme\\",
-         "C:\\Programme\\Gemeinsame Dateien\\"},
-        {"C:\\Dokumente und Einstellungen\\Benutzer\\Startmen\xFC\\Programme\\",
-         "C:\\Dokumente und Einstellungen\\Benutzer\\Desktop\\",
-         "C:\\Dokumente und Einstellungen\\All Users\\Desktop\\"},
-        {"C:\\WINDOWS\\", "C:\\WINDOWS\\system32\\"}};
-    return folders;
 }
 
 bool BelowAny(const std::string& path, const std::vector<std::string>& places) {
@@ -34,17 +27,13 @@ bool BelowAny(const std::string& path, const std::vector<std::string>& places) {
     return false;
 }
 
-}  // namespace
+const std::string LogPath = "C:\\Programme\\Kasse\\QUIBUninstall.ini";
+const std::string Foreign = "C:\\Dokumente und Einstellungen\\Benutzer\\Desktop\\Fremd.lnk";
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    TIniList log;
-    log.SetText(std::string(reinterpret_cast<const char*>(data), size));
-    const std::string logPath = "C:\\Programme\\Kasse\\QUIBUninstall.ini";
-    const uninstall::Folders& folders = TestFolders();
-    const uninstall::Plan plan = uninstall::BuildPlan(log, logPath, folders);
+void CheckPlan(const uninstall::Plan& plan, const uninstall::Folders& folders) {
     if (!plan.ok) {
         Check(!plan.error.empty() && plan.actions.empty());
-        return 0;
+        return;
     }
     Check(!plan.product.empty() && uninstall::IsCleanPath(plan.targetDir));
     Check(plan.targetDir.size() > 3 && plan.targetDir.back() == '\\');
@@ -70,8 +59,71 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case uninstall::ActionKind::KeepSharedFile:
             Check(uninstall::IsCleanPath(a.path) && BelowAny(a.path, folders.shared));
             break;
+        case uninstall::ActionKind::DropLogRecord: Check(a.path == LogPath); break;
         default: Check(a.path.find('\\') == std::string::npos); break;
         }
     }
+}
+
+// Whether the plan, carried out, may touch path (a file, or a registry key name).
+bool Names(const uninstall::Plan& plan, const std::string& path) {
+    if (!plan.ok) return false;
+    for (const uninstall::Action& a : plan.actions)
+        if (a.vouched && AnsiUpperCase(a.path) == AnsiUpperCase(path)) return true;
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    size_t cut = text.size() * data[0] / 255;
+    while (cut > 0 && cut < text.size() && text[cut - 1] != '\n') ++cut;
+    const std::string vouchedText = text.substr(0, cut);
+
+    // The machine's folders once; a machine of its own for each plan that is carried out.
+    static const uninstall::Folders folders = [] {
+        auto machine = platform::sim::SimMachine::CreateDefault();
+        platform::ScopedMachine scoped(*machine);
+        return uninstall::MachineFolders();
+    }();
+
+    uninstalllog::ReadLog log;
+    log.whole.SetText(text);
+    log.vouched.SetText(vouchedText);
+    log.trust = cut == 0 ? uninstalllog::Trust::None
+                         : cut == text.size() ? uninstalllog::Trust::Vouched
+                                              : uninstalllog::Trust::Partly;
+    const uninstall::Plan plan = uninstall::BuildPlan(log, LogPath, folders);
+    CheckPlan(plan, folders);
+    // What the vouched beginning alone would remove.
+    uninstalllog::ReadLog alone;
+    alone.whole.SetText(vouchedText);
+    alone.vouched.SetText(vouchedText);
+    alone.trust = uninstalllog::Trust::Vouched;
+    const uninstall::Plan vouchedPlan = uninstall::BuildPlan(alone, LogPath, folders);
+
+    if (!plan.ok) return 0;
+
+    auto machine = platform::sim::SimMachine::CreateDefault();
+    platform::ScopedMachine scoped(*machine);
+    machine->PutFile("C:\\Programme\\Kasse\\Kasse.exe", "k");
+    machine->PutFile("C:\\Fremd\\Kasse.exe", "fremd");
+    machine->PutFile("C:\\Fremd\\Daten\\Kunden.dat", "fremd");
+    machine->MakeLink("C:\\Programme\\Kasse\\Daten", "C:\\Fremd");
+    machine->MakeLink("C:\\Programme\\Kasse\\Hilfe", "C:\\WINDOWS");
+    machine->PutFile("C:\\WINDOWS\\win.ini", "[windows]");
+    machine->PutFile(Foreign, "L");
+    machine->Reg().SetString(RootKey::ClassesRoot, ".exe", "", "exefile");
+    machine->Reg().SetString(RootKey::ClassesRoot, "exefile", "", "Anwendung");
+    uninstall::Execute(plan);
+    for (const char* file : {"C:\\Fremd\\Kasse.exe", "C:\\Fremd\\Daten\\Kunden.dat"})
+        Check(machine->Files().FileExists(file));
+    Check(machine->Files().FileExists("C:\\WINDOWS\\win.ini"));
+    Check(machine->Files().FileExists(Foreign) || Names(vouchedPlan, Foreign));
+    auto exefile = machine->Registry().OpenKey(RootKey::ClassesRoot, "exefile",
+                                               platform::KeyOpen::ReadOnly);
+    Check((exefile && exefile->ReadString("") == "Anwendung") || Names(vouchedPlan, "exefile"));
     return 0;
 }

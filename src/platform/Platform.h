@@ -166,6 +166,12 @@ public:
 
 enum class OsFamily { Windows9x, WindowsNT };
 
+// A lock held by this process; released when destroyed.
+class IMachineLock {
+public:
+    virtual ~IMachineLock() = default;
+};
+
 // Fixed file version: major, minor, release, build.
 struct FileVersion {
     uint16_t major = 0, minor = 0, release = 0, build = 0;
@@ -200,9 +206,9 @@ public:
     virtual std::string ExecutablePathNotInCodePage() { return {}; }
     // The system's text for an error code, for messages that name the reason.
     virtual std::string ErrorText(uint32_t code) = 0;
-    // Takes a lock shared by every process of the machine, held until this process ends; false
-    // when another process holds it.
-    virtual bool HoldMachineLock(const std::string& name) = 0;
+    // Takes a lock shared by every process of the machine, held while the object lives (and
+    // never longer than the process); nullptr when it is held already.
+    virtual std::unique_ptr<IMachineLock> TakeMachineLock(const std::string& name) = 0;
 };
 
 // ---------------------------------------------------------------- the machine

@@ -116,9 +116,12 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
     if (!SameNoCase(Parent(logPath), plan.targetDir)) return refuse(targetEntry, texts::NotLogFolder);
     // Everything in the target folder is checked for links from the folder itself on.
     const std::string targetAnchor = Parent(plan.targetDir);
-    // Entries outside the target folder count only where the record vouches for them.
+    // Entries outside the target folder count only where the record vouches for them, and for
+    // the installation it names.
+    const bool headVouched =
+        read.IsVouched("Programm", "Name") && read.IsVouched("Ordner", ordner.front().first);
     auto outside = [&](Action action, const std::string& section, const std::string& key) {
-        action.vouched = read.IsVouched(section, key);
+        action.vouched = headVouched && read.IsVouched(section, key);
         return action;
     };
 
@@ -228,7 +231,7 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
         else
             registry.push_back({ActionKind::DeleteType, typeName, "", "", texts::WhyTypeNew});
         // The file type is the machine's: it changes only as the installer recorded it.
-        bool vouched = true;
+        bool vouched = headVouched;
         for (const char* key : {"Dateierweiterung", "NeuerTypName", "Dateityp",
                                 "IstNeueErweiterung", "Beschreibung", "Programm"})
             vouched = vouched && read.IsVouched("Registry", key);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "funcs/UninstallLog.h"
+#include "platform/Platform.h"
 #include "script/IniList.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
@@ -85,6 +86,8 @@ public:
     std::unique_ptr<TIniList> UninstallLog;
     // Keeps UninstallLog on disk as the run goes, vouched for; begun when the target page is left.
     std::unique_ptr<uninstalllog::Writer> LogWriter;
+    // Held from the target page on, so that no second install of the product into the folder runs.
+    std::unique_ptr<platform::IMachineLock> InstallLock;
     // Folders the target page created above the target folder, parents first, with backslash.
     std::vector<std::string> CreatedAboveTarget;
     bool ScriptLoaded = false;

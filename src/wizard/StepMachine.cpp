@@ -140,11 +140,14 @@ bool TSetMainForm::TargetFolderAccepted() {
         refusal = texts::TargetRefusedStart + target + texts::TargetIsTranscript;
         WrongSwitch = true;
     }
-    if (refusal.empty() && !TestMode &&
-        !platform::Current().System().HoldMachineLock(
-            wizard::InstallLockName(LblProgName.Caption, target)))
-        refusal = texts::InstallRunningStart + LblProgName.Caption + texts::InstallRunningMiddle +
-                  target + texts::InstallRunningEnd;
+    if (refusal.empty() && !TestMode) {
+        // One install of the product into a folder at a time; held until the wizard ends.
+        InstallLock = platform::Current().System().TakeMachineLock(
+            wizard::InstallLockName(LblProgName.Caption, target));
+        if (!InstallLock)
+            refusal = texts::InstallRunningStart + LblProgName.Caption +
+                      texts::InstallRunningMiddle + target + texts::InstallRunningEnd;
+    }
     if (refusal.empty()) return true;
     ui::MessageDlg(refusal, ui::MsgKind::Error, ui::mbOK);
     return false;

@@ -177,9 +177,12 @@ TEST_F(FilesContract, RemovalTakesFilesAndEmptyFoldersOnly) {
 // A read-only file refuses removal until its attribute is taken away.
 TEST_F(FilesContract, ReadOnlyFileGoesOnceTheAttributeIsCleared) {
     platform::WriteWholeFile(files, dir + "ro.txt", "x");
+    EXPECT_FALSE(files.IsReadOnly(dir + "ro.txt"));
     env.makeReadOnly(dir + "ro.txt");
+    EXPECT_TRUE(files.IsReadOnly(dir + "ro.txt"));
     EXPECT_FALSE(files.RemoveFile(dir + "ro.txt"));
     EXPECT_TRUE(files.ClearReadOnly(dir + "RO.TXT"));
+    EXPECT_FALSE(files.IsReadOnly(dir + "ro.txt"));
     EXPECT_TRUE(files.RemoveFile(dir + "ro.txt"));
     EXPECT_FALSE(files.ClearReadOnly(dir + "ro.txt"));
     ASSERT_EQ(0u, files.CreateFolder(dir + "sub"));
@@ -196,6 +199,41 @@ TEST_F(FilesContract, FileInUseIsRemovedAtRestart) {
         EXPECT_TRUE(files.RemoveFileAtRestart(dir + "busy.dll"));
     }
     EXPECT_TRUE(files.FileExists(dir + "busy.dll"));
+}
+
+// Replacing a file that another program holds open fails with a sharing violation, the code the
+// installer takes for "in use"; the replacement at the next restart is taken instead.
+TEST_F(FilesContract, FileInUseIsReplacedAtRestart) {
+    platform::WriteWholeFile(files, dir + "busy.exe", "alt");
+    platform::WriteWholeFile(files, dir + "busy.exe.~new", "neu");
+    {
+        auto reader = files.Open(dir + "busy.exe", OpenMode::Read);
+        EXPECT_EQ(files.MoveReplacing(dir + "busy.exe.~new", dir + "busy.exe"), 32u);
+        EXPECT_TRUE(files.ReplaceAtRestart(dir + "busy.exe.~new", dir + "busy.exe"));
+    }
+    EXPECT_EQ(platform::ReadWholeFile(files, dir + "busy.exe"), "alt");
+    EXPECT_EQ(platform::ReadWholeFile(files, dir + "busy.exe.~new"), "neu");
+}
+
+// Appending opens or creates the file and writes behind what is there.
+TEST_F(FilesContract, AppendWritesAtTheEnd) {
+    platform::WriteWholeFile(files, dir + "log.ini", "ab");
+    files.Open(dir + "log.ini", OpenMode::Append)->Write("cd", 2);
+    files.Open(dir + "new.ini", OpenMode::Append)->Write("x", 1);
+    EXPECT_EQ(platform::ReadWholeFile(files, dir + "log.ini"), "abcd");
+    EXPECT_EQ(platform::ReadWholeFile(files, dir + "new.ini"), "x");
+}
+
+// A machine lock is held while its object lives, by one holder at a time.
+TEST_F(FilesContract, MachineLockHasOneHolderAtATime) {
+    platform::ISystem& system = env.machine->System();
+    const std::string name = "SetupContract-" + std::to_string(reinterpret_cast<uintptr_t>(&env));
+    auto first = system.TakeMachineLock(name);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(system.TakeMachineLock(name), nullptr);
+    first.reset();
+    EXPECT_NE(system.TakeMachineLock(name), nullptr);
+    EXPECT_NE(system.ErrorText(platform::ERR_ACCESS_DENIED), "");
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ struct MachineState {
     std::string exePath = "C:\\Setup\\Setup.exe";
     std::vector<std::string> args;
     std::string argNotInCodePage, exeNotInCodePage;
-    std::set<std::string> locksHere, locksElsewhere;  // upper-cased names
+    std::set<std::string> locks;  // held, upper-cased names
     intptr_t openResult = 42;
     bool shellLinkAvailable = true;
     std::vector<OpenCall> opened;
@@ -79,12 +79,7 @@ public:
     std::string ArgumentNotInCodePage() override { return m_.argNotInCodePage; }
     std::string ExecutablePathNotInCodePage() override { return m_.exeNotInCodePage; }
     std::string ErrorText(uint32_t code) override { return SystemMessage(code); }
-    bool HoldMachineLock(const std::string& name) override {
-        const std::string key = ::AnsiUpperCase(name);
-        if (m_.locksElsewhere.count(key)) return false;
-        m_.locksHere.insert(key);
-        return true;
-    }
+    std::unique_ptr<IMachineLock> TakeMachineLock(const std::string& name) override;
 
 private:
     MachineState& m_;
@@ -159,6 +154,26 @@ LocalTime SimSystem::Now() {
 }
 
 std::string SimSystem::ExecutablePath() { return m_.exePath; }
+
+namespace {
+
+class SimLock : public IMachineLock {
+public:
+    SimLock(std::set<std::string>& locks, std::string name) : locks_(locks), name_(std::move(name)) {}
+    ~SimLock() override { locks_.erase(name_); }
+
+private:
+    std::set<std::string>& locks_;
+    std::string name_;
+};
+
+}  // namespace
+
+std::unique_ptr<IMachineLock> SimSystem::TakeMachineLock(const std::string& name) {
+    const std::string key = ::AnsiUpperCase(name);
+    if (!m_.locks.insert(key).second) return nullptr;
+    return std::make_unique<SimLock>(m_.locks, key);
+}
 std::vector<std::string> SimSystem::CommandLineArgs() { return m_.args; }
 
 // ---------------------------------------------------------------- machine
@@ -219,11 +234,11 @@ void SimMachine::SetNotInCodePage(std::string argument, std::string exePath) {
 }
 
 void SimMachine::HoldLockElsewhere(const std::string& name) {
-    impl_->locksElsewhere.insert(::AnsiUpperCase(name));
+    impl_->locks.insert(::AnsiUpperCase(name));
 }
 
 bool SimMachine::LockHeld(const std::string& name) const {
-    return impl_->locksHere.count(::AnsiUpperCase(name)) > 0;
+    return impl_->locks.count(::AnsiUpperCase(name)) > 0;
 }
 
 void SimMachine::MakeLink(const std::string& linkPath, const std::string& targetPath) {

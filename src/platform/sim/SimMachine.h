@@ -50,9 +50,9 @@ public:
     void SetCommandLine(const std::string& exePath, std::vector<std::string> args);
     // The UTF-8 texts the system names as not held by the ANSI code page (empty: none).
     void SetNotInCodePage(std::string argument, std::string exePath);
-    // A machine lock that another process holds.
+    // A machine lock that another process holds, for good.
     void HoldLockElsewhere(const std::string& name);
-    bool LockHeld(const std::string& name) const;  // by this process
+    bool LockHeld(const std::string& name) const;
     void SetOpenResult(intptr_t result);
     // Makes the shell link object unavailable, as when COM cannot create it.
     void SetShellLinkAvailable(bool available);

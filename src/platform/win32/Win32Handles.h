@@ -50,6 +50,13 @@ struct FileHandleTraits {
     static void Close(Type h) { CloseHandle(h); }
 };
 
+// Kernel objects (mutexes, events) answer a failed creation with null, not INVALID_HANDLE_VALUE.
+struct KernelObjectTraits {
+    using Type = HANDLE;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type h) { CloseHandle(h); }
+};
+
 struct RegKeyTraits {
     using Type = HKEY;
     static Type Invalid() { return nullptr; }
@@ -63,6 +70,7 @@ struct ModuleTraits {
 };
 
 using UniqueFile = UniqueHandle<FileHandleTraits>;
+using UniqueObject = UniqueHandle<KernelObjectTraits>;
 using UniqueKey = UniqueHandle<RegKeyTraits>;
 using UniqueModule = UniqueHandle<ModuleTraits>;
 

@@ -6,11 +6,21 @@
 
 #include "platform/win32/SystemLibrary.h"
 #include "platform/win32/Win32Backend.h"
+#include "platform/win32/Win32Handles.h"
 #include "platform/win32/Win32Text.h"
 
 namespace platform::win32 {
 
 namespace {
+
+// The named mutex exists while a handle to it is open.
+class MutexLock : public IMachineLock {
+public:
+    explicit MutexLock(UniqueObject mutex) : mutex_(std::move(mutex)) {}
+
+private:
+    UniqueObject mutex_;
+};
 
 class Win32System : public ISystem {
 public:
@@ -146,16 +156,13 @@ public:
 
     std::string ErrorText(uint32_t code) override { return SystemMessage(code); }
 
-    bool HoldMachineLock(const std::string& name) override {
-        // "Global\": one lock for every session of the machine, as installs are per machine.
+    std::unique_ptr<IMachineLock> TakeMachineLock(const std::string& name) override {
+        // "Global\\": one lock for every session of the machine, as installs are per machine.
         const std::wstring wide = L"Global\\" + AnsiToWide(name);
-        HANDLE mutex = CreateMutexW(nullptr, FALSE, wide.c_str());
-        if (!mutex) return false;  // another session's object we may not open: held elsewhere
-        if (GetLastError() == ERROR_ALREADY_EXISTS) {
-            CloseHandle(mutex);
-            return false;
-        }
-        return true;  // the handle stays open until the process ends, and with it the lock
+        UniqueObject mutex(CreateMutexW(nullptr, FALSE, wide.c_str()));
+        // No object: another session's, which we may not open, holds it.
+        if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS) return nullptr;
+        return std::make_unique<MutexLock>(std::move(mutex));
     }
 
 private:
