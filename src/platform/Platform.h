@@ -204,6 +204,12 @@ public:
     // cannot hold; empty when it can hold them all. Such text must be refused, never used.
     virtual std::string ArgumentNotInCodePage() { return {}; }
     virtual std::string ExecutablePathNotInCodePage() { return {}; }
+    // The programs that hold a file open, as the system's Restart Manager names them; empty
+    // where it cannot tell.
+    virtual std::vector<std::string> ProgramsUsing(const std::string& path) {
+        (void)path;
+        return {};
+    }
     // The system's text for an error code, for messages that name the reason.
     virtual std::string ErrorText(uint32_t code) = 0;
     // Takes a lock shared by every process of the machine, held while the object lives (and

@@ -167,10 +167,7 @@ bool TSetMainForm::PlaceUninstaller(ui::MsgButton& lastAnswer) {
     }
     NewFileInfo info;
     const uint32_t copied = CopyFileSafely(targetDir + installed, UninstallerPath, &info);
-    if (info.atRestart) {
-        RestartNeeded = true;
-        platform::Note(wizard::texts::NoteRestart + UninstallerPath);
-    }
+    if (info.atRestart) ReplacedAtRestart(UninstallerPath);
     if (copied == 0) return true;
     const std::string reason = platform::Current().System().ErrorText(copied);
     platform::Note(wizard::texts::NoteUninstallerCopyFailed + UninstallerPath +

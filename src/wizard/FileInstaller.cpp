@@ -74,11 +74,22 @@ int TSetMainForm::InstallFile(const std::string& source, const std::string& targ
         if (info.systemCode) InstallFailure = machine.System().ErrorText(info.systemCode);
         return failed;
     }
-    if (info.atRestart) {
-        RestartNeeded = true;
-        platform::Note(wizard::texts::NoteRestart + targetPath);
-    }
+    if (info.atRestart) ReplacedAtRestart(targetPath);
     return existed ? 1 : 0;
+}
+
+void TSetMainForm::ReplacedAtRestart(const std::string& path) {
+    namespace texts = wizard::texts;
+    std::string users;
+    for (const std::string& program : platform::Current().System().ProgramsUsing(path))
+        users += (users.empty() ? "" : ", ") + program;
+    platform::Note(texts::NoteRestart + path + (users.empty() ? "" : " (" + users + ")"));
+    // Once is enough: the closing page says it again.
+    if (!RestartNeeded)
+        ui::MessageDlg(texts::InUseStart + path +
+                           (users.empty() ? texts::InUseEnd : texts::InUseBy + users + texts::InUseByEnd),
+                       ui::MsgKind::Information, ui::mbOK);
+    RestartNeeded = true;
 }
 
 std::string TSetMainForm::TargetLink(const std::string& path) {

@@ -31,10 +31,6 @@ void TSetMainForm::ShowFinishPage() {
     BtnBeenden.Visible = true;
     ActiveControl = &BtnBeenden;
 
-    if (RestartNeeded) {
-        Erfolgsmeldung.Caption += texts::RestartNeeded;
-        Fehlermeldung.Caption += texts::RestartNeeded;
-    }
     const std::vector<std::string> keys = StartEntries(*Script);
     if (!keys.empty()) {
         bool startOffered = false;
@@ -53,6 +49,11 @@ void TSetMainForm::ShowFinishPage() {
         }
         // Nobody is there to use what an unattended run would open.
         if (!ui::App().Unattended()) StartProgram(false);
+    }
+    // After the whole sentence, which the start offer continues.
+    if (RestartNeeded) {
+        Erfolgsmeldung.Caption += texts::RestartNeeded;
+        Fehlermeldung.Caption += texts::RestartNeeded;
     }
     Erfolgsmeldung.Visible = InstallOK;
 }

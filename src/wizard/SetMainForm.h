@@ -224,6 +224,8 @@ private:
     // Shared by both install routines: labels, the overwrite question, the result.
     int InstallFile(const std::string& source, const std::string& target, bool packed,
                     ui::MsgButton& lastAnswer);
+    // A file in use is replaced at the next restart: noted, and told once with who uses it.
+    void ReplacedAtRestart(const std::string& path);
     // The first link on the way from the target folder (itself included) to path; empty when
     // there is none.
     std::string TargetLink(const std::string& path);

@@ -97,6 +97,13 @@ inline constexpr const char* NotFoundEnd = " wurde nicht gefunden!";
 inline constexpr const char* NotCopiedEnd = " konnte nicht kopiert werden!";
 inline constexpr const char* UnpackFailedStart = "Probleme beim Entpacken der Datei ";
 inline constexpr const char* UnpackFailedEnd = "!";
+// Ours: a file in use, replaced at the next restart (who uses it, where the system can tell).
+inline constexpr const char* InUseStart = "Die Datei ";
+inline constexpr const char* InUseEnd =
+    " wird gerade benutzt. Sie wird beim n\xE4" "chsten Neustart des Computers ersetzt.";
+inline constexpr const char* InUseBy = " wird gerade benutzt von: ";
+inline constexpr const char* InUseByEnd =
+    ". Sie wird beim n\xE4" "chsten Neustart des Computers ersetzt.";
 // Ours: the system's reason, after a file's error box text.
 inline constexpr const char* ReasonStart = "\r\n\r\n";
 inline constexpr const char* UnderLinkReason = "Der Ordner liegt hinter einer Verkn\xFC" "pfung (Link): ";
@@ -188,10 +195,9 @@ inline constexpr const char* ErfolgsmeldungStartOnly =
 inline constexpr const char* FehlermeldungStartOnly =
     "W\xE4" "hrend der Installation sind Fehler aufgetreten! Klicken Sie auf die "
     "[&Beenden]-Taste, um die Installation abzuschlie\xDF" "en.";
-// Ours: after the closing page's text when a file in use is replaced at the next restart.
-inline constexpr const char* RestartNeeded =
-    " Einige Dateien werden erst beim n\xE4" "chsten Neustart ersetzt: bitte starten Sie den "
-    "Computer neu, bevor Sie das Programm benutzen.";
+// Ours: after the closing page's text when a file in use is replaced at the next restart; short,
+// for the page's label holds five lines.
+inline constexpr const char* RestartNeeded = " Ein Neustart des Computers ist n\xF6" "tig.";
 inline constexpr const char* OpenFailedStart = "Die Datei \"";
 inline constexpr const char* OpenFailedEnd = "\" konnte nicht ge\xF6" "ffnet werden";
 

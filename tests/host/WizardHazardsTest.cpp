@@ -56,9 +56,14 @@ TEST_F(WizardHazardsTest, EachEndsHonestly) {
          [](auto& m) {
              m.PutFile(Target + "Kasse.exe", "alt");
              m.SetLocked(Target + "Kasse.exe");
+             m.SetProgramsUsing(Target + "Kasse.exe", {"Kassenbuch", "Explorer"});
          },
          wizard::ExitRestartNeeded,
-         {"beim Neustart ersetzt: " + Target + "Kasse.exe", "Ergebnis: 5"},
+         {"beim Neustart ersetzt: " + Target + "Kasse.exe (Kassenbuch, Explorer)",
+          "Meldung Information [OK] \"Die Datei " + Target +
+              "Kasse.exe wird gerade benutzt von: Kassenbuch, Explorer. Sie wird beim n\xE4"
+              "chsten Neustart des Computers ersetzt.\"",
+          "Ergebnis: 5"},
          inWindows,
          [](auto& m) {
              EXPECT_EQ(m.ReplacementsAtRestart(),
@@ -113,6 +118,32 @@ TEST_F(WizardHazardsTest, EachEndsHonestly) {
         EXPECT_EQ(UninstallString(), c.uninstallString);
         if (c.check) c.check(*machine);
     }
+}
+
+// With the window: the box says it once, the closing page asks for a restart after its whole
+// sentence, and the run ends with 5.
+TEST_F(WizardHazardsTest, FileInUseWithTheWindow) {
+    machine->PutFile(Target + "Kasse.exe", "alt");
+    machine->SetLocked(Target + "Kasse.exe");
+    machine->SetLastWriteTime(Target + "Kasse.exe", {2024, 3, 5, 12, 0, 0});
+    machine->PutFile("C:\\CD\\Hilfe.txt", "Hilfe");
+    Start(Script);
+    machine->SetLastWriteTime("C:\\CD\\Kasse.exe", {2024, 3, 5, 12, 0, 0});
+    Paint();
+    Box(ui::MsgKind::Confirmation,
+        "Soll die existierende Datei\r\n" + Target + "Kasse.exe vom 05.03.2024 12:00:00\r\r\n"
+        "mit dieser Datei\r\nC:\\CD\\Kasse.exe vom 05.03.2024 12:00:00\r\r\n \xFC" "berschrieben werden?",
+        ui::mbYes | ui::mbNo | ui::mbCancel | ui::mbAll, ui::mbYes);
+    Box(ui::MsgKind::Information,
+        "Die Datei " + Target + "Kasse.exe wird gerade benutzt. Sie wird beim n\xE4"
+        "chsten Neustart des Computers ersetzt.",
+        ui::mbOK, ui::mbOK);
+    for (int i = 0; i < 3; ++i) Weiter();
+    ASSERT_EQ(WizardStep, 4);
+    EXPECT_TRUE(form->Erfolgsmeldung.Visible);
+    EXPECT_EQ(form->Erfolgsmeldung.Caption,
+              std::string(wizard::texts::Erfolgsmeldung) + wizard::texts::RestartNeeded);
+    EXPECT_EQ(form->ExitCode(), wizard::ExitRestartNeeded);
 }
 
 }  // namespace

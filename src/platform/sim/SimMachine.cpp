@@ -44,6 +44,7 @@ struct MachineState {
     std::vector<std::string> args;
     std::string argNotInCodePage, exeNotInCodePage;
     std::set<std::string> locks;  // held, upper-cased names
+    std::map<std::string, std::vector<std::string>> programsUsing;  // by upper-cased path
     intptr_t openResult = 42;
     bool shellLinkAvailable = true;
     std::vector<OpenCall> opened;
@@ -79,6 +80,10 @@ public:
     std::string ArgumentNotInCodePage() override { return m_.argNotInCodePage; }
     std::string ExecutablePathNotInCodePage() override { return m_.exeNotInCodePage; }
     std::string ErrorText(uint32_t code) override { return SystemMessage(code); }
+    std::vector<std::string> ProgramsUsing(const std::string& path) override {
+        auto it = m_.programsUsing.find(::AnsiUpperCase(path));
+        return it == m_.programsUsing.end() ? std::vector<std::string>() : it->second;
+    }
     std::unique_ptr<IMachineLock> TakeMachineLock(const std::string& name) override;
 
 private:
@@ -231,6 +236,10 @@ void SimMachine::SetCommandLine(const std::string& exePath, std::vector<std::str
 void SimMachine::SetNotInCodePage(std::string argument, std::string exePath) {
     impl_->argNotInCodePage = std::move(argument);
     impl_->exeNotInCodePage = std::move(exePath);
+}
+
+void SimMachine::SetProgramsUsing(const std::string& path, std::vector<std::string> programs) {
+    impl_->programsUsing[::AnsiUpperCase(path)] = std::move(programs);
 }
 
 void SimMachine::HoldLockElsewhere(const std::string& name) {

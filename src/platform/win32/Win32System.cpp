@@ -1,5 +1,6 @@
 // System folders, OS family, version resources, ANSI upper case, date texts, pauses, command line.
 #include <windows.h>
+#include <restartmanager.h>
 #include <shellapi.h>
 
 #include <vector>
@@ -155,6 +156,39 @@ public:
     }
 
     std::string ErrorText(uint32_t code) override { return SystemMessage(code); }
+
+    std::vector<std::string> ProgramsUsing(const std::string& path) override {
+        using StartFn = DWORD(WINAPI*)(DWORD*, DWORD, WCHAR*);
+        using RegisterFn = DWORD(WINAPI*)(DWORD, UINT, LPCWSTR*, UINT, RM_UNIQUE_PROCESS*, UINT,
+                                          LPCWSTR*);
+        using ListFn = DWORD(WINAPI*)(DWORD, UINT*, UINT*, RM_PROCESS_INFO*, LPDWORD);
+        using EndFn = DWORD(WINAPI*)(DWORD);
+        // Loaded late from the system folder: Windows before Vista has no Restart Manager.
+        auto start = SystemFunction<StartFn>("rstrtmgr.dll", "RmStartSession");
+        auto add = SystemFunction<RegisterFn>("rstrtmgr.dll", "RmRegisterResources");
+        auto list = SystemFunction<ListFn>("rstrtmgr.dll", "RmGetList");
+        auto end = SystemFunction<EndFn>("rstrtmgr.dll", "RmEndSession");
+        std::vector<std::string> programs;
+        if (!start || !add || !list || !end) return programs;
+        DWORD session = 0;
+        WCHAR key[CCH_RM_SESSION_KEY + 1] = {};
+        if (start(&session, 0, key) != ERROR_SUCCESS) return programs;
+        const std::wstring wide = AnsiToWide(path);
+        LPCWSTR files[] = {wide.c_str()};
+        UINT needed = 0, count = 0;
+        DWORD reasons = 0;
+        std::vector<RM_PROCESS_INFO> info;
+        if (add(session, 1, files, 0, nullptr, 0, nullptr) == ERROR_SUCCESS &&
+            list(session, &needed, &count, nullptr, &reasons) == ERROR_MORE_DATA && needed > 0) {
+            info.resize(needed);
+            count = needed;
+            if (list(session, &needed, &count, info.data(), &reasons) != ERROR_SUCCESS) count = 0;
+            for (UINT i = 0; i < count && i < info.size(); ++i)
+                programs.push_back(WideToAnsi(info[i].strAppName));
+        }
+        end(session);
+        return programs;
+    }
 
     std::unique_ptr<IMachineLock> TakeMachineLock(const std::string& name) override {
         // "Global\\": one lock for every session of the machine, as installs are per machine.
