@@ -29,6 +29,8 @@ if [ -f "$target/QUIBUninstall.ini" ] || wine reg query "$removal" >/dev/null 2>
   set -e
   rm -rf "$target"
   wine reg delete "$removal" /f >/dev/null 2>&1 || true
+  wine reg delete 'HKLM\Software\quib\QUIBUninstall\Protokolle' /v \
+    'C:\Program Files\Muster\Kassenbuch\QUIBUninstall.ini' /f >/dev/null 2>&1 || true
   echo
 fi
 echo "== setup-check: what Setup.exe will do with the demo's script on this machine"
@@ -94,3 +96,40 @@ echo "  Setup.exe /SILENT /MODULES=Hilfe,Beispiele /LOG=C:\\setup-silent.log: ex
 set -e
 echo "  transcript:"
 sed 's/^/    /' "$WINEPREFIX/drive_c/setup-silent.log" | tr -d '\r'
+
+echo
+echo "== updated to version 1.1 without the module Beispiele, then removed: nothing of it stays"
+update=build/demo/medium-1.1
+rm -rf "$update"; cp -r "$medium" "$update"
+sed -i 's/^Version=.*/Version=1.1\r/' "$update/Setup.ini"
+set +e
+wine "$update/Setup.exe" /SILENT /MODULES=Hilfe '/LOG=C:\setup-update.log' </dev/null >/dev/null 2>&1
+echo "  Setup.exe (1.1) /SILENT /MODULES=Hilfe: exit code $?"
+echo "  the log keeps what version 1.0 made, Beispiele included:"
+iconv -f cp1252 -t utf-8 "$target/QUIBUninstall.ini" | tr -d '\r' | grep -E 'Beispiel|Kassenbuch.exe=' | sed 's/^/    /'
+records='HKLM\Software\quib\QUIBUninstall\Protokolle'
+echo "  the record that vouches for the log (HKLM, which a normal user cannot write):"
+wine reg query "$records" /v "$log" 2>/dev/null | tr -d '\r' | grep REG_SZ | sed 's/^ */    /'
+quiet=$(wine reg query "$removal" /v QuietUninstallString 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ[[:space:]]*//p')
+# As Windows runs it: the quoted program, the quoted log, the switch.
+uninstaller=$(sed -E 's/^"([^"]*)".*/\1/' <<<"$quiet")
+logarg=$(sed -E 's/^"[^"]*" "([^"]*)".*/\1/' <<<"$quiet")
+wine "$uninstaller" "$logarg" /SILENT </dev/null >/dev/null 2>&1
+echo "  $quiet: exit code $?"
+set -e
+for what in "$target" "$(winepath -u "$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' /v Programs 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ[[:space:]]*//p')\\Muster Kassenbuch" 2>/dev/null)"; do
+  echo "  $(basename "$what"): $([ -e "$what" ] && echo "still there" || echo gone)"
+done
+for key in 'HKCR\Muster.Kassenbuch' "$removal"; do
+  echo "  $key: $(wine reg query "$key" >/dev/null 2>&1 && echo "still there" || echo gone)"
+done
+echo "  the log's record: $(wine reg query "$records" /v "$log" >/dev/null 2>&1 && echo "still there" || echo gone)"
+
+echo
+echo "== folders the uninstaller could never clean up are refused before anything is made"
+set +e
+for dir in 'C:\windows' 'C:\users' 'C:\Program Files\Muster\..\Kassenbuch'; do
+  msg=$(wine "$medium/Setup.exe" /SILENT "/DIR=$dir" </dev/null 2>/dev/null | tr -d '\r')
+  echo "  /DIR=$dir: exit code $?  $msg"
+done
+set -e

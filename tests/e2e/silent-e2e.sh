@@ -28,7 +28,10 @@ group=$(winepath -u "$programs\\Muster Kassenbuch" 2>/dev/null)
 clean() {  # no installation of the demo product left
   rm -rf "$drive/Program Files/Muster" "$drive/Pro gramme" "$group" "$drive/windows/QUIBUninstall.exe" \
     "$drive/users/"*/Desktop/Kassenbuch.lnk
-  for key in 'HKCR\.kbd' 'HKCR\Muster.Kassenbuch' "$removal"; do wine reg delete "$key" /f >/dev/null 2>&1; done
+  # The logs' records too: a removal by hand leaves them.
+  for key in 'HKCR\.kbd' 'HKCR\Muster.Kassenbuch' "$removal" 'HKLM\Software\quib'; do
+    wine reg delete "$key" /f >/dev/null 2>&1
+  done
 }
 # Setup.exe with arguments; the exit code in $rc, the transcript in $work/$1.log (UTF-8).
 run() {
