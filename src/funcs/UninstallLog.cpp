@@ -124,19 +124,53 @@ void SaveVouched(const std::string& path, const std::string& text) {
     const std::string version = text::DecimalText(static_cast<long long>(text.size())) + ":" +
                                 Sha256Hex(text);
     const std::string before = RecordOf(path);
+    const bool known = (";" + before + ";").find(";" + version + ";") != std::string::npos;
     bool recorded = true;
     try {
-        SetRecord(path, before.empty() ? version : before + ";" + version);
+        SetRecord(path, before.empty() || known ? (known ? before : version) : before + ";" + version);
     } catch (const platform::PlatformError&) {
         platform::NoteCaughtError("Nachweis des Deinstallationsprotokolls");
         recorded = false;
     }
-    WriteSafely(path, text);
+    try {
+        WriteSafely(path, text);
+    } catch (const platform::PlatformError&) {
+        // The old file stays, and with it only what vouched for it: a record of a version
+        // that was never written would vouch for a log that is not there.
+        try {
+            if (!recorded) {
+            } else if (before.empty()) {
+                DropRecord(path);
+            } else {
+                SetRecord(path, before);
+            }
+        } catch (const platform::PlatformError&) {
+            platform::NoteCaughtError("Nachweis des Deinstallationsprotokolls");
+        }
+        throw;
+    }
     try {
         if (recorded) SetRecord(path, version);
         else DropRecord(path);  // an old version's record would refuse the new log as changed
     } catch (const platform::PlatformError&) {
         platform::NoteCaughtError("Nachweis des Deinstallationsprotokolls");
+    }
+}
+
+bool IsUninstallLog(const std::string& path) {
+    platform::IFiles& files = platform::Current().Files();
+    if (!files.FileExists(path)) return false;
+    if (!RecordOf(path).empty()) return true;
+    try {
+        // A log is small; a large file is something else and need not be read.
+        if (files.Open(path, platform::OpenMode::Read)->Size() > (1u << 24)) return false;
+        TIniList log;
+        log.SetFileData(platform::ReadWholeFile(files, path));
+        std::vector<std::string> folders;
+        log.ReadSection("Ordner", &folders);
+        return !log.ReadString("Programm", "Name", "").empty() && !folders.empty();
+    } catch (const platform::PlatformError&) {
+        return false;
     }
 }
 
@@ -226,7 +260,13 @@ std::vector<std::string> Writer::EarlierTempFiles() {
 }
 
 void Writer::NewFileComing(const std::string& target) {
-    if (journal_) Append(InstallTempName(target) + "=0\r\n");
+    if (!journal_) return;
+    // Both before the new file is begun: a kill after it was moved into place, before its
+    // entry would follow, must still find the file named.
+    std::string lines = InstallTempName(target) + "=0\r\n";
+    if (log_.ReadString(FileSection, target, "").empty())
+        lines += target + (platform::Current().Files().FileExists(target) ? "=1\r\n" : "=0\r\n");
+    Append(lines);
 }
 
 void Writer::Append(const std::string& line) {
@@ -240,11 +280,8 @@ void Writer::Append(const std::string& line) {
 }
 
 void Writer::Entry(const std::string& section, const std::string& key, bool existed) {
-    const std::string before = log_.ReadString(section, key, "");
-    const bool flag = existed && before != "0";
+    const bool flag = existed && log_.ReadString(section, key, "") != "0";
     log_.WriteBool(section, key, flag);
-    if (journal_ && section == FileSection && before.empty())
-        Append(key + (flag ? "=1\r\n" : "=0\r\n"));
 }
 
 void Writer::FileType(const std::string& extension, const std::string& oldType,

@@ -45,6 +45,9 @@ ReadLog Read(const std::string& path);
 // PlatformError when the file cannot be written; the record is best effort.
 void SaveVouched(const std::string& path, const std::string& text);
 
+// Whether the file is an uninstall log: one the record names, or one that reads as a log.
+bool IsUninstallLog(const std::string& path);
+
 // Takes a log's record away, and the record's keys once they are empty.
 void DropRecord(const std::string& path);
 
@@ -79,11 +82,11 @@ public:
     // Folders the run made above the target folder, parents first.
     void AboveTarget(const std::vector<std::string>& folders);
 
-    // Saves the log with [Dateien] last, then appends each new [Dateien] entry as it comes, so
+    // Saves the log with [Dateien] last, then appends each file as it comes (NewFileComing), so
     // that a killed copy leaves a log that names every file it made. Any save ends it.
     void StartJournal();
-    // Before a file is installed: the journal names the new file written beside it, so that a
-    // run killed meanwhile leaves nothing its log does not name.
+    // Before a file is installed: the journal names it, as it exists now, and the new file
+    // written beside it, so that a run killed meanwhile leaves nothing its log does not name.
     void NewFileComing(const std::string& target);
     // Saves the log; final: [ObereOrdner] goes into the document, after every other section.
     void Save(bool final);

@@ -58,4 +58,6 @@ std::vector<std::string> SplitLines(const char* text, size_t size) {
     return text::SplitLines(text, size, true);
 }
 
+size_t CountLines(const char* text, size_t size) { return text::CountLines(text, size, true); }
+
 }  // namespace ini

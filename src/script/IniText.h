@@ -28,5 +28,7 @@ std::string Trim(const std::string& text);
 // Lines end at CR LF, a lone CR or a lone LF; a last line without line end counts; NUL ends
 // the text.
 std::vector<std::string> SplitLines(const char* text, size_t size);
+// How many lines SplitLines would give.
+size_t CountLines(const char* text, size_t size);
 
 }  // namespace ini

@@ -5,14 +5,17 @@
 
 namespace text {
 
-std::vector<std::string> SplitLines(const char* data, size_t size, bool stopAtNul, bool pairLfCr) {
-    std::vector<std::string> lines;
+namespace {
+
+// Calls line(start, length) for each line, as SplitLines cuts them.
+template <typename LineFn>
+void ScanLines(const char* data, size_t size, bool stopAtNul, bool pairLfCr, LineFn line) {
     size_t i = 0;
     auto atEnd = [&] { return i >= size || (stopAtNul && data[i] == '\0'); };
     while (!atEnd()) {
         const size_t start = i;
         while (!atEnd() && data[i] != '\r' && data[i] != '\n') ++i;
-        lines.emplace_back(data + start, i - start);
+        line(start, i - start);
         if (atEnd()) break;
         const char first = data[i++];
         // CR LF is one line end; LF CR too where a message box reads it so.
@@ -20,7 +23,21 @@ std::vector<std::string> SplitLines(const char* data, size_t size, bool stopAtNu
             ((first == '\r' && data[i] == '\n') || (pairLfCr && first == '\n' && data[i] == '\r')))
             ++i;
     }
+}
+
+}  // namespace
+
+std::vector<std::string> SplitLines(const char* data, size_t size, bool stopAtNul, bool pairLfCr) {
+    std::vector<std::string> lines;
+    ScanLines(data, size, stopAtNul, pairLfCr,
+              [&](size_t start, size_t length) { lines.emplace_back(data + start, length); });
     return lines;
+}
+
+size_t CountLines(const char* data, size_t size, bool stopAtNul, bool pairLfCr) {
+    size_t count = 0;
+    ScanLines(data, size, stopAtNul, pairLfCr, [&](size_t, size_t) { ++count; });
+    return count;
 }
 
 std::string JoinLines(const std::vector<std::string>& lines, const char* separator) {

@@ -16,6 +16,8 @@ inline std::vector<std::string> SplitLines(const std::string& data, bool stopAtN
                                            bool pairLfCr = false) {
     return SplitLines(data.data(), data.size(), stopAtNul, pairLfCr);
 }
+// How many lines SplitLines would give, without making them.
+size_t CountLines(const char* data, size_t size, bool stopAtNul = false, bool pairLfCr = false);
 std::string JoinLines(const std::vector<std::string>& lines, const char* separator = "\r\n");
 
 // The letter after the single "&" of a caption ("&&" is a plain ampersand), or 0.

@@ -119,8 +119,10 @@ bool TSetMainForm::CopyFiles() {
                                             ui::MsgKind::Error, ui::mbOK | ui::mbCancel);
             }
             if (result == 2) copyComplete = false;
+            // A file kept at the overwrite question existed before too: its removal would
+            // take a file away that the installation never wrote.
             if (result >= 0 && LogWriter)
-                LogWriter->Entry("Dateien", LblZielDatei.Caption, result == 1);
+                LogWriter->Entry("Dateien", LblZielDatei.Caption, result >= 1);
         }
 
         if (WithUninstall && !PlaceUninstaller(lastAnswer)) copyOK = false;

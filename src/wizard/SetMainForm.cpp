@@ -6,6 +6,7 @@
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
 #include "platform/Transcript.h"
+#include "script/IniText.h"
 #include "script/ScriptLimits.h"
 #include "wizard/Texts.h"
 
@@ -73,11 +74,16 @@ void TSetMainForm::FormCreate() {
 }
 
 std::string TSetMainForm::LoadScript() {
+    platform::IFiles& files = platform::Current().Files();
     try {
-        if (platform::Current().Files().Open(Script->FileName, platform::OpenMode::Read)->Size() >
-            MaxScriptBytes)
+        if (files.Open(Script->FileName, platform::OpenMode::Read)->Size() > MaxScriptBytes)
             return wizard::texts::ScriptTooLarge;
-        Script->Load();
+        std::string data = platform::ReadWholeFile(files, Script->FileName);
+        // Counted as the document will hold them: after a byte-order mark's conversion.
+        MarkedTextToAnsi(data);
+        if (ini::CountLines(data.data(), data.size()) > MaxScriptLines)
+            return wizard::texts::ScriptTooManyLines;
+        Script->SetText(data);
     } catch (const platform::PlatformError& error) {
         return error.what();
     }

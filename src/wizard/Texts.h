@@ -213,6 +213,8 @@ inline constexpr const char* SwitchUnknownModule = "Unbekanntes Modul in /MODULE
 inline constexpr const char* SwitchNoModules =
     "Dieses Setup bietet keine Auswahl von Modulen; /MODULES= ist hier nicht m\xF6" "glich.";
 inline constexpr const char* SwitchLogFailed = "Das Protokoll kann nicht angelegt werden: ";
+inline constexpr const char* SwitchLogIsUninstallLog =
+    "/LOG= darf kein Deinstallationsprotokoll \xFC" "berschreiben: ";
 inline constexpr const char* SwitchTestNotFirst = "/TEST muss das erste Argument sein: ";
 inline constexpr const char* SwitchNotInCodePage =
     "Dieses Argument enth\xE4" "lt Zeichen, die der Zeichensatz von Windows nicht darstellen "
@@ -221,6 +223,7 @@ inline constexpr const char* ExeNotInCodePage =
     "Der Ordner des Installationsprogramms enth\xE4" "lt Zeichen, die der Zeichensatz von Windows "
     "nicht darstellen kann";
 inline constexpr const char* ScriptTooLarge = "Die Datei ist gr\xF6" "\xDF" "er als 16 MiB.";
+inline constexpr const char* ScriptTooManyLines = "Die Datei hat mehr als 1.048.576 Zeilen.";
 inline constexpr const char* ScriptNoSection =
     "Die Datei enth\xE4" "lt keinen Abschnitt (etwa [ProgInfos]); sie ist leer oder kein "
     "Installationsscript.";

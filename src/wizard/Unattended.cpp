@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "funcs/SetFunc.h"
+#include "funcs/UninstallLog.h"
 #include "platform/Platform.h"
 #include "platform/Transcript.h"
 #include "text/AnsiText.h"
@@ -63,6 +64,10 @@ int RunWithSwitches(ui::Application& app, const std::vector<std::string>& args,
         ui::MessageDlg(text, ui::MsgKind::Error, ui::mbOK);
         return ExitWrongSwitch;
     };
+    // The transcript would take the uninstall log's place, and nothing could remove the
+    // product: checked before the file is opened, which empties it.
+    if (!switches.logFile.empty() && uninstalllog::IsUninstallLog(switches.logFile))
+        return refuse(t::SwitchLogIsUninstallLog + switches.logFile);
     if (!switches.logFile.empty()) {
         try {
             platform::OpenTranscript(switches.logFile);

@@ -18,3 +18,15 @@ TEST(TextNumbers, DecimalText) {
         EXPECT_EQ(back, value);
     }
 }
+
+// Counting lines gives what splitting gives, whatever the line ends.
+TEST(TextLines, CountLinesAgreesWithSplitLines) {
+    const std::string cases[] = {"", "a", "a\r\n", "a\r\nb", "\r\r\n\n\r", "a\n\rb", std::string("x\0y\nz", 6),
+                                 "\n\n\n", "a\rb\r\nc\nd"};
+    for (const std::string& text : cases)
+        for (bool nul : {false, true})
+            for (bool lfCr : {false, true})
+                EXPECT_EQ(text::CountLines(text.data(), text.size(), nul, lfCr),
+                          text::SplitLines(text, nul, lfCr).size())
+                    << ::testing::PrintToString(text) << nul << lfCr;
+}

@@ -118,7 +118,14 @@ TEST_F(UpdateTest, KilledRunIsRemovable) {
     const auto filesBefore = FileSnapshot(*machine);
     Install(Script("2.0"), {}, Target + "Beispiele\\Beispiel.dat");
     ASSERT_TRUE(machine->Files().FileExists(Target + "Beispiele\\Beispiel.dat.~new"));
-    // Its half-written file goes too: the log named it before it was begun.
+    // Killed a moment later, the new file was in place: the log named it before it was begun,
+    // and its new file beside it too.
+    EXPECT_EQ(uninstalllog::Read(Log).whole.ReadString("Dateien", Target + "Beispiele\\Beispiel.dat", ""),
+              "0");
+    ASSERT_EQ(machine->Files().MoveReplacing(Target + "Beispiele\\Beispiel.dat.~new",
+                                             Target + "Beispiele\\Beispiel.dat"),
+              0u);
+    machine->PutFile(Target + "Kasse.exe.~new", "halb");
     EXPECT_EQ(Remove(), uninstall::ExitRemoved);
     EXPECT_EQ(FileSnapshot(*machine), filesBefore);
 }

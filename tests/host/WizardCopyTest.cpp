@@ -222,7 +222,8 @@ TEST_F(WizardCopyTest, OverwriteQuestionAndItsAnswers) {
     machine->SetLastWriteTime("C:\\CD\\Kasse.exe", midnight);
     machine->SetLastWriteTime("C:\\CD\\Hilfe.hl_", midnight);
 
-    // Nein keeps the file and logs it with 0; Alles covers the rest without asking.
+    // Nein keeps the file, which existed before: it is logged with 1, so that its removal
+    // never takes it; Alles covers the rest without asking.
     Box(MsgKind::Confirmation,
         OverwriteText(target + "Kasse.exe", "C:\\CD\\Kasse.exe", "05.03.2024 12:30:44", "24.12.2001"),
         AskButtons, ui::mbNo);
@@ -234,7 +235,7 @@ TEST_F(WizardCopyTest, OverwriteQuestionAndItsAnswers) {
     EXPECT_EQ(machine->GetFile(target + "Hilfe.hl"), "neu");
     EXPECT_EQ(machine->GetFile(target + "Lies.txt"), "neu");
     EXPECT_EQ(LogSection("Dateien"),
-              (std::vector<std::string>{target + "Kasse.exe=0", target + "Hilfe.hl=1",
+              (std::vector<std::string>{target + "Kasse.exe=1", target + "Hilfe.hl=1",
                                         target + "Lies.txt=1"}));
     EXPECT_EQ(ShownResult(), "MsgKopierenAbbruch");
     EXPECT_TRUE(InstallOK);
@@ -264,7 +265,7 @@ TEST_F(WizardCopyTest, AllesHoldsOnlyUntilTheNextMediaBox) {
     EXPECT_EQ(machine->GetFile(target + "Lies.txt"), "alt");
     EXPECT_EQ(LogSection("Dateien"),
               (std::vector<std::string>{target + "Kasse.exe=1", target + "Neu.txt=0",
-                                        target + "Lies.txt=0"}));
+                                        target + "Lies.txt=1"}));
     EXPECT_EQ(ShownResult(), "MsgKopierenAbbruch");
     // Abbrechen on the question ends the run; the uninstaller is still placed, asking with the
     // answer so far (Abbrechen), so it is not installed again over nothing.

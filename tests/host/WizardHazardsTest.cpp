@@ -103,6 +103,9 @@ TEST_F(WizardHazardsTest, EachEndsHonestly) {
          [](auto& m) {
              EXPECT_EQ(m.GetFile(Target + "Kasse.exe"), "alt");
              EXPECT_FALSE(m.Files().FileExists(Target + "Kasse.exe.~new"));
+             // No log was written, so nothing vouches for one.
+             EXPECT_FALSE(m.Files().FileExists(Target + "QUIBUninstall.ini"));
+             EXPECT_FALSE(m.Reg().KeyExists(RootKey::LocalMachine, "Software\\quib"));
              EXPECT_FALSE(m.Files().FileExists(
                  "C:\\Dokumente und Einstellungen\\Benutzer\\Startmen\xFC\\Programme\\Kassenbuch\\"
                  "Uninstall Kassenbuch.lnk"));

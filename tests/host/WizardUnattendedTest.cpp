@@ -3,6 +3,7 @@
 #include "WizardFixture.h"
 
 #include "text/TextLines.h"
+#include "funcs/UninstallLog.h"
 #include "script/ScriptLimits.h"
 #include "wizard/PreviousInstallation.h"
 #include "wizard/Switches.h"
@@ -210,6 +211,8 @@ TEST_F(WizardUnattendedTest, RefusedRunsChangeNothing) {
         {"empty script", " ", {"/SILENT"}, 3, nullptr},
         {"binary script", std::string("\x7F" "ELF\x02\x01\x01\0\0\0[x]", 13), {"/SILENT"}, 3, nullptr},
         {"script over the limit", std::string(MaxScriptBytes + 1, ';'), {"/SILENT"}, 3, nullptr},
+        {"script of line ends alone", "[ProgInfos]\r\n" + std::string(MaxScriptLines, '\n'),
+         {"/SILENT"}, 3, nullptr},
         {"another install of the product into the folder", ModuleScript, {"/SILENT"}, 2, nullptr,
          [](auto& m) {
              m.HoldLockElsewhere(wizard::InstallLockName("Kassenbuch", "C:\\Programme\\Kasse\\"));
@@ -222,6 +225,24 @@ TEST_F(WizardUnattendedTest, RefusedRunsChangeNothing) {
         if (c.message) EXPECT_NE(console.find(c.message), std::string::npos) << console;
         EXPECT_FALSE(machine->Files().DirectoryExists("C:\\Programme\\Kasse"));
     }
+}
+
+// A transcript named like an installed product's uninstall log is refused before it is opened:
+// the log stays as it was, and the product removable.
+TEST_F(WizardUnattendedTest, TranscriptNeverTakesAnUninstallLogsPlace) {
+    const std::string log = "C:\\Programme\\Kasse\\QUIBUninstall.ini";
+    ASSERT_EQ(Run(ModuleScript, {"/SILENT"}), 0);
+    const std::string before = machine->GetFile(log);
+    for (const std::string& name : {log, std::string("c:\\programme\\kasse\\quibuninstall.ini")}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Run(ModuleScript, {"/SILENT", "/LOG=" + name}), 4);
+        EXPECT_NE(console.find("/LOG= darf kein Deinstallationsprotokoll"), std::string::npos);
+        EXPECT_EQ(machine->GetFile(log), before);
+    }
+    // Without its record it is still known by what it holds.
+    uninstalllog::DropRecord(log);
+    EXPECT_EQ(Run(ModuleScript, {"/SILENT", "/LOG=" + log}), 4);
+    EXPECT_EQ(machine->GetFile(log), before);
 }
 
 // The window's run ends with the same codes: a box pressed "Abbrechen" counts as cancelled.
