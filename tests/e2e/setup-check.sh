@@ -72,6 +72,8 @@ run "target folder empty"           target-empty         3 1 '[ProgInfos]\r\nNam
 run "target folder a drive root"    target-root          3 1 '[ProgInfos]\r\nName=Test\r\nZielVerz=D:\r\n'"$FILES"
 run "target folder a shell folder"  target-shell-folder  3 1 '[ProgInfos]\r\nName=Test\r\nZielVerz=@@DESKTOP@@\r\n'"$FILES"
 run "target folder relative"        target-relative      3 1 '[ProgInfos]\r\nName=Test\r\nZielVerz=Programme\\Test\r\n'"$FILES"
+run "target folder above the users' folders" target-shell-folder 3 1 '[ProgInfos]\r\nName=Test\r\nZielVerz=C:\\Dokumente und Einstellungen\r\n'"$FILES"
+run "target folder with .. parts"   target-bad-parts     3 1 '[ProgInfos]\r\nName=Test\r\nZielVerz=C:\\Kasse\\..\\Anders\r\n'"$FILES"
 run "module not in [Auswahl]"       module-not-listed    7 1 "$HEAD"'\r\n[Dateien]\r\nHilfe#Sub\\Hilfe.hlp=@@INSTDIR@@Hilfe\r\n'
 run "module platform 3"             module-platform      8 1 "$HEAD"'Auswahl=1\r\n\r\n[Auswahl]\r\nHilfe=1;3\r\n'"$FILES"
 run "modules without module page"   no-module-page       6 1 "$HEAD"'\r\n[Auswahl]\r\nHilfe=1\r\n\r\n[Dateien]\r\nHilfe#Sub\\Hilfe.hlp=@@INSTDIR@@Hilfe\r\n'
@@ -102,6 +104,43 @@ expect "[Starten] beyond 256 entries" start-limit        267 1
 [ $rc -eq 2 ] && ok "missing script: exit code 2" || bad "missing script: exit code $rc"
 "$tool" --bogus "$p/Setup.ini" >/dev/null 2>&1; rc=$?
 [ $rc -eq 2 ] && ok "unknown option: exit code 2" || bad "unknown option: exit code $rc"
+
+# What the wizard refuses to read: no regular file (opening a FIFO would block, a device never
+# ends) and a script over its limit, each at once with the reason in both languages; a script
+# just under the limit is read within a bound of memory.
+limit=$(( $(sed -n 's/.*MaxScriptBytes = \([0-9u* ]*\);.*/\1/p' src/script/ScriptLimits.h | tr -d u) ))
+mkfifo "$t/fifo"
+head -c $((limit + 1)) /dev/zero | tr '\0' ';' >"$t/big.ini"
+while IFS='|' read -r name path de en; do
+  timeout 20 "$tool" "$path" >"$t/de.txt" 2>&1; rc=$?
+  timeout 20 "$tool" --lang=en "$path" >"$t/en.txt" 2>&1; rcEn=$?
+  if [ $rc -eq 2 ] && [ $rcEn -eq 2 ] && grep -qF "$de" "$t/de.txt" && grep -qF "$en" "$t/en.txt"; then
+    ok "refused: $name (exit code 2, the reason in German and English)"
+  else bad "refused: $name: exit codes $rc and $rcEn"; cat "$t/de.txt" "$t/en.txt"; fi
+done <<EOF
+a FIFO|$t/fifo|Das Script kann nicht gelesen werden: es ist eine FIFO|The script cannot be read: it is a FIFO
+/dev/zero|/dev/zero|es ist ein Gerät, keine gewöhnliche Datei|it is a device, not a regular file
+a folder|$p|Das Script kann nicht gelesen werden: es ist ein Ordner|The script cannot be read: it is a folder
+a script of limit + 1 bytes|$t/big.ini|Das Script hat $((limit + 1)) Bytes; der Assistent liest höchstens $limit Bytes|The script has $((limit + 1)) bytes; the wizard reads at most $limit bytes
+EOF
+python3 - "$p/Gross.ini" "$limit" <<'PY'
+import sys
+path, limit = sys.argv[1], int(sys.argv[2])
+lines = [b"[ProgInfos]\r\nName=Gross\r\nZielVerz=@@PRGDIR@@Gross\r\n\r\n[Dateien]\r\n"]
+size, n = len(lines[0]), 0
+while True:
+    line = b"Ordner%02d\\Datei%07d.dat=@@INSTDIR@@Ordner%02d\r\n" % (n % 50, n, n % 50)
+    if size + len(line) > limit - 1: break
+    lines.append(line); size += len(line); n += 1
+open(path, "wb").write(b"".join(lines) + b";" * (limit - 1 - size))
+PY
+size=$(stat -c %s "$p/Gross.ini")
+timeout 120 /usr/bin/time -f %M -o "$t/kb" "$tool" --format=json "$p/Gross.ini" >/dev/null 2>&1; rc=$?
+kb=$(tail -1 "$t/kb")
+if [ $rc -le 1 ] && [ $((kb * 1024)) -lt $((6 * size + 64 * 1024 * 1024)) ]; then
+  ok "a script of limit - 1 bytes is read (peak $((kb / 1024)) MB for $((size / 1048576)) MB)"
+else bad "a script of limit - 1 bytes: exit code $rc, peak ${kb} KB for $size bytes"; fi
+rm -f "$p/Gross.ini" "$t/big.ini"
 
 # Text report in both languages, and --help.
 printf "$HEAD$FILES"'\r\nExtra.exe=\r\n' >"$p/Setup.ini"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # setup-pack: every result is one zlib stream that an independent reader (pigz) inflates to its
-# source; subfolders are kept; nothing is replaced without --force and a source never is; the
-# Windows build packs the same under Wine.
+# source; subfolders are kept; nothing is replaced without --force and a source never is; what
+# the wizard could not install is named and stops the run unless --force; the Windows build packs
+# the same under Wine.
 set -u
 cd "$(dirname "$0")/../.."
 BUILD=${BUILD:-build}
@@ -47,6 +48,28 @@ check "a wrong option is exit code 2" '[ $rc -eq 2 ]'
 "$pack" "$t/nothing" -o "$t/x" >/dev/null 2>&1; rc=$?
 check "a missing source is exit code 2" '[ $rc -eq 2 ]'
 check "--help" '"$pack" --help | grep -q "usage: setup-pack"'
+
+# What the wizard could not install is named with the reason, and nothing is packed; with
+# --force the rest is packed and the skipped are still named.
+mkdir -p "$t/odd/Sub"
+echo 'gut' >"$t/odd/Gut.txt"; echo 'auch' >"$t/odd/Sub/Auch.txt"
+ln -s Schleife2 "$t/odd/Schleife1"; ln -s Schleife1 "$t/odd/Schleife2"; ln -s fehlt "$t/odd/Verwaist"
+mkfifo "$t/odd/Rohr"
+echo 'polnisch' >"$t/odd/Łódź.txt"; echo 'doppelpunkt' >"$t/odd/a:b.txt"
+timeout 20 "$pack" "$t/odd" -o "$t/oddout" >/dev/null 2>"$t/err"; rc=$?
+check "a skipped file: exit code 1, nothing packed" '[ $rc -eq 1 ] && [ ! -e "$t/oddout" ]'
+while IFS='|' read -r name file reason; do
+  check "names $name" 'grep -qF "skipped $t/odd/$file: $reason" "$t/err"'
+done <<'EOF'
+a symbolic link loop|Schleife1|a symbolic link loop
+a broken symbolic link|Verwaist|a broken symbolic link
+a FIFO|Rohr|not a regular file but a FIFO
+a name outside Windows-1252|Łódź.txt|its name has "Ł", which is not in Windows-1252
+a character Windows refuses|a:b.txt|its name has a character Windows refuses in names
+EOF
+timeout 20 "$pack" --force "$t/odd" -o "$t/oddout" >/dev/null 2>"$t/err"; rc=$?
+check "--force packs the rest (exit code 0) and still names the skipped" \
+  '[ $rc -eq 0 ] && [ "$(cd "$t/oddout" && find . -type f | sort | tr "\n" " ")" = "./Gut.txt_ ./Sub/Auch.txt_ " ] && pigz -dzc <"$t/oddout/Sub/Auch.txt_" | cmp -s - "$t/odd/Sub/Auch.txt" && [ "$(grep -c skipped "$t/err")" -eq 6 ]'
 
 exe=$BUILD/win64/tools/setup-pack/setup-pack.exe
 if [ -f "$exe" ]; then

@@ -1,5 +1,7 @@
 // setup-check's reading of a script. Every read goes through the wizard's own document and
-// function library, so a line counts as read exactly when the wizard reads it.
+// function library, so a line counts as read exactly when the wizard reads it. What is listed per
+// line (files, shortcuts, findings) is kept as line numbers and message arguments and worded only
+// as the report is written, so that memory stays a small multiple of the script's size.
 #include "Check.h"
 
 #include <zlib.h>
@@ -7,19 +9,27 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <map>
-#include <set>
-#include <sstream>
+#include <memory>
+#include <ostream>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "funcs/PathRules.h"
 #include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
 #include "script/IniLayout.h"
 #include "script/IniList.h"
 #include "script/IniText.h"
+#include "script/ScriptLimits.h"
 #include "text/AnsiText.h"
 #include "text/TextLines.h"
 #include "wizard/Texts.h"
@@ -27,13 +37,6 @@
 namespace fs = std::filesystem;
 
 namespace check {
-
-int Report::Errors() const {
-    return static_cast<int>(
-        std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return f.error; }));
-}
-
-int Report::ExitCode() const { return unreadable ? 2 : Errors() > 0 ? 1 : 0; }
 
 namespace {
 
@@ -83,7 +86,51 @@ const char* const ListSections[] = {"Auswahl", "Dateien", "ShortCuts", "Starten"
 constexpr size_t MaxStartEntries = 256;
 
 std::string Upper(const std::string& text) { return ini::Normalize(text, false); }
-bool SameName(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
+
+// Equal ignoring case as the document compares names; called for every line of large scripts,
+// so it copies nothing.
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    const unsigned char* upper = ini::UpperTable();
+    for (size_t i = 0; i < a.size(); ++i)
+        if (upper[static_cast<unsigned char>(a[i])] != upper[static_cast<unsigned char>(b[i])])
+            return false;
+    return true;
+}
+
+uint64_t HashNoCase(std::string_view text) {
+    const unsigned char* upper = ini::UpperTable();
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (char c : text) hash = (hash ^ upper[static_cast<unsigned char>(c)]) * 1099511628211ull;
+    return hash;
+}
+
+// Names looked up ignoring case, at 16 bytes a name: each is held as its hash, and read again
+// through nameOf to rule out a collision. Stands where a set of the names' copies would take
+// several times the script's size.
+class NameIndex {
+public:
+    NameIndex(size_t count, std::function<std::string(size_t)> nameOf)
+        : nameOf_(std::move(nameOf)) {
+        sorted_.reserve(count);
+        for (size_t k = 0; k < count; ++k)
+            sorted_.emplace_back(HashNoCase(nameOf_(k)), static_cast<uint32_t>(k));
+        std::sort(sorted_.begin(), sorted_.end());
+    }
+
+    // The first of the names that is name ignoring case, or -1.
+    long First(const std::string& name) const {
+        const uint64_t hash = HashNoCase(name);
+        auto it = std::lower_bound(sorted_.begin(), sorted_.end(), std::make_pair(hash, 0u));
+        for (; it != sorted_.end() && it->first == hash; ++it)
+            if (SameName(nameOf_(it->second), name)) return static_cast<long>(it->second);
+        return -1;
+    }
+
+private:
+    std::function<std::string(size_t)> nameOf_;
+    std::vector<std::pair<uint64_t, uint32_t>> sorted_;
+};
 
 const KeyInfo* FindKeyInfo(const std::string& section, const std::string& key) {
     for (const KeyInfo& info : Keys)
@@ -115,31 +162,41 @@ bool IsListSection(const std::string& name) {
 
 // ---------------------------------------------------------------- messages
 
-// "{1}" ... "{9}" in pattern stand for args.
-std::string Fill(const std::string& pattern, std::initializer_list<std::string> args) {
-    std::vector<std::string> list(args);
-    std::string out;
+// "{1}" ... "{9}" in pattern stand for args; the text goes to put piece by piece.
+template <class Put>
+void Fill(std::string_view pattern, const std::vector<std::string_view>& args, Put&& put) {
+    size_t plain = 0;
     for (size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}' &&
             pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+            put(pattern.substr(plain, i - plain));
             const size_t k = static_cast<size_t>(pattern[i + 1] - '1');
-            if (k < list.size()) out += list[k];
+            if (k < args.size()) put(args[k]);
             i += 2;
-            continue;
+            plain = i + 1;
         }
-        out += pattern[i];
     }
+    put(pattern.substr(plain));
+}
+
+std::string Fill(std::string_view pattern, const std::vector<std::string_view>& args) {
+    std::string out;
+    Fill(pattern, args, [&out](std::string_view piece) { out += piece; });
     return out;
 }
 
 // Script text (code page 1252) for the report, which is UTF-8.
 std::string U(const std::string& ansi) { return AnsiToUtf8(ansi); }
-std::string Q(const std::string& ansi) { return "\"" + U(ansi) + "\""; }
+std::string Q(const std::string& ansi) {
+    std::string quoted = U(ansi);  // room to spare: no copy for the quotes
+    quoted.insert(quoted.begin(), '"');
+    return quoted += '"';
+}
 std::string N(size_t n) { return std::to_string(n); }
 
 bool IsBelowNoCase(const std::string& path, const std::string& folder) {
     return !folder.empty() && folder.back() == '\\' && path.size() > folder.size() &&
-           SameName(path.substr(0, folder.size()), folder);
+           SameName(std::string_view(path).substr(0, folder.size()), folder);
 }
 
 bool IsFullPath(const std::string& path) {
@@ -151,44 +208,56 @@ bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // ---------------------------------------------------------------- files of the product
 
-// A file below folder by a script's relative path ("Hilfe\Kassenbuch.hlp"); names are matched
-// ignoring case, as Windows does.
-bool FindProductFile(const fs::path& folder, const std::string& relative, fs::path* found,
-                     bool wantFolder = false) {
-    fs::path at = folder;
-    size_t start = 0;
-    std::error_code ec;
-    while (start <= relative.size()) {
-        size_t end = relative.find_first_of("\\/", start);
-        if (end == std::string::npos) end = relative.size();
-        const std::string part = relative.substr(start, end - start);
-        start = end + 1;
-        if (part.empty() || part == ".") {
-            if (end == relative.size()) break;
-            continue;
-        }
-        const std::string name = U(part);
-        if (part == "..") {
-            at = at.parent_path();
-        } else if (fs::exists(at / fs::u8path(name), ec)) {
-            at /= fs::u8path(name);
-        } else {
-            bool matched = false;
-            for (const auto& item : fs::directory_iterator(at, ec)) {
-                if (SameName(Utf8ToAnsi(item.path().filename().u8string()), part)) {
-                    at = item.path();
-                    matched = true;
-                    break;
-                }
+// Finds a script's relative path ("Hilfe\Kassenbuch.hlp") below a folder, matching names ignoring
+// case as Windows does. A folder is listed at most once, however many entries look into it.
+class ProductFiles {
+public:
+    bool Find(const fs::path& folder, const std::string& relative, fs::path* found,
+              bool wantFolder = false) {
+        fs::path at = folder;
+        size_t start = 0;
+        std::error_code ec;
+        while (start <= relative.size()) {
+            size_t end = relative.find_first_of("\\/", start);
+            if (end == std::string::npos) end = relative.size();
+            const std::string part = relative.substr(start, end - start);
+            start = end + 1;
+            if (part.empty() || part == ".") {
+                if (end == relative.size()) break;
+                continue;
             }
-            if (!matched) return false;
+            if (part == "..") {
+                at = at.parent_path();
+            } else if (fs::exists(at / fs::u8path(U(part)), ec)) {
+                at /= fs::u8path(U(part));
+            } else {
+                const auto& names = Listing(at);
+                auto it = names.find(Upper(part));
+                if (it == names.end()) return false;
+                at = it->second;
+            }
+            if (end == relative.size()) break;
         }
-        if (end == relative.size()) break;
+        const bool ok = wantFolder ? fs::is_directory(at, ec) : fs::is_regular_file(at, ec);
+        if (ok && found) *found = at;
+        return ok;
     }
-    const bool ok = wantFolder ? fs::is_directory(at, ec) : fs::is_regular_file(at, ec);
-    if (ok && found) *found = at;
-    return ok;
-}
+
+private:
+    // The folder's entries by their upper-case ANSI name; the first of names equal but for case.
+    const std::unordered_map<std::string, fs::path>& Listing(const fs::path& folder) {
+        auto [it, added] = listings_.try_emplace(folder.u8string());
+        if (added) {
+            std::error_code ec;
+            for (const auto& item : fs::directory_iterator(folder, ec))
+                it->second.try_emplace(Upper(Utf8ToAnsi(item.path().filename().u8string())),
+                                       item.path());
+        }
+        return it->second;
+    }
+
+    std::map<std::string, std::unordered_map<std::string, fs::path>> listings_;
+};
 
 enum class StreamState { Ok, Damaged, Truncated, Unreadable };
 
@@ -220,15 +289,181 @@ StreamState TestZlibFile(const fs::path& file) {
     return rc == Z_STREAM_END ? StreamState::Ok : StreamState::Truncated;
 }
 
+// ---------------------------------------------------------------- the script's text
+
+// The code points of the text as the document will see it, before conversion to the code page,
+// one at a time: bytes for ANSI, UTF-8 or UTF-16 after the byte-order mark.
+class CodePoints {
+public:
+    CodePoints(const std::string& bytes, const std::string& encoding)
+        : b_(reinterpret_cast<const unsigned char*>(bytes.data())),
+          n_(bytes.size()),
+          utf16_(encoding == "utf-16le" || encoding == "utf-16be"),
+          bigEndian_(encoding == "utf-16be"),
+          ansi_(encoding == "ansi"),
+          i_(utf16_                    ? 2
+             : encoding == "utf-8-bom" ? 3
+                                       : 0) {}
+
+    // False at the end. A byte that is no UTF-8 gives U+FFFD and counts in invalid.
+    bool Next(uint32_t& cp) {
+        if (utf16_) return NextUtf16(cp);
+        if (i_ >= n_) return false;
+        const unsigned char c = b_[i_];
+        if (ansi_) {
+            cp = c;
+            ++i_;
+            return true;
+        }
+        int more = c < 0x80             ? 0
+                   : (c & 0xE0) == 0xC0 ? 1
+                   : (c & 0xF0) == 0xE0 ? 2
+                   : (c & 0xF8) == 0xF0 ? 3
+                                        : -1;
+        bool ok = more >= 0 && i_ + static_cast<size_t>(more) < n_;
+        cp = more == 0 ? c : more == 1 ? c & 0x1F : more == 2 ? c & 0x0F : c & 0x07;
+        for (int k = 1; ok && k <= more; ++k) {
+            if ((b_[i_ + k] & 0xC0) != 0x80) ok = false;
+            cp = cp << 6 | (b_[i_ + k] & 0x3F);
+        }
+        if (ok && more > 0 && cp < 0x80) ok = false;  // overlong
+        if (!ok) {
+            ++invalid;
+            cp = 0xFFFD;
+            ++i_;
+            return true;
+        }
+        i_ += static_cast<size_t>(more) + 1;
+        return true;
+    }
+
+    size_t invalid = 0;
+
+private:
+    bool NextUtf16(uint32_t& cp) {
+        if (i_ + 1 >= n_) return false;
+        cp = Unit(i_);
+        if (cp >= 0xD800 && cp < 0xDC00 && i_ + 3 < n_) {
+            const uint32_t lo = Unit(i_ + 2);
+            if (lo >= 0xDC00 && lo < 0xE000) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                i_ += 2;
+            }
+        }
+        i_ += 2;
+        return true;
+    }
+    uint32_t Unit(size_t at) const {
+        return bigEndian_ ? (b_[at] << 8 | b_[at + 1]) : (b_[at + 1] << 8 | b_[at]);
+    }
+
+    const unsigned char* b_;
+    size_t n_;
+    bool utf16_, bigEndian_, ansi_;
+    size_t i_;
+};
+
+std::string Utf8Of(uint32_t c) {
+    if (c < 0x80) return std::string(1, static_cast<char>(c));
+    if (c < 0x800) return {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+    if (c < 0x10000)
+        return {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+    return {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
+            char(0x80 | (c & 0x3F))};
+}
+
 // ---------------------------------------------------------------- the check
 
-struct FileEntry {
+// Holds texts one after another in blocks that never move, so that each can be pointed at: the
+// findings' arguments, without an allocation of their own each.
+class TextBlocks {
+public:
+    // The parts, each ended by a NUL (which no line of a script holds).
+    std::string_view Add(std::initializer_list<std::string> parts) {
+        size_t size = 0;
+        for (const std::string& part : parts) size += part.size() + 1;
+        if (size > free_) {
+            const size_t block = std::max(size, BlockSize);
+            blocks_.emplace_back(new char[block]);
+            next_ = blocks_.back().get();
+            free_ = block;
+        }
+        char* const start = next_;
+        for (const std::string& part : parts) {
+            std::copy(part.begin(), part.end(), next_);
+            next_ += part.size();
+            *next_++ = '\0';
+        }
+        free_ -= size;
+        return {start, size};
+    }
+
+private:
+    static constexpr size_t BlockSize = 1 << 20;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* next_ = nullptr;
+    size_t free_ = 0;
+};
+
+// A finding keeps its message as the pattern in the language chosen and the arguments, and is
+// worded only when written: a script may have a finding on every line.
+struct Finding {
+    const char* code;
+    const char* pattern;
+    const char* args;  // in the checker's TextBlocks, each ended by a NUL
+    uint32_t argsSize;
+    int line;  // 1-based; 0 for the script as a whole
+    bool error;
+
+    template <class Put>
+    void Write(Put&& put) const {
+        std::vector<std::string_view> list;
+        for (const char *at = args, *end = args + argsSize; at < end;) {
+            list.emplace_back(at);
+            at += list.back().size() + 1;
+        }
+        Fill(pattern, list, put);
+    }
+};
+
+// One file of a family's plan, as the copy step takes it from its entry.
+struct PlannedFile {
     std::string entry;
-    int line;  // 0-based document line
     std::string module;
+    std::string source;  // relative to the source folder
     std::string targetDir;
-    std::string installedName;
-    bool packed;
+    std::string name;  // as installed
+    bool packed = false;
+};
+
+struct FileGroup {
+    // The module's line in [Auswahl]; -1: files of no module, or of a module fixed to the family.
+    int moduleLine = -1;
+    bool preselected = false;
+    std::vector<uint32_t> files;  // indices into the file entries
+};
+
+struct FamilyPlan {
+    const char* family;  // "NT" or "9x"
+    std::vector<FileGroup> groups;
+};
+
+// What the report says besides the files, shortcuts and findings.
+struct Report {
+    std::string script;
+    std::string encoding;  // "ansi", "utf-8-bom", "utf-16le", "utf-16be"
+    std::string lineEnds;  // "CRLF", "LF", "CR", "mixed", "none"
+    std::string company, product, version;
+    std::string targetValue, targetDir;
+    std::string programGroup;
+    bool modulePage = false;
+    std::string uninstaller;  // source name; empty: no uninstall support
+    std::string uninstallLog;
+    std::vector<std::string> uninstallerTargets;  // in the target folder, in the Windows folder
+    std::string fileType;                         // one line, or empty
+    std::string removalKey;
+    std::vector<std::string> startAtOnce, startByButton;
+    bool unreadable = false;
 };
 
 class Checker {
@@ -239,20 +474,33 @@ public:
         if (scriptDir_.empty()) scriptDir_ = ".";
     }
 
-    Report Run();
+    void Run();
+    int ExitCode() const { return report_.unreadable ? 2 : Errors() > 0 ? 1 : 0; }
+    void WriteText(std::ostream& out);
+    void WriteJson(std::ostream& out);
 
 private:
     // ------------------------------------------------------------ findings
-    void Add(int line, bool error, const char* code, const std::string& de, const std::string& en) {
-        report_.findings.push_back({line, error, code, english_ ? en : de});
+    // de and en are the message's patterns (string literals, kept as they are); args fill them.
+    void Add(int line, bool error, const char* code, const char* de, const char* en,
+             std::initializer_list<std::string> args) {
+        const std::string_view text = argText_.Add(args);
+        findings_.push_back({code, english_ ? en : de, text.data(),
+                             static_cast<uint32_t>(text.size()), line, error});
     }
-    void Error(int docLine, const char* code, const std::string& de, const std::string& en) {
-        Add(docLine + 1, true, code, de, en);
+    void Error(int docLine, const char* code, const char* de, const char* en,
+               std::initializer_list<std::string> args = {}) {
+        Add(docLine + 1, true, code, de, en, args);
     }
-    void Note(int docLine, const char* code, const std::string& de, const std::string& en) {
-        Add(docLine + 1, false, code, de, en);
+    void Note(int docLine, const char* code, const char* de, const char* en,
+              std::initializer_list<std::string> args = {}) {
+        Add(docLine + 1, false, code, de, en, args);
     }
-    std::string T(const std::string& de, const std::string& en) const { return english_ ? en : de; }
+    std::string T(const char* de, const char* en) const { return english_ ? en : de; }
+    int Errors() const {
+        return static_cast<int>(std::count_if(findings_.begin(), findings_.end(),
+                                              [](const Finding& f) { return f.error; }));
+    }
 
     // ------------------------------------------------------------ passes
     bool ReadBytes();
@@ -263,8 +511,9 @@ private:
     void CheckPlaceholders(const std::string& value, int i, const std::string& what);
     void CheckListSection(const std::string& section, int header, int end);
     void CheckSettings();
+    void CheckDiskettes();
     void CheckModulesAndFiles();
-    void CheckFileEntry(const std::string& entry, int line);
+    void CheckFileEntry(int line, const NameIndex& modules);
     void CheckShortcuts();
     void CheckStart();
     void CheckRegistry();
@@ -280,87 +529,93 @@ private:
         const int line = KeyLine(section, key);
         return line >= 0 ? line : doc_.FindSection(section);
     }
-    std::vector<std::string> Listed(const std::string& section) {
-        std::vector<std::string> items;
-        doc_.ReadSection(section, &items);
-        return items;
-    }
-    // The line a listed item came from (the n-th listed line of the section).
+    // The lines of the items ReadSection lists, in its order.
     std::vector<int> ListedLines(const std::string& section);
+    // The item ReadSection lists for a line of a list.
+    std::string ItemAt(int line) const {
+        return doc_.KeyOf(ini::Trim(doc_.GetLines()[static_cast<size_t>(line)]));
+    }
+    // The file entry of a line as the copy step installs it.
+    PlannedFile Plan(int line);
+    // A [ShortCuts] item's link, expanded, and the program it starts.
+    std::pair<std::string, std::string> Shortcut(int line);
 
     bool english_;
     Report report_;
     fs::path scriptDir_, sourceDir_;
+    ProductFiles productFiles_;
     std::string bytes_;
     TIniList doc_;
     std::vector<ini::LineInfo> info_;
     std::string installDir_;
     bool withUninstall_ = false;
-    std::vector<std::string> machineFolders_;
-    std::vector<FileEntry> files_;
-    std::vector<std::string> modules_;  // listed in [Auswahl]
+    std::vector<int> moduleLines_;    // listed in [Auswahl]
+    std::vector<int> fileLines_;      // the entries the copy step installs, in its order
+    std::vector<int> shortcutLines_;  // the [ShortCuts] items that become shortcuts
+    std::pair<std::string, std::string> uninstallShortcut_;  // link file, program; or empty
+    std::vector<FamilyPlan> plans_;
+    TextBlocks argText_;
+    std::deque<Finding> findings_;  // a deque: growing never copies what is there
+    std::vector<uint32_t> order_;   // findings_ by line
 };
 
+// Looks at what the path is before opening it: opening a FIFO would block, and a device may never
+// end. Reads at most one byte more than the wizard takes, so a file that grows cannot either.
 bool Checker::ReadBytes() {
-    std::ifstream in(fs::u8path(report_.script), std::ios::binary);
+    auto unreadable = [&](const std::string& why) {
+        Error(-1, "unreadable", "Das Script kann nicht gelesen werden: {1}.",
+              "The script cannot be read: {1}.", {why});
+        return false;
+    };
+    auto tooLarge = [&](const std::string& size) {
+        Error(-1, "too-large",
+              "Das Script hat {1} Bytes; der Assistent liest höchstens {2} Bytes ({3} MiB) und "
+              "weist es als unlesbar zurück.",
+              "The script has {1} bytes; the wizard reads at most {2} bytes ({3} MiB) and refuses "
+              "it as unreadable.",
+              {size, N(MaxScriptBytes), N(MaxScriptBytes >> 20)});
+        return false;
+    };
+    const fs::path path = fs::u8path(report_.script);
     std::error_code ec;
-    if (!in || fs::is_directory(fs::u8path(report_.script), ec)) return false;
-    std::ostringstream data;
-    data << in.rdbuf();
-    if (in.bad()) return false;
-    bytes_ = data.str();
+    switch (fs::status(path, ec).type()) {
+        case fs::file_type::regular:
+            break;
+        case fs::file_type::not_found:
+            return unreadable(T("die Datei gibt es nicht", "there is no such file"));
+        case fs::file_type::directory:
+            return unreadable(T("es ist ein Ordner", "it is a folder"));
+        case fs::file_type::fifo:
+            return unreadable(T("es ist eine FIFO (benannte Pipe), keine gewöhnliche Datei",
+                                "it is a FIFO (named pipe), not a regular file"));
+        case fs::file_type::character:
+        case fs::file_type::block:
+            return unreadable(T("es ist ein Gerät, keine gewöhnliche Datei",
+                                "it is a device, not a regular file"));
+        case fs::file_type::none:
+            return unreadable(ec.message());
+        default:
+            return unreadable(T("es ist keine gewöhnliche Datei", "it is not a regular file"));
+    }
+    const uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > MaxScriptBytes) return tooLarge(N(size));
+
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return unreadable(T("es lässt sich nicht öffnen", "it cannot be opened"));
+    bytes_.resize(static_cast<size_t>(ec ? 0 : size) + 1);
+    size_t got = 0;
+    while (got <= MaxScriptBytes && in) {
+        if (got == bytes_.size()) bytes_.resize(std::min<size_t>(2 * got, MaxScriptBytes + 1));
+        in.read(&bytes_[got], static_cast<std::streamsize>(bytes_.size() - got));
+        got += static_cast<size_t>(in.gcount());
+    }
+    if (in.bad()) return unreadable(T("ein Lesefehler", "a read error"));
+    if (got > MaxScriptBytes) return tooLarge(T("mehr als ", "more than ") + N(MaxScriptBytes));
+    bytes_.resize(got);
     return true;
 }
 
 // ---------------------------------------------------------------- encoding
-
-// Code points of the text as the document will see it, before conversion to the code page.
-std::vector<uint32_t> CodePoints(const std::string& bytes, const std::string& encoding,
-                                 size_t* invalidUtf8) {
-    std::vector<uint32_t> cps;
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t n = bytes.size();
-    if (encoding == "utf-16le" || encoding == "utf-16be") {
-        const bool be = encoding == "utf-16be";
-        for (size_t i = 2; i + 1 < n; i += 2) {
-            uint32_t u = be ? (b[i] << 8 | b[i + 1]) : (b[i + 1] << 8 | b[i]);
-            if (u >= 0xD800 && u < 0xDC00 && i + 3 < n) {
-                const uint32_t lo = be ? (b[i + 2] << 8 | b[i + 3]) : (b[i + 3] << 8 | b[i + 2]);
-                if (lo >= 0xDC00 && lo < 0xE000) {
-                    u = 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00);
-                    i += 2;
-                }
-            }
-            cps.push_back(u);
-        }
-        return cps;
-    }
-    size_t i = encoding == "utf-8-bom" ? 3 : 0;
-    while (i < n) {
-        const unsigned char c = b[i];
-        int more = c < 0x80             ? 0
-                   : (c & 0xE0) == 0xC0 ? 1
-                   : (c & 0xF0) == 0xE0 ? 2
-                   : (c & 0xF8) == 0xF0 ? 3
-                                        : -1;
-        bool ok = more >= 0 && i + static_cast<size_t>(more) < n;
-        uint32_t cp = more == 0 ? c : more == 1 ? c & 0x1F : more == 2 ? c & 0x0F : c & 0x07;
-        for (int k = 1; ok && k <= more; ++k) {
-            if ((b[i + k] & 0xC0) != 0x80) ok = false;
-            cp = cp << 6 | (b[i + k] & 0x3F);
-        }
-        if (ok && more > 0 && cp < 0x80) ok = false;  // overlong
-        if (!ok) {
-            if (invalidUtf8) ++*invalidUtf8;
-            cps.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        cps.push_back(cp);
-        i += static_cast<size_t>(more) + 1;
-    }
-    return cps;
-}
 
 void Checker::CheckEncoding() {
     std::string& enc = report_.encoding;
@@ -373,14 +628,11 @@ void Checker::CheckEncoding() {
     else
         enc = "ansi";
 
-    size_t invalid = 0;
-    std::vector<uint32_t> cps;
     if (enc == "ansi") {
-        const std::vector<uint32_t> asUtf8 = CodePoints(bytes_, "utf-8", &invalid);
+        CodePoints asUtf8(bytes_, "utf-8");
         bool multibyte = false;
-        for (uint32_t cp : asUtf8) multibyte |= cp >= 0x80 && cp != 0xFFFD;
-        for (unsigned char c : bytes_) cps.push_back(c);
-        if (multibyte && invalid == 0) {
+        for (uint32_t cp; asUtf8.Next(cp);) multibyte |= cp >= 0x80 && cp != 0xFFFD;
+        if (multibyte && asUtf8.invalid == 0) {
             int line = 0;
             for (size_t i = 0; i < bytes_.size(); ++i) {
                 if (static_cast<unsigned char>(bytes_[i]) >= 0x80) break;
@@ -397,89 +649,70 @@ void Checker::CheckEncoding() {
                   "(Windows-1252) or as UTF-8 with a BOM.");
         }
     } else {
-        cps = CodePoints(bytes_, enc, nullptr);
         Note(-1, "byte-order-mark",
-             Fill("Die Datei beginnt mit einer Byte-Order-Mark ({1}); der Assistent wandelt sie in "
-                  "ANSI (Codepage 1252) um.",
-                  {enc}),
-             Fill("The file begins with a byte-order mark ({1}); the wizard converts it to ANSI "
-                  "(code page 1252).",
-                  {enc}));
+             "Die Datei beginnt mit einer Byte-Order-Mark ({1}); der Assistent wandelt sie in "
+             "ANSI (Codepage 1252) um.",
+             "The file begins with a byte-order mark ({1}); the wizard converts it to ANSI "
+             "(code page 1252).",
+             {enc});
     }
 
     // One pass over the text as the document splits it: line ends, NUL, characters the code
-    // page cannot hold.
-    size_t crlf = 0, lf = 0, cr = 0;
-    int line = 0;
-    int lastOutside = -1;
-    for (size_t i = 0; i < cps.size(); ++i) {
-        const uint32_t c = cps[i];
-        if (c == 0) {
-            size_t rest = 0;
-            for (size_t k = i; k < cps.size(); ++k)
-                if (cps[k] == '\n' ||
-                    (cps[k] == '\r' && (k + 1 >= cps.size() || cps[k + 1] != '\n')))
-                    ++rest;
-            Error(line, "nul-byte",
-                  Fill("Ein NUL-Zeichen: hier hört der Assistent auf zu lesen; der Rest der Zeile "
-                       "und {1} weitere Zeilen werden nie gelesen.",
-                       {N(rest)}),
-                  Fill("A NUL character: the wizard stops reading here; the rest of this line and "
-                       "{1} more lines are never read.",
-                       {N(rest)}));
-            break;
-        }
-        if (c == '\r') {
-            if (i + 1 < cps.size() && cps[i + 1] == '\n') {
-                ++crlf;
-                ++i;
-            } else {
-                ++cr;
+    // page cannot hold. Behind a NUL only the lines that are lost are counted.
+    CodePoints text(bytes_, enc);
+    size_t crlf = 0, lf = 0, cr = 0, lost = 0;
+    int line = 0, nulLine = -1, lastOutside = -1;
+    uint32_t c = 0;
+    bool more = text.Next(c);
+    while (more) {
+        if (c == '\r' || c == '\n') {
+            size_t* kind = c == '\n' ? &lf : &cr;
+            more = text.Next(c);
+            if (kind == &cr && more && c == '\n') {
+                kind = &crlf;
+                more = text.Next(c);
             }
-            ++line;
+            if (nulLine >= 0) {
+                ++lost;
+            } else {
+                ++*kind;
+                ++line;
+            }
             continue;
         }
-        if (c == '\n') {
-            ++lf;
-            ++line;
-            continue;
-        }
-        if (enc != "ansi" && c >= 0x80 && line != lastOutside) {
-            std::string utf8;
-            if (c < 0x800)
-                utf8 = {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
-            else if (c < 0x10000)
-                utf8 = {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)),
-                        char(0x80 | (c & 0x3F))};
-            else
-                utf8 = {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)),
-                        char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+        if (c == 0 && nulLine < 0) nulLine = line;
+        if (nulLine < 0 && enc != "ansi" && c >= 0x80 && line != lastOutside) {
+            const std::string utf8 = Utf8Of(c);
             if (Utf8ToAnsi(utf8) == "?") {
                 lastOutside = line;
                 char code[16];
                 std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-                Error(
-                    line, "outside-code-page",
-                    Fill("Das Zeichen \"{1}\" ({2}) gibt es in Codepage 1252 nicht; der Assistent "
-                         "liest dafür \"?\".",
-                         {utf8, code}),
-                    Fill("The character \"{1}\" ({2}) is not in code page 1252; the wizard reads "
-                         "\"?\" instead.",
-                         {utf8, code}));
+                Error(line, "outside-code-page",
+                      "Das Zeichen \"{1}\" ({2}) gibt es in Codepage 1252 nicht; der Assistent "
+                      "liest dafür \"?\".",
+                      "The character \"{1}\" ({2}) is not in code page 1252; the wizard reads "
+                      "\"?\" instead.",
+                      {utf8, code});
             }
         }
+        more = text.Next(c);
     }
+    if (nulLine >= 0)
+        Error(nulLine, "nul-byte",
+              "Ein NUL-Zeichen: hier hört der Assistent auf zu lesen; der Rest der Zeile und {1} "
+              "weitere Zeilen werden nie gelesen.",
+              "A NUL character: the wizard stops reading here; the rest of this line and {1} more "
+              "lines are never read.",
+              {N(lost)});
     const int kinds = (crlf > 0) + (lf > 0) + (cr > 0);
     report_.lineEnds = kinds > 1 ? "mixed" : crlf ? "CRLF" : lf ? "LF" : cr ? "CR" : "none";
     if (kinds > 1)
-        Note(
-            -1, "mixed-line-ends",
-            Fill("Gemischte Zeilenenden (CR LF: {1}, LF: {2}, CR: {3}); der Assistent liest sie "
-                 "alle gleich, Editoren vielleicht nicht.",
-                 {N(crlf), N(lf), N(cr)}),
-            Fill("Mixed line ends (CR LF: {1}, LF: {2}, CR: {3}); the wizard reads them all alike, "
-                 "editors may not.",
-                 {N(crlf), N(lf), N(cr)}));
+        Note(-1, "mixed-line-ends",
+             "Gemischte Zeilenenden (CR LF: {1}, LF: {2}, CR: {3}); der Assistent liest sie alle "
+             "gleich, Editoren vielleicht nicht.",
+             "Mixed line ends (CR LF: {1}, LF: {2}, CR: {3}); the wizard reads them all alike, "
+             "editors may not.",
+             {N(crlf), N(lf), N(cr)});
 }
 
 // ---------------------------------------------------------------- layout and keys
@@ -491,50 +724,45 @@ void Checker::CheckLayout() {
         const int i = static_cast<int>(n);
         const std::string& line = lines[n];
         const ini::LineInfo& li = info_[n];
-        const std::string trimmed = ini::Trim(line);
         switch (li.role) {
             case ini::LineRole::Empty:
             case ini::LineRole::SecondBody:
+            case ini::LineRole::Body:
                 break;
-            case ini::LineRole::Outside:
+            case ini::LineRole::Outside: {
+                const std::string trimmed = ini::Trim(line);
                 if (trimmed.empty() || trimmed[0] == ';') break;
                 if (trimmed[0] == '[') {
                     Error(i, "indented-header",
-                          Fill("{1} beginnt mit Leerzeichen und ist darum kein Abschnittskopf: der "
-                               "Abschnitt wird nie gefunden.",
-                               {Q(trimmed)}),
-                          Fill("{1} begins with blanks and so is no section header: the section is "
-                               "never found.",
-                               {Q(trimmed)}));
+                          "{1} beginnt mit Leerzeichen und ist darum kein Abschnittskopf: der "
+                          "Abschnitt wird nie gefunden.",
+                          "{1} begins with blanks and so is no section header: the section is "
+                          "never found.",
+                          {Q(trimmed)});
                 } else if (li.endedBy >= 0) {
-                    Error(
-                        i, "behind-blank-line",
-                        Fill("Steht hinter der Leerzeile {1}, die [{2}] beendet: wird nie gelesen. "
-                             "Die Leerzeile entfernen.",
-                             {N(li.endedBy + 1), U(lastSection)}),
-                        Fill("Stands behind the blank line {1}, which ends [{2}]: never read. "
-                             "Remove "
-                             "the blank line.",
-                             {N(li.endedBy + 1), U(lastSection)}));
+                    Error(i, "behind-blank-line",
+                          "Steht hinter der Leerzeile {1}, die [{2}] beendet: wird nie gelesen. "
+                          "Die Leerzeile entfernen.",
+                          "Stands behind the blank line {1}, which ends [{2}]: never read. Remove "
+                          "the blank line.",
+                          {N(li.endedBy + 1), U(lastSection)});
                 } else {
                     Error(i, "outside-section",
                           "Steht vor dem ersten Abschnittskopf: wird nie gelesen.",
                           "Stands before the first section header: never read.");
                 }
                 break;
+            }
             case ini::LineRole::SecondHeader: {
                 size_t end = n + 1;
                 while (end < lines.size() && info_[end].role == ini::LineRole::SecondBody) ++end;
                 lastSection = ini::HeaderName(line);
-                Error(
-                    i, "second-section",
-                    Fill(
-                        "Zweiter Abschnitt {1}: nur der erste (Zeile {2}) wird gelesen, die Zeilen "
-                        "{3} bis {4} nie.",
-                        {Q(line), N(li.firstHeader + 1), N(n + 1), N(end)}),
-                    Fill("Second section {1}: only the first (line {2}) is read, lines {3} to {4} "
-                         "never are.",
-                         {Q(line), N(li.firstHeader + 1), N(n + 1), N(end)}));
+                Error(i, "second-section",
+                      "Zweiter Abschnitt {1}: nur der erste (Zeile {2}) wird gelesen, die Zeilen "
+                      "{3} bis {4} nie.",
+                      "Second section {1}: only the first (line {2}) is read, lines {3} to {4} "
+                      "never are.",
+                      {Q(line), N(li.firstHeader + 1), N(n + 1), N(end)});
                 break;
             }
             case ini::LineRole::Header: {
@@ -547,25 +775,21 @@ void Checker::CheckLayout() {
                     const std::string meant =
                         close == std::string::npos ? line.substr(1) : line.substr(1, close - 1);
                     Error(i, "header-tail",
-                          Fill("Hinter \"]\" steht noch etwas: der Abschnitt wird unter [{1}] nie "
-                               "gefunden.",
-                               {U(meant)}),
-                          Fill("Something follows the \"]\": the section is never found as [{1}].",
-                               {U(meant)}));
+                          "Hinter \"]\" steht noch etwas: der Abschnitt wird unter [{1}] nie "
+                          "gefunden.",
+                          "Something follows the \"]\": the section is never found as [{1}].",
+                          {U(meant)});
                     lastSection = meant;
                 } else if (IsListSection(name)) {
                     CheckListSection(name, i, static_cast<int>(end));
                 } else if (IsKeySection(name)) {
                     for (size_t k = n + 1; k < end; ++k) CheckKeyLine(name, i, static_cast<int>(k));
                 } else {
-                    Error(i, "unknown-section",
-                          Fill("Den Abschnitt [{1}] liest der Assistent nicht.", {U(name)}),
-                          Fill("The wizard does not read a section [{1}].", {U(name)}));
+                    Error(i, "unknown-section", "Den Abschnitt [{1}] liest der Assistent nicht.",
+                          "The wizard does not read a section [{1}].", {U(name)});
                 }
                 break;
             }
-            case ini::LineRole::Body:
-                break;
         }
     }
 }
@@ -576,8 +800,8 @@ void Checker::CheckKeyLine(const std::string& section, int header, int i) {
     if (trimmed.empty() || trimmed[0] == ';') return;
     if (trimmed[0] == '[') {
         Error(i, "indented-header",
-              Fill("{1} beginnt mit Leerzeichen und ist darum kein Abschnittskopf.", {Q(trimmed)}),
-              Fill("{1} begins with blanks and so is no section header.", {Q(trimmed)}));
+              "{1} beginnt mit Leerzeichen und ist darum kein Abschnittskopf.",
+              "{1} begins with blanks and so is no section header.", {Q(trimmed)});
         return;
     }
     if (line.find('=') == std::string::npos || line[0] == '=') {
@@ -590,31 +814,27 @@ void Checker::CheckKeyLine(const std::string& section, int header, int i) {
     if (bare != key) {
         const KeyInfo* meant = FindKeyInfo(section, bare);
         const std::string def = meant ? std::string(meant->defaultValue) : std::string();
-        Error(
-            i, "blank-around-key",
-            Fill("Leerzeichen um den Schlüssel ({1}): so heißt er nicht {2}, die Zeile wird nie "
-                 "gelesen{3}.",
-                 {Q(key), U(bare),
-                  meant ? Fill("; es gilt der Vorgabewert \"{1}\"", {U(def)}) : ""}),
-            Fill("Blanks around the key ({1}): it is not {2}, and the line is never read{3}.",
-                 {Q(key), U(bare), meant ? Fill("; the default \"{1}\" applies", {U(def)}) : ""}));
+        Error(i, "blank-around-key",
+              "Leerzeichen um den Schlüssel ({1}): so heißt er nicht {2}, die Zeile wird nie "
+              "gelesen{3}.",
+              "Blanks around the key ({1}): it is not {2}, and the line is never read{3}.",
+              {Q(key), U(bare),
+               meant ? Fill(T("; es gilt der Vorgabewert \"{1}\"", "; the default \"{1}\" applies"),
+                            {U(def)})
+                     : ""});
         return;
     }
     const KeyInfo* keyInfo = FindKeyInfo(section, key);
     if (!keyInfo) {
-        Error(i, "unknown-key",
-              Fill("[{1}] kennt den Schlüssel {2} nicht: wird nie gelesen.", {U(section), U(key)}),
-              Fill("[{1}] has no key {2}: never read.", {U(section), U(key)}));
+        Error(i, "unknown-key", "[{1}] kennt den Schlüssel {2} nicht: wird nie gelesen.",
+              "[{1}] has no key {2}: never read.", {U(section), U(key)});
         return;
     }
     int start = header;
     const int found = doc_.FindKeyFrom(start, key);
     if (found != i) {
-        Error(i, "duplicate-key",
-              Fill("{1} steht schon in Zeile {2}: diese Zeile wird nie gelesen.",
-                   {U(key), N(found + 1)}),
-              Fill("{1} is already set in line {2}: this line is never read.",
-                   {U(key), N(found + 1)}));
+        Error(i, "duplicate-key", "{1} steht schon in Zeile {2}: diese Zeile wird nie gelesen.",
+              "{1} is already set in line {2}: this line is never read.", {U(key), N(found + 1)});
         return;
     }
     CheckValue(*keyInfo, doc_.ValueOf(line), i);
@@ -626,21 +846,18 @@ void Checker::CheckValue(const KeyInfo& info, const std::string& value, int i) {
     switch (info.kind) {
         case Kind::Flag:
             if (value != "0" && value != "1")
-                Error(
-                    i, "flag",
-                    Fill("{1} ist weder \"0\" noch \"1\": gilt als nicht gesetzt, der Vorgabewert "
-                         "\"{2}\" gilt.",
-                         {Q(value), def}),
-                    Fill("{1} is neither \"0\" nor \"1\": counts as missing, the default \"{2}\" "
-                         "applies.",
-                         {Q(value), def}));
+                Error(i, "flag",
+                      "{1} ist weder \"0\" noch \"1\": gilt als nicht gesetzt, der Vorgabewert "
+                      "\"{2}\" gilt.",
+                      "{1} is neither \"0\" nor \"1\": counts as missing, the default \"{2}\" "
+                      "applies.",
+                      {Q(value), def});
             return;
         case Kind::Number: {
             int number = 0;
             if (!text::ParseInt32(value, number, true))
-                Error(i, "number",
-                      Fill("{1} ist keine Zahl: der Vorgabewert {2} gilt.", {Q(value), def}),
-                      Fill("{1} is not a number: the default {2} applies.", {Q(value), def}));
+                Error(i, "number", "{1} ist keine Zahl: der Vorgabewert {2} gilt.",
+                      "{1} is not a number: the default {2} applies.", {Q(value), def});
             return;
         }
         case Kind::Folder:
@@ -657,10 +874,9 @@ void Checker::CheckValue(const KeyInfo& info, const std::string& value, int i) {
                 if (close != std::string::npos &&
                     IsKnownPlaceholder(value.substr(at, close + 2 - at)))
                     Error(i, "placeholder-not-expanded",
-                          Fill("In {1} werden Platzhalter nicht ersetzt: {2} bleibt so stehen.",
-                               {U(info.key), U(value.substr(at, close + 2 - at))}),
-                          Fill("Placeholders are not expanded in {1}: {2} stays as written.",
-                               {U(info.key), U(value.substr(at, close + 2 - at))}));
+                          "In {1} werden Platzhalter nicht ersetzt: {2} bleibt so stehen.",
+                          "Placeholders are not expanded in {1}: {2} stays as written.",
+                          {U(info.key), U(value.substr(at, close + 2 - at))});
             }
             return;
     }
@@ -669,7 +885,8 @@ void Checker::CheckValue(const KeyInfo& info, const std::string& value, int i) {
 void Checker::CheckPlaceholders(const std::string& value, int i, const std::string& what) {
     std::vector<std::string> tokens;
     size_t at = value.find("@@");
-    while (at != std::string::npos) {
+    // Only the first two tokens are ever reported.
+    while (at != std::string::npos && tokens.size() < 2) {
         const size_t close = value.find("@@", at + 2);
         if (close == std::string::npos) break;
         tokens.push_back(value.substr(at, close + 2 - at));
@@ -678,17 +895,14 @@ void Checker::CheckPlaceholders(const std::string& value, int i, const std::stri
     if (tokens.empty()) return;
     if (!IsKnownPlaceholder(tokens[0]))
         Error(i, "unknown-placeholder",
-              Fill("{1} in {2} ist kein Platzhalter des Assistenten: er fällt ersatzlos weg.",
-                   {U(tokens[0]), Q(what)}),
-              Fill("{1} in {2} is no placeholder the wizard knows: it is dropped.",
-                   {U(tokens[0]), Q(what)}));
+              "{1} in {2} ist kein Platzhalter des Assistenten: er fällt ersatzlos weg.",
+              "{1} in {2} is no placeholder the wizard knows: it is dropped.",
+              {U(tokens[0]), Q(what)});
     if (tokens.size() > 1)
-        Error(
-            i, "second-placeholder",
-            Fill("Nur der erste Platzhalter eines Werts wird ersetzt: {1} in {2} bleibt so stehen.",
-                 {U(tokens[1]), Q(what)}),
-            Fill("Only the first placeholder of a value is expanded: {1} in {2} stays as written.",
-                 {U(tokens[1]), Q(what)}));
+        Error(i, "second-placeholder",
+              "Nur der erste Platzhalter eines Werts wird ersetzt: {1} in {2} bleibt so stehen.",
+              "Only the first placeholder of a value is expanded: {1} in {2} stays as written.",
+              {U(tokens[1]), Q(what)});
 }
 
 std::vector<int> Checker::ListedLines(const std::string& section) {
@@ -709,20 +923,25 @@ std::vector<int> Checker::ListedLines(const std::string& section) {
 // each value is read by its item.
 void Checker::CheckListSection(const std::string& section, int header, int end) {
     const auto& lines = doc_.GetLines();
+    // The first line of each item, for items listed twice.
+    std::vector<int> keyed;
+    for (int line : ListedLines(section)) {
+        const std::string item = ItemAt(line);
+        if (!item.empty()) keyed.push_back(line);
+    }
+    const NameIndex items(keyed.size(), [&](size_t k) { return ItemAt(keyed[k]); });
     int endedAt = -1;
-    std::map<std::string, int> seen;
     for (int i = header + 1; i < end; ++i) {
         const std::string& line = lines[static_cast<size_t>(i)];
         const std::string trimmed = ini::Trim(line);
         if (endedAt >= 0) {
             if (!trimmed.empty() && trimmed[0] != ';')
                 Error(i, "behind-list-end",
-                      Fill("Steht hinter Zeile {1}, die die Liste [{2}] beendet (nur Leerzeichen "
-                           "oder ein eingerückter Kopf): wird nie gelesen.",
-                           {N(endedAt + 1), U(section)}),
-                      Fill("Stands behind line {1}, which ends the list [{2}] (blanks only, or an "
-                           "indented header): never read.",
-                           {N(endedAt + 1), U(section)}));
+                      "Steht hinter Zeile {1}, die die Liste [{2}] beendet (nur Leerzeichen oder "
+                      "ein eingerückter Kopf): wird nie gelesen.",
+                      "Stands behind line {1}, which ends the list [{2}] (blanks only, or an "
+                      "indented header): never read.",
+                      {N(endedAt + 1), U(section)});
             continue;
         }
         if (trimmed.empty()) {
@@ -731,11 +950,9 @@ void Checker::CheckListSection(const std::string& section, int header, int end) 
         }
         if (trimmed[0] == '[') {
             Error(i, "indented-header",
-                  Fill("{1} beginnt mit Leerzeichen: kein Abschnittskopf, beendet aber die Liste "
-                       "[{2}].",
-                       {Q(trimmed), U(section)}),
-                  Fill("{1} begins with blanks: no section header, but it ends the list [{2}].",
-                       {Q(trimmed), U(section)}));
+                  "{1} beginnt mit Leerzeichen: kein Abschnittskopf, beendet aber die Liste [{2}].",
+                  "{1} begins with blanks: no section header, but it ends the list [{2}].",
+                  {Q(trimmed), U(section)});
             endedAt = i;
             continue;
         }
@@ -751,27 +968,23 @@ void Checker::CheckListSection(const std::string& section, int header, int end) 
         const int found = doc_.FindKeyFrom(start, item);
         if (found < 0) {
             Error(i, "indented-item",
-                  Fill("Eingerückt: als {1} aufgeführt, aber sein Wert wird nie gelesen (es gilt "
-                       "der Vorgabewert).",
-                       {Q(item)}),
-                  Fill("Indented: listed as {1}, but its value is never read (the default "
-                       "applies).",
-                       {Q(item)}));
+                  "Eingerückt: als {1} aufgeführt, aber sein Wert wird nie gelesen (es gilt der "
+                  "Vorgabewert).",
+                  "Indented: listed as {1}, but its value is never read (the default applies).",
+                  {Q(item)});
         }
-        auto [it, added] = seen.emplace(Upper(item), i);
-        if (!added)
+        const int first = keyed[static_cast<size_t>(items.First(item))];
+        if (first != i)
             Error(i, "duplicate-item",
-                  Fill("{1} steht schon in Zeile {2}: doppelt aufgeführt, der Wert von Zeile {2} "
-                       "gilt für beide.",
-                       {Q(item), N(it->second + 1)}),
-                  Fill("{1} is already listed in line {2}: listed twice, the value of line {2} "
-                       "applies to both.",
-                       {Q(item), N(it->second + 1)}));
+                  "{1} steht schon in Zeile {2}: doppelt aufgeführt, der Wert von Zeile {2} gilt "
+                  "für beide.",
+                  "{1} is already listed in line {2}: listed twice, the value of line {2} "
+                  "applies to both.",
+                  {Q(item), N(first + 1)});
         if (ini::Trim(item) != item)
             Error(i, "blank-around-key",
-                  Fill("Leerzeichen vor dem \"=\": der Eintrag heißt {1}, mit dem Leerzeichen.",
-                       {Q(item)}),
-                  Fill("Blank before the \"=\": the item is {1}, blank included.", {Q(item)}));
+                  "Leerzeichen vor dem \"=\": der Eintrag heißt {1}, mit dem Leerzeichen.",
+                  "Blank before the \"=\": the item is {1}, blank included.", {Q(item)});
         const std::string value = found >= 0 ? doc_.ValueOf(lines[static_cast<size_t>(found)]) : "";
         if (found == i && !value.empty() && IsBlank(value[0]))
             Error(i, "blank-in-value",
@@ -782,32 +995,26 @@ void Checker::CheckListSection(const std::string& section, int header, int end) 
         if (SameName(section, "Auswahl")) {
             const std::string flag = value.substr(0, value.find(';'));
             if (!flag.empty() && flag != "0" && flag != "1")
-                Error(
-                    i, "flag",
-                    Fill("{1} ist weder \"0\" noch \"1\": das Modul wird angeboten, aber nicht "
-                         "vorgewählt.",
-                         {Q(flag)}),
-                    Fill("{1} is neither \"0\" nor \"1\": the module is offered, not preselected.",
-                         {Q(flag)}));
+                Error(i, "flag",
+                      "{1} ist weder \"0\" noch \"1\": das Modul wird angeboten, aber nicht "
+                      "vorgewählt.",
+                      "{1} is neither \"0\" nor \"1\": the module is offered, not preselected.",
+                      {Q(flag)});
             const int code = ModuleFilePlatform(value);
             if (code != 0 && code != 1 && code != 2 && code != -1)
                 Error(i, "module-platform",
-                      Fill("Plattform {1}: das Modul wird nicht angeboten und seine Dateien werden "
-                           "nie installiert (nur 1 = Windows 9x und 2 = NT gelten).",
-                           {std::to_string(code)}),
-                      Fill("Platform {1}: the module is not offered and its files are never "
-                           "installed (only 1 = Windows 9x and 2 = NT count).",
-                           {std::to_string(code)}));
+                      "Plattform {1}: das Modul wird nicht angeboten und seine Dateien werden nie "
+                      "installiert (nur 1 = Windows 9x und 2 = NT gelten).",
+                      "Platform {1}: the module is not offered and its files are never installed "
+                      "(only 1 = Windows 9x and 2 = NT count).",
+                      {std::to_string(code)});
             else if (code == -1)
-                Note(
-                    i, "module-platform",
-                    Fill(
-                        "Der Teil hinter \";\" ({1}) ist keine Zahl: das Modul gilt als eines ohne "
-                        "Plattform.",
-                        {Q(value.substr(value.find(';') + 1))}),
-                    Fill("The part after \";\" ({1}) is not a number: the module counts as one "
-                         "without a platform.",
-                         {Q(value.substr(value.find(';') + 1))}));
+                Note(i, "module-platform",
+                     "Der Teil hinter \";\" ({1}) ist keine Zahl: das Modul gilt als eines ohne "
+                     "Plattform.",
+                     "The part after \";\" ({1}) is not a number: the module counts as one "
+                     "without a platform.",
+                     {Q(value.substr(value.find(';') + 1))});
         } else if (SameName(section, "Dateien")) {
             CheckPlaceholders(value, i, value);
         } else if (DisketteNumber(section) > 0) {
@@ -825,8 +1032,8 @@ void Checker::CheckListSection(const std::string& section, int header, int end) 
             CheckPlaceholders(item.substr(0, item.find(',')), i, item.substr(0, item.find(',')));
             int number = 0;
             if (!value.empty() && !text::ParseInt32(value, number, true))
-                Error(i, "number", Fill("{1} ist keine Zahl: der Vorgabewert 1 gilt.", {Q(value)}),
-                      Fill("{1} is not a number: the default 1 applies.", {Q(value)}));
+                Error(i, "number", "{1} ist keine Zahl: der Vorgabewert 1 gilt.",
+                      "{1} is not a number: the default 1 applies.", {Q(value)});
         }
     }
 }
@@ -846,29 +1053,13 @@ void Checker::CheckSettings() {
         const std::string folder = s.ReadString("ProgInfos", "InstallFilesFolder", "");
         fs::path found;
         if (!folder.empty()) {
-            if (FindProductFile(scriptDir_, folder, &found, true))
+            if (productFiles_.Find(scriptDir_, folder, &found, true))
                 sourceDir_ = found;
             else
-                Error(
-                    LineOr0("ProgInfos", "InstallFilesFolder"), "source-folder-missing",
-                    Fill("Der Ordner {1} der Programmdateien fehlt neben dem Script.", {Q(folder)}),
-                    Fill("The program files' folder {1} is missing beside the script.",
-                         {Q(folder)}));
+                Error(LineOr0("ProgInfos", "InstallFilesFolder"), "source-folder-missing",
+                      "Der Ordner {1} der Programmdateien fehlt neben dem Script.",
+                      "The program files' folder {1} is missing beside the script.", {Q(folder)});
         }
-    }
-
-    // The machine's folders, as the wizard's placeholders give them.
-    for (std::string folder :
-         {GetWindowsDir(), GetSystemDir(), GetProgramFilesDir(), GetCommonFilesDir()})
-        if (!folder.empty()) machineFolders_.push_back(folder);
-    for (int csidl :
-         {platform::CSIDL_PROGRAMS, platform::CSIDL_FAVORITES, platform::CSIDL_STARTUP,
-          platform::CSIDL_SENDTO, platform::CSIDL_STARTMENU, platform::CSIDL_DESKTOPDIRECTORY}) {
-        std::string folder;
-        GetSpecialFolder(csidl, folder);
-        if (!folder.empty()) machineFolders_.push_back(folder);
-        folder = GetCommonShellFolder(csidl);
-        if (!folder.empty()) machineFolders_.push_back(folder);
     }
 
     // The target folder: proposed as the script loads (no target yet), then given its backslash
@@ -877,35 +1068,47 @@ void Checker::CheckSettings() {
     installDir_ = AddBackslash(ExpandPlaceholders(report_.targetValue, ""));
     report_.targetDir = installDir_;
     const int targetLine = LineOr0("ProgInfos", "ZielVerz");
+    const std::string target = Q(report_.targetValue);
     if (installDir_.empty()) {
-        Error(targetLine, "target-empty",
-              Fill("Der Zielordner {1} ist nach dem Ersetzen leer.", {Q(report_.targetValue)}),
-              Fill("The target folder {1} is empty after expansion.", {Q(report_.targetValue)}));
+        Error(targetLine, "target-empty", "Der Zielordner {1} ist nach dem Ersetzen leer.",
+              "The target folder {1} is empty after expansion.", {target});
     } else if (!IsFullPath(installDir_)) {
-        Error(
-            targetLine, "target-relative",
-            Fill("Der Zielordner {1} ist nach dem Ersetzen relativ ({2}): er hinge vom aktuellen "
-                 "Ordner ab.",
-                 {Q(report_.targetValue), Q(installDir_)}),
-            Fill("The target folder {1} is relative after expansion ({2}): it would depend on the "
-                 "current folder.",
-                 {Q(report_.targetValue), Q(installDir_)}));
-    } else if (installDir_.size() <= 3) {
-        Error(targetLine, "target-root",
-              Fill("Der Zielordner {1} ist ein Laufwerk ({2}).",
-                   {Q(report_.targetValue), Q(installDir_)}),
-              Fill("The target folder {1} is a drive root ({2}).",
-                   {Q(report_.targetValue), Q(installDir_)}));
+        Error(targetLine, "target-relative",
+              "Der Zielordner {1} ist nach dem Ersetzen relativ ({2}): er hinge vom aktuellen "
+              "Ordner ab.",
+              "The target folder {1} is relative after expansion ({2}): it would depend on the "
+              "current folder.",
+              {target, Q(installDir_)});
     } else {
-        for (const std::string& folder : machineFolders_) {
-            if (SameName(folder, installDir_)) {
+        // The wizard's own rule, which refuses exactly the folders the uninstaller would.
+        switch (pathrules::CheckTargetFolder(installDir_, pathrules::MachineFolders())) {
+        case pathrules::TargetFault::None: break;
+        case pathrules::TargetFault::NotCleanPath:
+            Error(targetLine, "target-bad-parts",
+                  "Der Zielordner {1} hat unzulässige Namensteile ({2}), etwa \"..\": der "
+                  "Assistent weist ihn zurück.",
+                  "The target folder {1} has parts a folder may not have ({2}), such as \"..\": "
+                  "the wizard refuses it.",
+                  {target, Q(installDir_)});
+            break;
+        case pathrules::TargetFault::Protected:
+            if (installDir_.size() <= 3)
+                Error(targetLine, "target-root", "Der Zielordner {1} ist ein Laufwerk ({2}).",
+                      "The target folder {1} is a drive root ({2}).", {target, Q(installDir_)});
+            else
                 Error(targetLine, "target-shell-folder",
-                      Fill("Der Zielordner {1} ist selbst ein Ordner des Systems ({2}).",
-                           {Q(report_.targetValue), Q(installDir_)}),
-                      Fill("The target folder {1} is itself a folder of the system ({2}).",
-                           {Q(report_.targetValue), Q(installDir_)}));
-                break;
-            }
+                      "Der Zielordner {1} ist ein Ordner des Systems oder enthält einen ({2}): "
+                      "der Assistent weist ihn zurück.",
+                      "The target folder {1} is a folder of the system or holds one ({2}): the "
+                      "wizard refuses it.",
+                      {target, Q(installDir_)});
+            break;
+        case pathrules::TargetFault::Link:
+            Error(targetLine, "target-link",
+                  "Der Zielordner {1} ist eine Verknüpfung (Link) auf einen anderen Ort ({2}).",
+                  "The target folder {1} is a link to another place ({2}).",
+                  {target, Q(installDir_)});
+            break;
         }
     }
 
@@ -915,10 +1118,9 @@ void Checker::CheckSettings() {
     report_.programGroup = ProgramGroupDir;
     if (!ProgramGroupDir.empty() && !IsFullPath(ProgramGroupDir))
         Error(LineOr0("ProgGruppe", "Name"), "group-relative",
-              Fill("Die Programmgruppe {1} ist nach dem Ersetzen relativ ({2}).",
-                   {Q(groupValue), Q(ProgramGroupDir)}),
-              Fill("The program group {1} is relative after expansion ({2}).",
-                   {Q(groupValue), Q(ProgramGroupDir)}));
+              "Die Programmgruppe {1} ist nach dem Ersetzen relativ ({2}).",
+              "The program group {1} is relative after expansion ({2}).",
+              {Q(groupValue), Q(ProgramGroupDir)});
     if (Upper(groupValue).find("@@INSTDIR@@") != std::string::npos)
         Error(LineOr0("ProgGruppe", "Name"), "instdir-too-early",
               "@@INSTDIR@@ steht hier für nichts: die Programmgruppe wird gelesen, bevor es einen "
@@ -939,14 +1141,13 @@ void Checker::CheckSettings() {
              "Entfernen, kein Eintrag in der Systemsteuerung.",
              "Without [ProgInfos] Uninstaller: no uninstall log, no removal shortcut, no entry in "
              "the control panel.");
-    } else if (!FindProductFile(sourceDir_, uninstaller, &found)) {
+    } else if (!productFiles_.Find(sourceDir_, uninstaller, &found)) {
         Error(uninstallerLine, "uninstaller-missing",
-              Fill("Das Deinstallationsprogramm {1} fehlt: ohne es gibt es kein "
-                   "Deinstallationsprotokoll, keine Verknüpfung und keinen Eintrag zum Entfernen.",
-                   {Q(uninstaller)}),
-              Fill("The uninstaller {1} is missing: without it there is no uninstall log, no "
-                   "removal shortcut and no removal entry.",
-                   {Q(uninstaller)}));
+              "Das Deinstallationsprogramm {1} fehlt: ohne es gibt es kein "
+              "Deinstallationsprotokoll, keine Verknüpfung und keinen Eintrag zum Entfernen.",
+              "The uninstaller {1} is missing: without it there is no uninstall log, no removal "
+              "shortcut and no removal entry.",
+              {Q(uninstaller)});
     } else {
         withUninstall_ = true;
         report_.uninstaller = uninstaller;
@@ -954,9 +1155,8 @@ void Checker::CheckSettings() {
             SameName(paths::ExtractFileExt(uninstaller), ".zip") || uninstaller.back() == '_';
         if (packed && TestZlibFile(found) != StreamState::Ok)
             Error(uninstallerLine, "not-zlib",
-                  Fill("{1} wird entpackt, ist aber kein vollständiger zlib-Strom.",
-                       {Q(uninstaller)}),
-                  Fill("{1} is unpacked, but is no complete zlib stream.", {Q(uninstaller)}));
+                  "{1} wird entpackt, ist aber kein vollständiger zlib-Strom.",
+                  "{1} is unpacked, but is no complete zlib stream.", {Q(uninstaller)});
         report_.uninstallLog =
             installDir_ + paths::ChangeFileExt(paths::ExtractFileName(uninstaller), ".ini");
         const std::string name = paths::ExtractFileName(uninstaller);
@@ -967,24 +1167,20 @@ void Checker::CheckSettings() {
 
     // The logo and the information page.
     const std::string logo = s.ReadString("ProgInfos", "Logo", "");
-    if (!logo.empty() && !FindProductFile(scriptDir_, logo, nullptr))
+    if (!logo.empty() && !productFiles_.Find(scriptDir_, logo, nullptr))
         Error(LineOr0("ProgInfos", "Logo"), "logo-missing",
-              Fill("Das Logo {1} fehlt neben dem Script: der Kopf bleibt ohne Bild.", {Q(logo)}),
-              Fill("The logo {1} is missing beside the script: the header shows no picture.",
-                   {Q(logo)}));
+              "Das Logo {1} fehlt neben dem Script: der Kopf bleibt ohne Bild.",
+              "The logo {1} is missing beside the script: the header shows no picture.", {Q(logo)});
     const int mode = s.ReadInteger("Infodatei", "Anzeigen", 0);
     const std::string infoFile = s.ReadString("Infodatei", "Dateiname", "");
     const bool updateCheck = s.ReadBool("Update", "Anbieten", false);
     if (!infoFile.empty()) {
         const bool hasFolder = infoFile.find_first_of("\\:") != std::string::npos;
-        if (!hasFolder && !FindProductFile(scriptDir_, infoFile, nullptr) && mode != 0)
-            Error(
-                LineOr0("Infodatei", "Dateiname"), "info-missing",
-                Fill("Die Infodatei {1} fehlt neben dem Script: die Seite wird nicht gezeigt.",
-                     {Q(infoFile)}),
-                Fill(
-                    "The information file {1} is missing beside the script: the page is not shown.",
-                    {Q(infoFile)}));
+        if (!hasFolder && !productFiles_.Find(scriptDir_, infoFile, nullptr) && mode != 0)
+            Error(LineOr0("Infodatei", "Dateiname"), "info-missing",
+                  "Die Infodatei {1} fehlt neben dem Script: die Seite wird nicht gezeigt.",
+                  "The information file {1} is missing beside the script: the page is not shown.",
+                  {Q(infoFile)});
         if (mode == 1 && !updateCheck)
             Error(LineOr0("Infodatei", "Anzeigen"), "info-never",
                   "Anzeigen=1 zeigt die Infoseite nur, wenn nach einer früheren Installation "
@@ -992,10 +1188,9 @@ void Checker::CheckSettings() {
                   "Anzeigen=1 shows the information page only when an earlier installation is "
                   "looked for ([Update] Anbieten=1): so never.");
         else if (mode != 1 && mode != 2)
-            Note(
-                LineOr0("Infodatei", "Anzeigen"), "info-off",
-                Fill("Anzeigen={1}: die Infodatei wird nie gezeigt.", {std::to_string(mode)}),
-                Fill("Anzeigen={1}: the information file is never shown.", {std::to_string(mode)}));
+            Note(LineOr0("Infodatei", "Anzeigen"), "info-off",
+                 "Anzeigen={1}: die Infodatei wird nie gezeigt.",
+                 "Anzeigen={1}: the information file is never shown.", {std::to_string(mode)});
     }
     if (updateCheck && s.ReadString("Registry", "SoftwareKey", "").empty())
         Note(LineOr0("Update", "Anbieten"), "update-without-key",
@@ -1003,217 +1198,215 @@ void Checker::CheckSettings() {
              "Without [Registry] SoftwareKey the search finds no earlier installation.");
 }
 
-void Checker::CheckFileEntry(const std::string& entry, int line) {
-    const std::string module = EntryModule(entry);
-    const std::string file = EntryFileName(entry);
-    const bool packed = IsPackedEntry(entry);
-    const std::string afterHash = entry.substr(
-        module.empty() && entry.find('#') == std::string::npos ? 0 : entry.find('#') + 1);
-    if (afterHash.find('@') != std::string::npos && !packed)
-        Error(line, "at-not-packed",
-              Fill("Nur \"@1\" heißt gepackt: {1} wird unverändert kopiert.", {Q(entry)}),
-              Fill("Only \"@1\" means packed: {1} is copied as it is.", {Q(entry)}));
-    else if (!packed && !file.empty() && file.back() == '_')
-        Error(line, "packed-name-copied",
-              Fill("{1} endet auf \"_\", hat aber kein \"@1\": die Datei wird kopiert, nicht "
-                   "entpackt.",
-                   {Q(file)}),
-              Fill("{1} ends in \"_\" but has no \"@1\": the file is copied, not unpacked.",
-                   {Q(file)}));
-    if (!module.empty()) {
-        const bool listed = std::any_of(modules_.begin(), modules_.end(),
-                                        [&](const std::string& m) { return SameName(m, module); });
-        if (!listed)
-            Error(line, "module-not-listed",
-                  Fill("Das Modul {1} steht nicht in [Auswahl]: diese Datei wird nie installiert.",
-                       {Q(module)}),
-                  Fill("The module {1} is not listed in [Auswahl]: this file is never installed.",
-                       {Q(module)}));
+PlannedFile Checker::Plan(int line) {
+    PlannedFile f;
+    f.entry = ItemAt(line);
+    f.module = EntryModule(f.entry);
+    f.source = EntryFileName(f.entry);
+    f.packed = IsPackedEntry(f.entry);
+    // A step at a time, so that no more than two copies of a long value live at once; the
+    // backslash as AddBackslash adds it, without its copy.
+    f.targetDir = doc_.ReadString("Dateien", f.entry, installDir_);
+    f.targetDir = ExpandPlaceholders(f.targetDir, installDir_);
+    if (!f.targetDir.empty() && f.targetDir.back() != '\\') {
+        std::string dir;
+        dir.reserve(f.targetDir.size() + 1);  // exactly: growing in place would double it
+        f.targetDir = std::move(dir.append(f.targetDir) += '\\');
     }
+    if (f.targetDir.empty()) f.targetDir = AddBackslash(installDir_);
+    f.name = paths::ExtractFileName(f.source);
+    if (f.packed) f.name = StripChar('_', f.name);
+    return f;
+}
+
+void Checker::CheckFileEntry(int line, const NameIndex& modules) {
+    const PlannedFile f = Plan(line);
+    const std::string& entry = f.entry;
+    const std::string& file = f.source;
+    const std::string afterHash = entry.substr(
+        f.module.empty() && entry.find('#') == std::string::npos ? 0 : entry.find('#') + 1);
+    if (afterHash.find('@') != std::string::npos && !f.packed)
+        Error(line, "at-not-packed", "Nur \"@1\" heißt gepackt: {1} wird unverändert kopiert.",
+              "Only \"@1\" means packed: {1} is copied as it is.", {Q(entry)});
+    else if (!f.packed && !file.empty() && file.back() == '_')
+        Error(line, "packed-name-copied",
+              "{1} endet auf \"_\", hat aber kein \"@1\": die Datei wird kopiert, nicht entpackt.",
+              "{1} ends in \"_\" but has no \"@1\": the file is copied, not unpacked.", {Q(file)});
+    if (!f.module.empty() && modules.First(f.module) < 0)
+        Error(line, "module-not-listed",
+              "Das Modul {1} steht nicht in [Auswahl]: diese Datei wird nie installiert.",
+              "The module {1} is not listed in [Auswahl]: this file is never installed.",
+              {Q(f.module)});
     fs::path source;
-    if (file.empty() || !FindProductFile(sourceDir_, file, &source)) {
+    if (file.empty() || !productFiles_.Find(sourceDir_, file, &source)) {
         Error(line, "source-missing",
-              Fill("Die Quelldatei {1} fehlt: der Assistent bittet um die nächste Diskette.",
-                   {Q(file)}),
-              Fill("The source file {1} is missing: the wizard asks for the next diskette.",
-                   {Q(file)}));
-    } else if (packed) {
+              "Die Quelldatei {1} fehlt: der Assistent bittet um die nächste Diskette.",
+              "The source file {1} is missing: the wizard asks for the next diskette.", {Q(file)});
+    } else if (f.packed) {
         const StreamState state = TestZlibFile(source);
         if (state == StreamState::Damaged)
-            Error(
-                line, "not-zlib",
-                Fill("{1} ist kein zlib-Strom (RFC 1950): das Entpacken schlägt fehl. Mit "
-                     "setup-pack packen.",
-                     {Q(file)}),
-                Fill("{1} is no zlib stream (RFC 1950): unpacking fails. Pack it with setup-pack.",
-                     {Q(file)}));
+            Error(line, "not-zlib",
+                  "{1} ist kein zlib-Strom (RFC 1950): das Entpacken schlägt fehl. Mit setup-pack "
+                  "packen.",
+                  "{1} is no zlib stream (RFC 1950): unpacking fails. Pack it with setup-pack.",
+                  {Q(file)});
         else if (state != StreamState::Ok)
             Error(line, "not-zlib",
-                  Fill("{1} endet vor dem Ende seines zlib-Stroms: das Entpacken schlägt fehl.",
-                       {Q(file)}),
-                  Fill("{1} ends before its zlib stream does: unpacking fails.", {Q(file)}));
+                  "{1} endet vor dem Ende seines zlib-Stroms: das Entpacken schlägt fehl.",
+                  "{1} ends before its zlib stream does: unpacking fails.", {Q(file)});
     }
 
-    std::string targetDir = AddBackslash(
-        ExpandPlaceholders(doc_.ReadString("Dateien", entry, installDir_), installDir_));
-    if (targetDir.empty()) targetDir = AddBackslash(installDir_);
-    const std::string name =
-        packed ? StripChar('_', paths::ExtractFileName(file)) : paths::ExtractFileName(file);
-    files_.push_back({entry, line, module, targetDir, name, packed});
-
+    fileLines_.push_back(line);
+    const std::string& targetDir = f.targetDir;
     if (!IsFullPath(targetDir)) {
-        Error(line, "target-relative", Fill("Der Zielordner {1} ist relativ.", {Q(targetDir)}),
-              Fill("The target folder {1} is relative.", {Q(targetDir)}));
+        Error(line, "target-relative", "Der Zielordner {1} ist relativ.",
+              "The target folder {1} is relative.", {Q(targetDir)});
     } else if (withUninstall_ && !SameName(targetDir, installDir_) &&
                !IsBelowNoCase(targetDir, installDir_)) {
         if (SameName(targetDir, GetWindowsDir()) || SameName(targetDir, GetSystemDir()))
             Note(line, "kept-on-removal",
-                 Fill("{1} liegt im Windows- oder Systemordner: beim Entfernen bleibt die Datei.",
-                      {Q(name)}),
-                 Fill("{1} goes into the Windows or system folder: removal leaves it in place.",
-                      {Q(name)}));
+                 "{1} liegt im Windows- oder Systemordner: beim Entfernen bleibt die Datei.",
+                 "{1} goes into the Windows or system folder: removal leaves it in place.",
+                 {Q(f.name)});
         else
             Error(line, "outside-target",
-                  Fill("{1} liegt außerhalb des Zielordners ({2}): das Deinstallationsprogramm "
-                       "weist ein Protokoll mit einer solchen neuen Datei ganz zurück.",
-                       {Q(name), Q(targetDir)}),
-                  Fill("{1} lies outside the target folder ({2}): the uninstaller refuses a log "
-                       "with such a new file as a whole.",
-                       {Q(name), Q(targetDir)}));
+                  "{1} liegt außerhalb des Zielordners ({2}): das Deinstallationsprogramm weist "
+                  "ein Protokoll mit einer solchen neuen Datei ganz zurück.",
+                  "{1} lies outside the target folder ({2}): the uninstaller refuses a log with "
+                  "such a new file as a whole.",
+                  {Q(f.name), Q(targetDir)});
     }
 }
 
-void Checker::CheckModulesAndFiles() {
-    modules_ = Listed("Auswahl");
-    std::vector<std::string> offered;
-    bool anyPreselected = false;
-    for (const std::string& module : modules_) {
-        const std::string value = doc_.ReadString("Auswahl", module, "");
-        if (ModuleListPlatform(value) != 0) continue;
-        offered.push_back(module);
-        anyPreselected |= ModulePreselected(value);
-    }
-    const int auswahl = doc_.FindSection("Auswahl");
-    if (!offered.empty() && !report_.modulePage)
-        Error(
-            auswahl, "no-module-page",
-            "[ProgInfos] Auswahl ist nicht 1: die Modulseite erscheint nicht, und die Dateien der "
-            "angebotenen Module werden nie installiert.",
-            "[ProgInfos] Auswahl is not 1: the module page is not shown, and the files of the "
-            "offered modules are never installed.");
-    else if (!offered.empty() && !anyPreselected)
-        Error(auswahl, "no-preselected-module",
-              "Kein Modul ist vorgewählt (Wert 1): der Assistent überspringt die Modulseite und "
-              "installiert keines.",
-              "No module is preselected (value 1): the wizard skips the module page and installs "
-              "none of them.");
-
-    std::vector<std::string> entries = Listed("Dateien");
-    std::vector<int> lines = ListedLines("Dateien");
-    const int dateien = doc_.FindSection("Dateien");
+// The [Diskette n] sections that are read, and those that are not.
+void Checker::CheckDiskettes() {
+    const bool listed = !ListedLines("Dateien").empty();
     const int disks = doc_.ReadInteger("Disketten", "Anzahl", 1);
-    // The [Diskette n] sections that are read, and those that are not.
     for (size_t n = 0; n < info_.size(); ++n) {
         if (info_[n].role != ini::LineRole::Header) continue;
         const std::string name = ini::HeaderName(doc_.GetLines()[n]);
         const int k = DisketteNumber(name);
         if (k == 0 && Upper(name).compare(0, 8, "DISKETTE") == 0 && !SameName(name, "Disketten"))
             Error(static_cast<int>(n), "unknown-section",
-                  Fill("[{1}] liest der Assistent nicht: er liest [Diskette1], [Diskette2], ...",
-                       {U(name)}),
-                  Fill("The wizard does not read [{1}]: it reads [Diskette1], [Diskette2], ...",
-                       {U(name)}));
+                  "[{1}] liest der Assistent nicht: er liest [Diskette1], [Diskette2], ...",
+                  "The wizard does not read [{1}]: it reads [Diskette1], [Diskette2], ...",
+                  {U(name)});
         if (k == 0) continue;
-        if (!entries.empty())
+        if (listed)
             Error(static_cast<int>(n), "diskette-unused",
-                  Fill("[{1}] wird nicht gelesen, weil [Dateien] Einträge hat.", {U(name)}),
-                  Fill("[{1}] is not read, since [Dateien] has entries.", {U(name)}));
+                  "[{1}] wird nicht gelesen, weil [Dateien] Einträge hat.",
+                  "[{1}] is not read, since [Dateien] has entries.", {U(name)});
         else if (k > disks)
             Error(static_cast<int>(n), "diskette-unused",
-                  Fill("[{1}] wird nicht gelesen: [Disketten] Anzahl ist {2}.",
-                       {U(name), std::to_string(disks)}),
-                  Fill("[{1}] is not read: [Disketten] Anzahl is {2}.",
-                       {U(name), std::to_string(disks)}));
-    }
-    if (entries.empty()) {
-        std::set<std::string> seen;
-        for (int k = 1; k <= disks && k <= 1000; ++k) {
-            const std::string section = "Diskette" + std::to_string(k);
-            const std::vector<std::string> keys = Listed(section);
-            const std::vector<int> keyLines = ListedLines(section);
-            for (size_t j = 0; j < keys.size(); ++j) {
-                if (!seen.insert(Upper(keys[j])).second) continue;
-                entries.push_back(keys[j]);
-                lines.push_back(j < keyLines.size() ? keyLines[j] : doc_.FindSection(section));
-            }
-        }
-    }
-    if (entries.empty()) {
-        Error(
-            dateien >= 0 ? dateien : -1, "no-files",
-            "Weder [Dateien] noch [Diskette1] haben Einträge: der Kopierschritt installiert nichts "
-            "und warnt, die Diskette enthalte keine Dateien.",
-            "Neither [Dateien] nor [Diskette1] has entries: the copy step installs nothing and "
-            "warns that the diskette holds no files.");
-        return;
-    }
-    for (size_t j = 0; j < entries.size(); ++j) {
-        if (entries[j].empty()) continue;  // reported as a line without "="
-        CheckFileEntry(entries[j], j < lines.size() ? lines[j] : -1);
+                  "[{1}] wird nicht gelesen: [Disketten] Anzahl ist {2}.",
+                  "[{1}] is not read: [Disketten] Anzahl is {2}.",
+                  {U(name), std::to_string(disks)});
     }
 }
 
+void Checker::CheckModulesAndFiles() {
+    moduleLines_ = ListedLines("Auswahl");
+    bool anyOffered = false, anyPreselected = false;
+    for (int line : moduleLines_) {
+        const std::string value = doc_.ReadString("Auswahl", ItemAt(line), "");
+        if (ModuleListPlatform(value) != 0) continue;
+        anyOffered = true;
+        anyPreselected |= ModulePreselected(value);
+    }
+    const int auswahl = doc_.FindSection("Auswahl");
+    if (anyOffered && !report_.modulePage)
+        Error(auswahl, "no-module-page",
+              "[ProgInfos] Auswahl ist nicht 1: die Modulseite erscheint nicht, und die Dateien "
+              "der angebotenen Module werden nie installiert.",
+              "[ProgInfos] Auswahl is not 1: the module page is not shown, and the files of the "
+              "offered modules are never installed.");
+    else if (anyOffered && !anyPreselected)
+        Error(auswahl, "no-preselected-module",
+              "Kein Modul ist vorgewählt (Wert 1): der Assistent überspringt die Modulseite und "
+              "installiert keines.",
+              "No module is preselected (value 1): the wizard skips the module page and installs "
+              "none of them.");
+
+    std::vector<int> entries = ListedLines("Dateien");
+    const int dateien = doc_.FindSection("Dateien");
+    const int disks = doc_.ReadInteger("Disketten", "Anzahl", 1);
+    if (entries.empty()) {
+        // The diskettes in turn, an item listed on an earlier one taken only once.
+        std::vector<int> listed;
+        for (int k = 1; k <= disks && k <= 1000; ++k) {
+            const std::vector<int> lines = ListedLines("Diskette" + std::to_string(k));
+            listed.insert(listed.end(), lines.begin(), lines.end());
+        }
+        const NameIndex items(listed.size(), [&](size_t j) { return ItemAt(listed[j]); });
+        for (size_t j = 0; j < listed.size(); ++j)
+            if (items.First(ItemAt(listed[j])) == static_cast<long>(j))
+                entries.push_back(listed[j]);
+    }
+    if (entries.empty()) {
+        Error(dateien >= 0 ? dateien : -1, "no-files",
+              "Weder [Dateien] noch [Diskette1] haben Einträge: der Kopierschritt installiert "
+              "nichts und warnt, die Diskette enthalte keine Dateien.",
+              "Neither [Dateien] nor [Diskette1] has entries: the copy step installs nothing and "
+              "warns that the diskette holds no files.");
+        return;
+    }
+    const NameIndex modules(moduleLines_.size(),
+                            [this](size_t k) { return ItemAt(moduleLines_[k]); });
+    fileLines_.reserve(entries.size());
+    for (int line : entries)
+        if (!ItemAt(line).empty()) CheckFileEntry(line, modules);  // else a line without "="
+}
+
+std::pair<std::string, std::string> Checker::Shortcut(int line) {
+    std::string link = ExpandPlaceholders(ItemAt(line), installDir_);
+    std::string program = installDir_ + paths::ExtractFileName(link);
+    return {std::move(link), std::move(program)};
+}
+
 void Checker::CheckShortcuts() {
-    const std::vector<std::string> keys = Listed("ShortCuts");
     const std::vector<int> lines = ListedLines("ShortCuts");
-    for (size_t j = 0; j < keys.size(); ++j) {
-        const std::string& key = keys[j];
-        if (key.empty()) continue;
-        const int line = j < lines.size() ? lines[j] : -1;
-        const std::string linkPath = ExpandPlaceholders(key, installDir_);
-        const std::string program = installDir_ + paths::ExtractFileName(linkPath);
-        const bool installed = std::any_of(files_.begin(), files_.end(), [&](const FileEntry& f) {
-            return SameName(f.targetDir + f.installedName, program);
-        });
-        if (!installed) {
+    const NameIndex installed(lines.empty() ? 0 : fileLines_.size(), [this](size_t k) {
+        const PlannedFile f = Plan(fileLines_[k]);
+        return f.targetDir + f.name;
+    });
+    for (int line : lines) {
+        if (ItemAt(line).empty()) continue;
+        const auto [linkPath, program] = Shortcut(line);
+        if (installed.First(program) < 0) {
             Error(line, "shortcut-program",
-                  Fill("{1} wird nicht in den Zielordner installiert: diese Verknüpfung wird nie "
-                       "angelegt.",
-                       {Q(paths::ExtractFileName(linkPath))}),
-                  Fill("{1} is not installed into the target folder: this shortcut is never made.",
-                       {Q(paths::ExtractFileName(linkPath))}));
+                  "{1} wird nicht in den Zielordner installiert: diese Verknüpfung wird nie "
+                  "angelegt.",
+                  "{1} is not installed into the target folder: this shortcut is never made.",
+                  {Q(paths::ExtractFileName(linkPath))});
             continue;
         }
         // A folder the machine does not give leaves a relative path behind.
         if (!IsFullPath(linkPath))
             Error(line, "shortcut-relative",
-                  Fill("Die Verknüpfung {1} hat nach dem Ersetzen keinen vollständigen Pfad.",
-                       {Q(linkPath)}),
-                  Fill("The shortcut {1} has no full path after expansion.", {Q(linkPath)}));
-        report_.shortcuts.emplace_back(paths::ChangeFileExt(linkPath, ".lnk"), program);
+                  "Die Verknüpfung {1} hat nach dem Ersetzen keinen vollständigen Pfad.",
+                  "The shortcut {1} has no full path after expansion.", {Q(linkPath)});
+        shortcutLines_.push_back(line);
     }
     if (withUninstall_) {
         // In the program group when the user takes it, else in the target folder.
         const std::string folder = ProgramGroupDir.empty() ? installDir_ : ProgramGroupDir;
-        report_.shortcuts.emplace_back(
+        uninstallShortcut_ = {
             folder + wizard::texts::UninstallLinkPrefix + TrimNameEnd(report_.product) + ".lnk",
-            report_.uninstallerTargets.back());
+            report_.uninstallerTargets.back()};
     }
 }
 
 void Checker::CheckStart() {
-    const std::vector<std::string> keys = Listed("Starten");
     const std::vector<int> lines = ListedLines("Starten");
-    for (size_t j = 0; j < keys.size(); ++j) {
-        const std::string& key = keys[j];
+    for (size_t j = 0; j < lines.size(); ++j) {
         if (j >= MaxStartEntries) {
-            Error(j < lines.size() ? lines[j] : -1, "start-limit",
-                  Fill("Nur die ersten {1} Einträge von [Starten] werden gelesen: dieser nicht.",
-                       {N(MaxStartEntries)}),
-                  Fill("Only the first {1} entries of [Starten] are read: this one is not.",
-                       {N(MaxStartEntries)}));
+            Error(lines[j], "start-limit",
+                  "Nur die ersten {1} Einträge von [Starten] werden gelesen: dieser nicht.",
+                  "Only the first {1} entries of [Starten] are read: this one is not.",
+                  {N(MaxStartEntries)});
             continue;
         }
+        const std::string key = ItemAt(lines[j]);
         if (key.empty()) continue;
         const bool atOnce = key.find(',') != std::string::npos && key.back() == '1';
         const std::string path = ExpandPlaceholders(key.substr(0, key.find(',')), installDir_);
@@ -1235,8 +1428,8 @@ void Checker::CheckRegistry() {
             extension + " -> " + typeName + " (" + description + "), \"" + program + "\" \"%1\"";
         if (extension[0] != '.')
             Error(LineOr0("Registry", "DateiErweiterung"), "extension-dot",
-                  Fill("Die Dateierweiterung {1} hat keinen Punkt vorne.", {Q(extension)}),
-                  Fill("The file extension {1} has no leading dot.", {Q(extension)}));
+                  "Die Dateierweiterung {1} hat keinen Punkt vorne.",
+                  "The file extension {1} has no leading dot.", {Q(extension)});
     } else if (given > 0) {
         Error(doc_.FindSection("Registry"), "file-type-incomplete",
               "Der Dateityp wird nur mit DateiErweiterung, Dateityp, Beschreibung und Programm "
@@ -1248,121 +1441,161 @@ void Checker::CheckRegistry() {
     if (!key.empty() && withUninstall_) report_.removalKey = key;
 }
 
+// Each family's files by group: those of no module first, then one group per module offered
+// (when the page is shown and preselects one). A file of a module that is not offered is
+// installed only on the family its platform code names.
 void Checker::BuildPlans() {
-    std::vector<std::string> offered;
-    std::map<std::string, bool> preselected;
+    std::vector<int> offered;
+    std::vector<bool> preselected;
     bool anyPreselected = false;
-    for (const std::string& module : modules_) {
-        const std::string value = doc_.ReadString("Auswahl", module, "");
+    for (int line : moduleLines_) {
+        const std::string value = doc_.ReadString("Auswahl", ItemAt(line), "");
         if (ModuleListPlatform(value) != 0) continue;
-        offered.push_back(module);
-        preselected[Upper(module)] = ModulePreselected(value);
+        offered.push_back(line);
+        preselected.push_back(ModulePreselected(value));
         anyPreselected |= ModulePreselected(value);
     }
     const bool choice = report_.modulePage && anyPreselected;
-    for (const char* family : {"NT", "9x"}) {
-        FamilyPlan plan;
-        plan.family = family;
-        plan.groups.push_back({});
-        std::map<std::string, size_t> groupOf;
-        if (choice) {
-            for (const std::string& module : offered) {
-                if (groupOf.count(Upper(module))) continue;
-                groupOf[Upper(module)] = plan.groups.size();
-                plan.groups.push_back({module, true, preselected[Upper(module)], {}});
-            }
+    const NameIndex modules(choice ? offered.size() : 0,
+                            [&](size_t k) { return ItemAt(offered[k]); });
+    std::vector<FileGroup> groups(1);
+    std::vector<size_t> groupOf(offered.size(), 0);
+    for (size_t k = 0; choice && k < offered.size(); ++k) {
+        // A line without a name lists no module a file could belong to.
+        const std::string name = ItemAt(offered[k]);
+        if (name.empty() || modules.First(name) != static_cast<long>(k)) continue;
+        groupOf[k] = groups.size();
+        groups.push_back({offered[k], preselected[k], {}});
+    }
+    plans_ = {{"NT", groups}, {"9x", groups}};
+    for (size_t i = 0; i < fileLines_.size(); ++i) {
+        const std::string module = EntryModule(ItemAt(fileLines_[i]));
+        const long k = module.empty() ? -1 : modules.First(module);
+        if (module.empty() || k >= 0) {
+            for (FamilyPlan& plan : plans_)
+                plan.groups[k >= 0 ? groupOf[static_cast<size_t>(k)] : 0].files.push_back(
+                    static_cast<uint32_t>(i));
+            continue;
         }
-        for (const FileEntry& f : files_) {
-            size_t group = 0;
-            if (!f.module.empty()) {
-                auto it = groupOf.find(Upper(f.module));
-                if (it != groupOf.end()) {
-                    group = it->second;
-                } else {
-                    const int code = ModuleFilePlatform(doc_.ReadString("Auswahl", f.module, ""));
-                    if (code != (std::string(family) == "NT" ? 2 : 1)) continue;
-                }
-            }
-            plan.groups[group].files.push_back({f.line + 1, f.entry, EntryFileName(f.entry),
-                                                f.targetDir + f.installedName, f.packed});
-        }
-        report_.plans.push_back(std::move(plan));
+        const int code = ModuleFilePlatform(doc_.ReadString("Auswahl", module, ""));
+        if (code == 2 || code == 1)
+            plans_[code == 2 ? 0 : 1].groups[0].files.push_back(static_cast<uint32_t>(i));
     }
 }
 
-Report Checker::Run() {
-    if (!ReadBytes()) {
-        report_.unreadable = true;
-        Add(0, true, "unreadable", "Das Script kann nicht gelesen werden.",
-            "The script cannot be read.");
-        return report_;
+void Checker::Run() {
+    report_.unreadable = !ReadBytes();
+    if (!report_.unreadable) {
+        CheckEncoding();
+        // Lines as the wizard counts them, after a byte-order mark's conversion.
+        MarkedTextToAnsi(bytes_);
+        if (ini::CountLines(bytes_.data(), bytes_.size()) > MaxScriptLines) {
+            Error(-1, "too-many-lines",
+                  "Das Script hat mehr als {1} Zeilen; der Assistent weist es als unlesbar zurück.",
+                  "The script has more than {1} lines; the wizard refuses it as unreadable.",
+                  {N(MaxScriptLines)});
+            report_.unreadable = true;
+        }
     }
-    CheckEncoding();
-    doc_.SetFileData(bytes_);
-    info_ = ini::DescribeLines(doc_);
-    ProgramGroupDir.clear();
-    CheckSettings();
-    CheckLayout();
-    CheckModulesAndFiles();
-    CheckShortcuts();
-    CheckStart();
-    CheckRegistry();
-    BuildPlans();
-    std::stable_sort(report_.findings.begin(), report_.findings.end(),
-                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
-    return report_;
+    if (!report_.unreadable) {
+        doc_.SetText(bytes_);
+        bytes_ = std::string();
+        info_ = ini::DescribeLines(doc_);
+        ProgramGroupDir.clear();
+        CheckSettings();
+        CheckLayout();
+        CheckDiskettes();
+        info_ = std::vector<ini::LineInfo>();
+        CheckModulesAndFiles();
+        CheckShortcuts();
+        CheckStart();
+        CheckRegistry();
+        BuildPlans();
+    }
+    order_.resize(findings_.size());
+    for (size_t k = 0; k < order_.size(); ++k) order_[k] = static_cast<uint32_t>(k);
+    std::stable_sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
+        return findings_[a].line < findings_[b].line;
+    });
 }
 
 // ---------------------------------------------------------------- output
 
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
+// UTF-8 text as it stands, or escaped for a JSON string.
+void WriteUtf8(std::ostream& out, std::string_view text, bool json) {
+    if (!json) {
+        out << text;
+        return;
+    }
     for (unsigned char c : text) {
         switch (c) {
             case '"':
-                out += "\\\"";
+                out << "\\\"";
                 break;
             case '\\':
-                out += "\\\\";
+                out << "\\\\";
                 break;
             case '\n':
-                out += "\\n";
+                out << "\\n";
                 break;
             case '\r':
-                out += "\\r";
+                out << "\\r";
                 break;
             case '\t':
-                out += "\\t";
+                out << "\\t";
                 break;
             default:
                 if (c < 0x20) {
                     char buf[8];
                     std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
+                    out << buf;
                 } else {
-                    out += static_cast<char>(c);
+                    out << static_cast<char>(c);
                 }
         }
     }
-    return out + "\"";
 }
 
-std::string J(const std::string& ansi) { return JsonString(AnsiToUtf8(ansi)); }
-
-}  // namespace
-
-Report CheckScript(const std::string& scriptPath, bool english) {
-    return Checker(scriptPath, english).Run();
+// Script text (code page 1252) as UTF-8, converted a slice at a time: a value may be as long as
+// the script, and the report is never held whole.
+void WriteAnsi(std::ostream& out, std::string_view ansi, bool json) {
+    constexpr size_t Slice = 4096;
+    for (size_t at = 0; at < ansi.size(); at += Slice)
+        WriteUtf8(out, AnsiToUtf8(std::string(ansi.substr(at, Slice))), json);
 }
 
-std::string FormatText(const Report& r, bool en) {
-    auto T = [en](const char* de, const char* english) { return std::string(en ? english : de); };
-    std::ostringstream out;
+// Script text for the text report: out << AsUtf8{text}.
+struct AsUtf8 {
+    std::string_view ansi;
+};
+std::ostream& operator<<(std::ostream& out, AsUtf8 text) {
+    WriteAnsi(out, text.ansi, false);
+    return out;
+}
+
+// Script text as a JSON string, made of one or two parts.
+void WriteJ(std::ostream& out, std::string_view ansi, std::string_view more = {}) {
+    out << '"';
+    WriteAnsi(out, ansi, true);
+    WriteAnsi(out, more, true);
+    out << '"';
+}
+
+void WriteMessage(std::ostream& out, const Finding& f, bool json) {
+    f.Write([&](std::string_view piece) { WriteUtf8(out, piece, json); });
+}
+
+void Checker::WriteText(std::ostream& out) {
+    const Report& r = report_;
+    const bool en = english_;
+    auto T = [en](const char* de, const char* english) { return en ? english : de; };
+    auto U = [](const std::string& ansi) { return AsUtf8{ansi}; };
     out << "setup-check " << r.script << "\n";
     if (r.unreadable) {
-        out << T("Fehler: Das Script kann nicht gelesen werden.\n",
-                 "error: the script cannot be read.\n");
-        return out.str();
+        out << T("Fehler: ", "error: ");
+        WriteMessage(out, findings_.front(), false);
+        out << "\n";
+        return;
     }
     const std::string enc = r.encoding == "ansi" ? "ANSI (Windows-1252)" : r.encoding;
     out << T("  Kodierung:       ", "  Encoding:        ") << enc << ", "
@@ -1371,8 +1604,11 @@ std::string FormatText(const Report& r, bool en) {
         << (r.company.empty() ? "" : " ") << U(r.product) << ", Version " << U(r.version) << "\n";
     out << T("  Zielordner:      ", "  Target folder:   ") << U(r.targetValue) << " -> "
         << U(r.targetDir) << "\n";
-    out << T("  Programmgruppe:  ", "  Program group:   ")
-        << (r.programGroup.empty() ? T("(keine)", "(none)") : U(r.programGroup)) << "\n";
+    out << T("  Programmgruppe:  ", "  Program group:   ");
+    if (r.programGroup.empty())
+        out << T("(keine)", "(none)") << "\n";
+    else
+        out << U(r.programGroup) << "\n";
     out << T("  Modulseite:      ", "  Module page:     ")
         << (r.modulePage ? T("ja", "yes") : T("nein", "no")) << "\n";
     out << T("  Deinstallation:  ", "  Uninstall:       ");
@@ -1383,30 +1619,37 @@ std::string FormatText(const Report& r, bool en) {
             << T("                   und ", "                   and ")
             << U(r.uninstallerTargets.back()) << "\n"
             << T("  Protokoll:       ", "  Log:             ") << U(r.uninstallLog) << "\n";
-    for (const FamilyPlan& plan : r.plans) {
-        out << (plan.family == "NT"
+    for (const FamilyPlan& plan : plans_) {
+        out << (plan.family == std::string("NT")
                     ? T("  Dateien unter Windows NT/2000/XP und neuer:\n",
                         "  Files on Windows NT/2000/XP and later:\n")
                     : T("  Dateien unter Windows 95/98/Me:\n", "  Files on Windows 95/98/Me:\n"));
         for (const FileGroup& group : plan.groups) {
-            if (group.module.empty() && group.files.empty()) continue;
-            if (group.module.empty())
+            if (group.moduleLine < 0 && group.files.empty()) continue;
+            if (group.moduleLine < 0)
                 out << T("    immer:\n", "    always:\n");
             else
-                out << T("    Modul ", "    module ") << U(group.module)
+                out << T("    Modul ", "    module ") << U(ItemAt(group.moduleLine))
                     << (group.preselected ? T(" (vorgewählt)", " (preselected)")
                                           : T(" (angeboten)", " (offered)"))
                     << ":\n";
             if (group.files.empty()) out << T("      (keine Dateien)\n", "      (no files)\n");
-            for (const PlannedFile& f : group.files)
+            for (uint32_t index : group.files) {
+                const PlannedFile f = Plan(fileLines_[index]);
                 out << "      " << U(f.source) << (f.packed ? T(" (entpackt)", " (unpacked)") : "")
-                    << " -> " << U(f.target) << "\n";
+                    << " -> " << U(f.targetDir) << U(f.name) << "\n";
+            }
         }
     }
-    if (!r.shortcuts.empty()) {
+    if (!shortcutLines_.empty() || !uninstallShortcut_.first.empty()) {
         out << T("  Verknüpfungen:\n", "  Shortcuts:\n");
-        for (const auto& [link, program] : r.shortcuts)
-            out << "    " << U(link) << " -> " << U(program) << "\n";
+        for (int line : shortcutLines_) {
+            const auto [link, program] = Shortcut(line);
+            out << "    " << U(paths::ChangeFileExt(link, ".lnk")) << " -> " << U(program) << "\n";
+        }
+        if (!uninstallShortcut_.first.empty())
+            out << "    " << U(uninstallShortcut_.first) << " -> " << U(uninstallShortcut_.second)
+                << "\n";
     }
     if (!r.fileType.empty())
         out << T("  Dateityp:        ", "  File type:       ") << U(r.fileType) << "\n";
@@ -1418,79 +1661,127 @@ std::string FormatText(const Report& r, bool en) {
         out << T("  Mit \"Starten\":   ", "  With \"Starten\":  ") << U(p) << "\n";
 
     out << "\n";
-    for (const Finding& f : r.findings) {
-        out << (f.line > 0 ? T("Zeile ", "line ") + std::to_string(f.line) + ": " : std::string())
-            << (f.error ? T("Fehler", "error") : T("Hinweis", "note")) << " [" << f.code << "] "
-            << f.message << "\n";
+    for (uint32_t k : order_) {
+        const Finding& f = findings_[k];
+        if (f.line > 0) out << T("Zeile ", "line ") << f.line << ": ";
+        out << (f.error ? T("Fehler", "error") : T("Hinweis", "note")) << " [" << f.code << "] ";
+        WriteMessage(out, f, false);
+        out << "\n";
     }
-    const int errors = r.Errors();
-    const int notes = static_cast<int>(r.findings.size()) - errors;
+    const int errors = Errors();
+    const int notes = static_cast<int>(findings_.size()) - errors;
     if (errors == 0)
         out << T("Ergebnis: der Assistent liest alles (", "Result: the wizard reads everything (")
             << notes << T(" Hinweise).\n", " notes).\n");
     else
         out << T("Ergebnis: ", "Result: ") << errors << T(" Fehler, ", " errors, ") << notes
             << T(" Hinweise.\n", " notes.\n");
-    return out.str();
 }
 
-std::string FormatJson(const Report& r) {
-    std::ostringstream out;
-    out << "{\n  \"script\": " << JsonString(r.script) << ",\n  \"exitCode\": " << r.ExitCode();
-    out << ",\n  \"encoding\": " << JsonString(r.encoding)
-        << ",\n  \"lineEnds\": " << JsonString(r.lineEnds);
-    out << ",\n  \"company\": " << J(r.company) << ",\n  \"product\": " << J(r.product)
-        << ",\n  \"version\": " << J(r.version);
-    out << ",\n  \"targetValue\": " << J(r.targetValue) << ",\n  \"targetDir\": " << J(r.targetDir);
-    out << ",\n  \"programGroup\": " << J(r.programGroup)
-        << ",\n  \"modulePage\": " << (r.modulePage ? "true" : "false");
-    out << ",\n  \"uninstaller\": " << J(r.uninstaller)
-        << ",\n  \"uninstallLog\": " << J(r.uninstallLog);
+void Checker::WriteJson(std::ostream& out) {
+    const Report& r = report_;
+    auto field = [&](const char* name, const std::string& ansi) {
+        out << ",\n  \"" << name << "\": ";
+        WriteJ(out, ansi);
+    };
+    auto list = [&](const std::vector<std::string>& items) {
+        for (size_t k = 0; k < items.size(); ++k) {
+            out << (k ? ", " : "");
+            WriteJ(out, items[k]);
+        }
+    };
+    // The script's path and the codes are UTF-8 already.
+    auto utf8 = [&](std::string_view text) {
+        out << '"';
+        WriteUtf8(out, text, true);
+        out << '"';
+    };
+    out << "{\n  \"script\": ";
+    utf8(r.script);
+    out << ",\n  \"exitCode\": " << ExitCode() << ",\n  \"encoding\": ";
+    utf8(r.encoding);
+    out << ",\n  \"lineEnds\": ";
+    utf8(r.lineEnds);
+    field("company", r.company);
+    field("product", r.product);
+    field("version", r.version);
+    field("targetValue", r.targetValue);
+    field("targetDir", r.targetDir);
+    field("programGroup", r.programGroup);
+    out << ",\n  \"modulePage\": " << (r.modulePage ? "true" : "false");
+    field("uninstaller", r.uninstaller);
+    field("uninstallLog", r.uninstallLog);
     out << ",\n  \"uninstallerTargets\": [";
-    for (size_t k = 0; k < r.uninstallerTargets.size(); ++k)
-        out << (k ? ", " : "") << J(r.uninstallerTargets[k]);
-    out << "]";
-    out << ",\n  \"families\": [";
-    for (size_t p = 0; p < r.plans.size(); ++p) {
-        const FamilyPlan& plan = r.plans[p];
-        out << (p ? "," : "") << "\n    {\"family\": " << JsonString(plan.family)
-            << ", \"groups\": [";
+    list(r.uninstallerTargets);
+    out << "],\n  \"families\": [";
+    for (size_t p = 0; p < plans_.size(); ++p) {
+        const FamilyPlan& plan = plans_[p];
+        out << (p ? "," : "") << "\n    {\"family\": \"" << plan.family << "\", \"groups\": [";
         bool firstGroup = true;
         for (const FileGroup& g : plan.groups) {
-            if (g.module.empty() && g.files.empty()) continue;
-            out << (firstGroup ? "" : ",") << "\n      {\"module\": " << J(g.module)
-                << ", \"offered\": " << (g.offered ? "true" : "false")
+            if (g.moduleLine < 0 && g.files.empty()) continue;
+            out << (firstGroup ? "" : ",") << "\n      {\"module\": ";
+            WriteJ(out, g.moduleLine < 0 ? std::string() : ItemAt(g.moduleLine));
+            out << ", \"offered\": " << (g.moduleLine >= 0 ? "true" : "false")
                 << ", \"preselected\": " << (g.preselected ? "true" : "false") << ", \"files\": [";
             firstGroup = false;
             for (size_t k = 0; k < g.files.size(); ++k) {
-                const PlannedFile& f = g.files[k];
-                out << (k ? ", " : "") << "{\"line\": " << f.line << ", \"source\": " << J(f.source)
-                    << ", \"target\": " << J(f.target)
-                    << ", \"packed\": " << (f.packed ? "true" : "false") << "}";
+                const int line = fileLines_[g.files[k]];
+                const PlannedFile f = Plan(line);
+                out << (k ? ", " : "") << "{\"line\": " << line + 1 << ", \"source\": ";
+                WriteJ(out, f.source);
+                out << ", \"target\": ";
+                WriteJ(out, f.targetDir, f.name);
+                out << ", \"packed\": " << (f.packed ? "true" : "false") << "}";
             }
             out << "]}";
         }
         out << "]}";
     }
     out << "\n  ],\n  \"shortcuts\": [";
-    for (size_t k = 0; k < r.shortcuts.size(); ++k)
-        out << (k ? ", " : "") << "{\"link\": " << J(r.shortcuts[k].first)
-            << ", \"program\": " << J(r.shortcuts[k].second) << "}";
-    out << "],\n  \"fileType\": " << J(r.fileType) << ",\n  \"removalKey\": " << J(r.removalKey);
+    auto shortcut = [&](bool first, const std::string& link, const std::string& program) {
+        out << (first ? "" : ", ") << "{\"link\": ";
+        WriteJ(out, link);
+        out << ", \"program\": ";
+        WriteJ(out, program);
+        out << "}";
+    };
+    for (size_t k = 0; k < shortcutLines_.size(); ++k) {
+        const auto [link, program] = Shortcut(shortcutLines_[k]);
+        shortcut(k == 0, paths::ChangeFileExt(link, ".lnk"), program);
+    }
+    if (!uninstallShortcut_.first.empty())
+        shortcut(shortcutLines_.empty(), uninstallShortcut_.first, uninstallShortcut_.second);
+    out << "]";
+    field("fileType", r.fileType);
+    field("removalKey", r.removalKey);
     out << ",\n  \"startAtOnce\": [";
-    for (size_t k = 0; k < r.startAtOnce.size(); ++k) out << (k ? ", " : "") << J(r.startAtOnce[k]);
+    list(r.startAtOnce);
     out << "],\n  \"startByButton\": [";
-    for (size_t k = 0; k < r.startByButton.size(); ++k)
-        out << (k ? ", " : "") << J(r.startByButton[k]);
+    list(r.startByButton);
     out << "],\n  \"findings\": [";
-    for (size_t k = 0; k < r.findings.size(); ++k) {
-        const Finding& f = r.findings[k];
+    for (size_t k = 0; k < order_.size(); ++k) {
+        const Finding& f = findings_[order_[k]];
         out << (k ? "," : "") << "\n    {\"line\": " << f.line << ", \"severity\": \""
-            << (f.error ? "error" : "note") << "\", \"code\": " << JsonString(f.code)
-            << ", \"message\": " << JsonString(f.message) << "}";
+            << (f.error ? "error" : "note") << "\", \"code\": ";
+        utf8(f.code);
+        out << ", \"message\": \"";
+        WriteMessage(out, f, true);
+        out << "\"}";
     }
     out << "\n  ]\n}\n";
-    return out.str();
+}
+
+}  // namespace
+
+int CheckScript(const std::string& scriptPath, bool english, Format format, std::ostream& out) {
+    Checker checker(scriptPath, english);
+    checker.Run();
+    if (format == Format::Json)
+        checker.WriteJson(out);
+    else
+        checker.WriteText(out);
+    return checker.ExitCode();
 }
 
 }  // namespace check

@@ -2,11 +2,13 @@
 // wizard will do with it and every line that it will not read.
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <string>
 
 #include "Check.h"
 #include "platform/Platform.h"
+#include "script/ScriptLimits.h"
 #include "text/AnsiText.h"
 #ifdef _WIN32
 #include "platform/win32/Win32Machine.h"
@@ -38,7 +40,8 @@ const char* const UsageDe =
     "auf einem typischen (deutschen) Windows.\n"
     "\n"
     "Rückgabewert: 0 alles wird gelesen, 1 etwas wird nicht gelesen oder geht schief,\n"
-    "2 das Script kann nicht gelesen werden (oder falscher Aufruf).\n";
+    "2 das Script kann nicht gelesen werden: keine gewöhnliche Datei (ein Ordner, eine FIFO,\n"
+    "ein Gerät), größer als die %u MiB, die der Assistent liest, oder falscher Aufruf.\n";
 
 const char* const UsageEn =
     "usage: setup-check [options] SETUP.INI\n"
@@ -56,7 +59,13 @@ const char* const UsageEn =
     "(German) Windows on Linux.\n"
     "\n"
     "exit code: 0 everything will be read, 1 something will not be read or will go wrong,\n"
-    "2 the script cannot be read (or a wrong call).\n";
+    "2 the script cannot be read: not a regular file (a folder, a FIFO, a device), larger\n"
+    "than the %u MiB the wizard reads, or a wrong call.\n";
+
+// The usage names the wizard's limit of a script.
+void PrintUsage(std::FILE* out, bool english) {
+    std::fprintf(out, english ? UsageEn : UsageDe, static_cast<unsigned>(MaxScriptBytes >> 20));
+}
 
 }  // namespace
 
@@ -86,7 +95,7 @@ int main(int argc, char** argv) {
             wrong = arg;
     }
     if (help) {
-        std::fputs(english ? UsageEn : UsageDe, stdout);
+        PrintUsage(stdout, english);
         return 0;
     }
     if (!wrong.empty() || script.empty()) {
@@ -95,7 +104,7 @@ int main(int argc, char** argv) {
                          english ? "setup-check: unknown argument %s\n\n"
                                  : "setup-check: unbekanntes Argument %s\n\n",
                          wrong.c_str());
-        std::fputs(english ? UsageEn : UsageDe, stderr);
+        PrintUsage(stderr, english);
         return 2;
     }
 #ifdef _WIN32
@@ -109,11 +118,11 @@ int main(int argc, char** argv) {
         auto machine = platform::sim::SimMachine::CreateDefault();
 #endif
         platform::ScopedMachine installed(*machine);
-        const check::Report report = check::CheckScript(script, english);
-        const std::string text =
-            json ? check::FormatJson(report) : check::FormatText(report, english);
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return report.ExitCode();
+        std::ios::sync_with_stdio(false);
+        const int code = check::CheckScript(
+            script, english, json ? check::Format::Json : check::Format::Text, std::cout);
+        std::cout.flush();
+        return code;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "setup-check: %s\n", error.what());
         return 2;
