@@ -44,10 +44,45 @@ demo_clean() {
   rm -rf "$WINEPREFIX/drive_c/Program Files/Muster" "$(host "$group")" "$(host "${desktop}Kassenbuch.lnk")" \
     "$WINEPREFIX/drive_c/windows/QUIBUninstall.exe"
   local key
-  for key in 'HKCR\.kbd' 'HKCR\Muster.Kassenbuch' 'HKCR\Alt.Kassenbuch' "$removal"; do
+  # Records of logs that earlier runs left go too: a removal drops its log's record.
+  for key in 'HKCR\.kbd' 'HKCR\Muster.Kassenbuch' 'HKCR\Alt.Kassenbuch' "$removal" 'HKLM\Software\quib'; do
     wine reg delete "$key" /f >/dev/null 2>&1
   done
   wine reg add 'HKCR\.kbd' /ve /d Alt.Kassenbuch /f >/dev/null 2>&1
   wine reg add 'HKCR\Alt.Kassenbuch' /ve /d 'Altes Kassenbuch' /f >/dev/null 2>&1
   wine reg add 'HKCR\Alt.Kassenbuch\shell\open\command' /ve /d 'C:\Alt\kb.exe %1' /f >/dev/null 2>&1
+}
+
+# The prefix's folders, and files with size and checksum, below drive_c (but for Wine's own temp
+# folders), then the registry keys an installation touches, exported by regedit: the log's
+# record below HKLM\Software\quib among them.
+snapshot() {  # $1 output file (its name + .sizes and .reg are scratch files)
+  local out key
+  out=$(realpath -m "$1")
+  wineserver -w
+  (
+    cd "$WINEPREFIX/drive_c" || exit 1
+    noise=(-path ./windows/temp -o -path './users/*/Temp' -o -path './users/*/AppData/Local/Temp')
+    find . \( "${noise[@]}" \) -prune -o -type d -printf 'dir  %p\n' | sort
+    find . \( "${noise[@]}" \) -prune -o -type l -printf 'link %p -> %l\n' | sort
+    find . \( "${noise[@]}" \) -prune -o -type f -printf 'file %p %s\n' | sort >"$out.sizes"
+    find . \( "${noise[@]}" \) -prune -o -type f -print0 | sort -z | xargs -0 md5sum | cut -c1-32 |
+      paste -d' ' "$out.sizes" -
+  ) >"$out"
+  for key in 'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall' \
+    'HKEY_CLASSES_ROOT\.kbd' 'HKEY_CLASSES_ROOT\Alt.Kassenbuch' 'HKEY_CLASSES_ROOT\Muster.Kassenbuch' \
+    'HKEY_LOCAL_MACHINE\Software\quib'; do
+    rm -f "$out.reg"
+    wine regedit /E "$(winepath -w "$out.reg")" "$key" >/dev/null 2>&1
+    [ -f "$out.reg" ] && iconv -f UTF-16 -t UTF-8 "$out.reg" | tr -d '\r' |
+      sed -e '/^Windows Registry Editor/d' -e '/^$/d' -e 's/^/reg  /' >>"$out"
+  done
+  rm -f "$out.sizes" "$out.reg"
+}
+# The lines that differ between two snapshots, but for those of the files given.
+changes() {  # $1 $2 snapshots, rest: paths whose lines may differ
+  local a=$1 b=$2; shift 2
+  local keep=() p
+  for p in "$@"; do keep+=(-e "^[<>] file $p "); done
+  diff "$a" "$b" | grep '^[<>]' | { if [ ${#keep[@]} -gt 0 ]; then grep -v "${keep[@]}"; else cat; fi; }
 }

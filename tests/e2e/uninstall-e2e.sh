@@ -17,35 +17,6 @@ uninstaller='C:\windows\QUIBUninstall.exe'
 shared=./windows/QUIBUninstall.exe
 replaced="./Program Files/Muster/Kassenbuch/Liesmich.txt"
 
-# The prefix's folders, and files with size and checksum, below drive_c (but for Wine's own temp
-# folders), then the registry keys an installation touches, exported by regedit.
-snapshot() {  # $1 output file
-  wineserver -w
-  (
-    cd "$WINEPREFIX/drive_c" || exit 1
-    noise=(-path ./windows/temp -o -path './users/*/Temp' -o -path './users/*/AppData/Local/Temp')
-    find . \( "${noise[@]}" \) -prune -o -type d -printf 'dir  %p\n' | sort
-    find . \( "${noise[@]}" \) -prune -o -type l -printf 'link %p -> %l\n' | sort
-    find . \( "${noise[@]}" \) -prune -o -type f -printf 'file %p %s\n' | sort >"$work/sizes"
-    find . \( "${noise[@]}" \) -prune -o -type f -print0 | sort -z | xargs -0 md5sum | cut -c1-32 |
-      paste -d' ' "$work/sizes" -
-  )
-  local key export="$work/export.reg"
-  for key in 'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall' \
-    'HKEY_CLASSES_ROOT\.kbd' 'HKEY_CLASSES_ROOT\Alt.Kassenbuch' 'HKEY_CLASSES_ROOT\Muster.Kassenbuch'; do
-    rm -f "$export"
-    wine regedit /E "$(winepath -w "$export")" "$key" >/dev/null 2>&1
-    [ -f "$export" ] && iconv -f UTF-16 -t UTF-8 "$export" | tr -d '\r' |
-      sed -e '/^Windows Registry Editor/d' -e '/^$/d' -e 's/^/reg  /'
-  done
-} >"$1"
-# The lines that differ between two snapshots, but for those of the paths given.
-changes() {  # $1 $2 snapshots, rest: paths whose lines may differ
-  local a=$1 b=$2; shift 2
-  local keep=() p
-  for p in "$@"; do keep+=(-e "^[<>] file $p "); done
-  diff "$a" "$b" | grep '^[<>]' | { if [ ${#keep[@]} -gt 0 ]; then grep -v "${keep[@]}"; else cat; fi; }
-}
 install() {  # $1 name of the screenshots' folder
   WALK_OVERWRITES=1 scripts/walk-wizard.sh "$medium" "$shots/$1"
 }
