@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -38,6 +39,10 @@ inline int RunWithRatio(int argc, char** argv, long small, long large, double ma
                         const char* what, const char* unit) {
     // Interleaved repetitions let a burst of other load hit both sizes alike; flags given on the
     // command line come later and win.
+    // Freed memory stays with the process: otherwise each large buffer comes fresh from the
+    // system, and on a virtual machine its page faults grow faster than the work being measured.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     std::vector<char*> args(argv, argv + argc);
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     args.insert(args.begin() + 1, interleave);

@@ -201,14 +201,17 @@ TEST_F(FilesContract, FileInUseIsRemovedAtRestart) {
     EXPECT_TRUE(files.FileExists(dir + "busy.dll"));
 }
 
-// Replacing a file that another program holds open fails with a sharing violation, the code the
-// installer takes for "in use"; the replacement at the next restart is taken instead.
+// Replacing a file that another program holds open is refused as access denied, as for a
+// read-only file: the installer tells them apart by the attribute. The replacement at the next
+// restart is taken instead.
 TEST_F(FilesContract, FileInUseIsReplacedAtRestart) {
     platform::WriteWholeFile(files, dir + "busy.exe", "alt");
     platform::WriteWholeFile(files, dir + "busy.exe.~new", "neu");
     {
         auto reader = files.Open(dir + "busy.exe", OpenMode::Read);
-        EXPECT_EQ(files.MoveReplacing(dir + "busy.exe.~new", dir + "busy.exe"), 32u);
+        EXPECT_EQ(files.MoveReplacing(dir + "busy.exe.~new", dir + "busy.exe"),
+                  platform::ERR_ACCESS_DENIED);
+        EXPECT_FALSE(files.IsReadOnly(dir + "busy.exe"));
         EXPECT_TRUE(files.ReplaceAtRestart(dir + "busy.exe.~new", dir + "busy.exe"));
     }
     EXPECT_EQ(platform::ReadWholeFile(files, dir + "busy.exe"), "alt");

@@ -399,7 +399,9 @@ uint32_t SimFiles::MoveReplacing(const std::string& from, const std::string& to)
     ResolvedPath target = Resolve(to);
     if (target.error) return target.error;
     if (target.host == source.host) return 0;
-    if (uint32_t code = CheckWritable(target)) return code;
+    // A target that another program holds open refuses the replacement as access denied.
+    if (uint32_t code = CheckWritable(target))
+        return code == ERR_SHARING_VIOLATION ? ERR_ACCESS_DENIED : code;
     if (std::rename(source.host.c_str(), target.host.c_str()) != 0) return ERR_ACCESS_DENIED;
     Changed(source.host, 0);
     Changed(target.host, S_IFREG);
