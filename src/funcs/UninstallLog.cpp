@@ -1,7 +1,5 @@
-// The uninstall log's record, its trusted reading and its writer.
+// The uninstall log's record and its trusted reading.
 #include "funcs/UninstallLog.h"
-
-#include <algorithm>
 
 #include "funcs/PathRules.h"
 #include "funcs/SetFunc.h"
@@ -21,12 +19,6 @@ using platform::RootKey;
 
 // Stands for a missing key or an empty value, which reads never tell apart.
 const char* const Missing = "\x01";
-const char* const FileSection = "Dateien";
-const char* const AboveSection = "ObereOrdner";
-
-bool SameNoCase(const std::string& a, const std::string& b) {
-    return AnsiUpperCase(a) == AnsiUpperCase(b);
-}
 
 std::string RecordOf(const std::string& path) {
     try {
@@ -83,15 +75,6 @@ void WriteSafely(const std::string& path, const std::string& text) {
         files.RemoveFile(temp);
         throw platform::PlatformError(platform::Current().System().ErrorText(code), code);
     }
-}
-
-bool IsTempName(const std::string& path) {
-    const std::string end = InstallTempName("");
-    return path.size() > end.size() && SameNoCase(path.substr(path.size() - end.size()), end);
-}
-
-bool IsAtOrBelow(const std::string& path, const std::string& folder) {
-    return SameNoCase(AddBackslash(path), folder) || pathrules::IsBelow(path, folder);
 }
 
 }  // namespace
@@ -188,162 +171,6 @@ void DropRecord(const std::string& path) {
         if (!reg.DeleteKey(RootKey::LocalMachine, keyPath)) return;
         keyPath = keyPath.substr(0, keyPath.rfind('\\'));
     }
-}
-
-Writer::Writer(TIniList& log) : log_(log) {}
-Writer::~Writer() = default;
-
-void Writer::Begin(const std::string& path, const std::string& product, const std::string& target,
-                   bool targetExisted, const std::string& earlierPath) {
-    path_ = path;
-    target_ = target;
-    earlier_.reset();
-    above_.clear();
-    journal_.reset();
-    platform::IFiles& files = platform::Current().Files();
-    for (const std::string& candidate : {path, earlierPath}) {
-        if (earlier_ || candidate.empty() || !files.FileExists(candidate)) continue;
-        try {
-            auto read = std::make_unique<ReadLog>(Read(candidate));
-            std::vector<std::string> folders;
-            read->whole.ReadSection("Ordner", &folders);
-            // Only a log of this very folder: another folder's installation is another's.
-            if (!folders.empty() && SameNoCase(AddBackslash(folders.front()), target))
-                earlier_ = std::move(read);
-        } catch (const platform::PlatformError&) {
-            platform::NoteCaughtError("Protokoll der fr\xFC" "heren Installation");
-        }
-    }
-
-    std::vector<std::string> sections;
-    log_.ReadSections(&sections);
-    for (const std::string& section : sections) log_.EraseSection(section);
-    log_.WriteString("Programm", "Name", product);
-    const bool madeBefore =
-        earlier_ && earlier_->whole.ReadString("Ordner", target, "") == "0";
-    log_.WriteBool("Ordner", target, targetExisted && !madeBefore);
-    if (!earlier_) return;
-
-    for (const char* section : {FileSection, "ProgGruppe", "ShortCuts"}) {
-        std::vector<std::string> keys;
-        earlier_->whole.ReadSection(section, &keys);
-        for (const std::string& key : keys)
-            if (earlier_->whole.ReadString(section, key, "") == "0" && Trusted(section, key) &&
-                !IsTempName(key))
-                log_.WriteBool(section, key, false);
-    }
-    std::vector<std::string> registry;
-    earlier_->whole.ReadSection("Registry", &registry);
-    for (const std::string& key : registry)
-        if (earlier_->IsVouched("Registry", key))
-            log_.WriteString("Registry", key, earlier_->whole.ReadString("Registry", key, ""));
-    std::vector<std::string> above;
-    earlier_->whole.ReadSection(AboveSection, &above);
-    for (const std::string& key : above)
-        if (earlier_->whole.ReadString(AboveSection, key, "") == "0" &&
-            earlier_->IsVouched(AboveSection, key) && pathrules::IsBelow(target, AddBackslash(key)))
-            above_.push_back(AddBackslash(key));
-}
-
-bool Writer::Trusted(const std::string& section, const std::string& key) {
-    return earlier_->IsVouched(section, key) || IsAtOrBelow(key, target_);
-}
-
-std::vector<std::string> Writer::EarlierTempFiles() {
-    std::vector<std::string> result;
-    if (!earlier_) return result;
-    std::vector<std::string> keys;
-    earlier_->whole.ReadSection(FileSection, &keys);
-    for (const std::string& key : keys)
-        if (IsTempName(key) && Trusted(FileSection, key)) result.push_back(key);
-    return result;
-}
-
-void Writer::NewFileComing(const std::string& target) {
-    if (!journal_) return;
-    // Both before the new file is begun: a kill after it was moved into place, before its
-    // entry would follow, must still find the file named.
-    std::string lines = InstallTempName(target) + "=0\r\n";
-    if (log_.ReadString(FileSection, target, "").empty())
-        lines += target + (platform::Current().Files().FileExists(target) ? "=1\r\n" : "=0\r\n");
-    Append(lines);
-}
-
-void Writer::Append(const std::string& line) {
-    try {
-        journal_->Write(line.data(), line.size());
-    } catch (const platform::PlatformError&) {
-        // The document still holds every entry; the save at the end of the step tries again.
-        platform::NoteCaughtError("Deinstallationsprotokoll");
-        journal_.reset();
-    }
-}
-
-void Writer::Entry(const std::string& section, const std::string& key, bool existed) {
-    const bool flag = existed && log_.ReadString(section, key, "") != "0";
-    log_.WriteBool(section, key, flag);
-}
-
-void Writer::FileType(const std::string& extension, const std::string& oldType,
-                      const std::string& oldDescription, const std::string& oldCommand,
-                      bool newExtension, bool oldTypeOpened, const std::string& typeName) {
-    // The earlier log's values were taken over when the log began.
-    if (!SameNoCase(log_.ReadString("Registry", "Dateierweiterung", ""), extension)) {
-        log_.WriteString("Registry", "Dateierweiterung", extension);
-        log_.WriteString("Registry", "Dateityp", oldType);
-        log_.WriteString("Registry", "Beschreibung", oldDescription);
-        log_.WriteString("Registry", "Programm", oldCommand);
-        log_.WriteBool("Registry", "IstNeueErweiterung", newExtension);
-        log_.WriteBool("Registry", "IstNeuerTyp", oldTypeOpened);
-    }
-    log_.WriteString("Registry", "NeuerTypName", typeName);
-}
-
-void Writer::AboveTarget(const std::vector<std::string>& folders) {
-    for (const std::string& folder : folders)
-        if (std::none_of(above_.begin(), above_.end(),
-                         [&](const std::string& known) { return SameNoCase(known, folder); }))
-            above_.push_back(folder);
-    // Parents first, as the folders were made.
-    std::stable_sort(above_.begin(), above_.end(),
-                     [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
-}
-
-std::string Writer::Text(bool filesLast) {
-    std::string above;
-    for (const std::string& folder : above_) above += folder + "=0\r\n";
-    if (!above.empty()) above = std::string("\r\n[") + AboveSection + "]\r\n" + above;
-    if (!filesLast) return log_.GetText() + above;
-
-    // The [Dateien] block (its empty line, header and entries) moves behind everything else.
-    const std::vector<std::string>& lines = log_.GetLines();
-    const int header = log_.FindSection(FileSection);
-    std::string rest, files;
-    size_t blockStart = lines.size(), blockEnd = lines.size();
-    if (header >= 0) {
-        blockStart = header > 0 && lines[header - 1].empty() ? header - 1 : header;
-        blockEnd = header + 1;
-        while (blockEnd < lines.size() && !lines[blockEnd].empty() && lines[blockEnd][0] != '[')
-            ++blockEnd;
-    }
-    for (size_t i = 0; i < lines.size(); ++i)
-        (i >= blockStart && i < blockEnd ? files : rest) += lines[i] + "\r\n";
-    if (header < 0) files = std::string("\r\n[") + FileSection + "]\r\n";
-    return rest + above + files;
-}
-
-void Writer::StartJournal() {
-    SaveVouched(path_, Text(true));
-    journal_ = platform::Current().Files().Open(path_, platform::OpenMode::Append);
-}
-
-void Writer::Save(bool final) {
-    journal_.reset();
-    if (final) {
-        for (const std::string& folder : above_) log_.WriteBool(AboveSection, folder, false);
-        above_.clear();
-    }
-    SaveVouched(path_, Text(false));
 }
 
 }  // namespace uninstalllog

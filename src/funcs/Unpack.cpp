@@ -61,8 +61,6 @@ UnpackStatus Inflate(platform::IFileStream& in, platform::IFileStream& out) {
 
 }  // namespace
 
-std::string InstallTempName(const std::string& target) { return target + ".~new"; }
-
 namespace {
 
 constexpr uint32_t ErrSharingViolation = 32;

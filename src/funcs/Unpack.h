@@ -31,5 +31,6 @@ UnpackStatus UnpackZlibFile(const std::string& source, const std::string& target
 uint32_t CopyFileSafely(const std::string& source, const std::string& target,
                         NewFileInfo* info = nullptr);
 
-// The name of the new file written beside a target while it is being installed.
-std::string InstallTempName(const std::string& target);
+// The name of the new file written beside a target while it is being installed. Inline: the
+// uninstaller knows the name without taking in the unpacking.
+inline std::string InstallTempName(const std::string& target) { return target + ".~new"; }
