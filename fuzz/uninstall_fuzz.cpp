@@ -65,12 +65,17 @@ void CheckPlan(const uninstall::Plan& plan, const uninstall::Folders& folders) {
     }
 }
 
-// Whether the plan, carried out, may touch path (a file, or a registry key name).
-bool Names(const uninstall::Plan& plan, const std::string& path) {
-    if (!plan.ok) return false;
-    for (const uninstall::Action& a : plan.actions)
-        if (a.vouched && AnsiUpperCase(a.path) == AnsiUpperCase(path)) return true;
-    return false;
+// Whether the vouched beginning reads the entry as the whole log does (an empty value reads as
+// a missing one), for the installation the whole log names.
+bool Vouched(TIniList& whole, TIniList& vouched, const std::string& section, const std::string& key,
+             bool present = true) {
+    std::vector<std::string> folders, vouchedFolders;
+    whole.ReadSection("Ordner", &folders);
+    vouched.ReadSection("Ordner", &vouchedFolders);
+    const char* missing = "\x01";
+    return !folders.empty() && vouchedFolders == folders &&
+           (!present || whole.ReadString(section, key, missing) != missing) &&
+           whole.ReadString(section, key, missing) == vouched.ReadString(section, key, missing);
 }
 
 }  // namespace
@@ -97,12 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                               : uninstalllog::Trust::Partly;
     const uninstall::Plan plan = uninstall::BuildPlan(log, LogPath, folders);
     CheckPlan(plan, folders);
-    // What the vouched beginning alone would remove.
-    uninstalllog::ReadLog alone;
-    alone.whole.SetText(vouchedText);
-    alone.vouched.SetText(vouchedText);
-    alone.trust = uninstalllog::Trust::Vouched;
-    const uninstall::Plan vouchedPlan = uninstall::BuildPlan(alone, LogPath, folders);
+    // Outside the target folder only what the vouched beginning holds may change.
+    TIniList whole, vouched;
+    whole.SetText(text);
+    vouched.SetText(vouchedText);
+    bool typeVouched = Vouched(whole, vouched, "Registry", "Dateierweiterung") &&
+                       Vouched(whole, vouched, "Registry", "NeuerTypName");
+    for (const char* key : {"Dateityp", "IstNeueErweiterung", "Beschreibung", "Programm"})
+        typeVouched = typeVouched && Vouched(whole, vouched, "Registry", key, false);
 
     if (!plan.ok) return 0;
 
@@ -121,9 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* file : {"C:\\Fremd\\Kasse.exe", "C:\\Fremd\\Daten\\Kunden.dat"})
         Check(machine->Files().FileExists(file));
     Check(machine->Files().FileExists("C:\\WINDOWS\\win.ini"));
-    Check(machine->Files().FileExists(Foreign) || Names(vouchedPlan, Foreign));
+    Check(machine->Files().FileExists(Foreign) || Vouched(whole, vouched, "ShortCuts", Foreign));
     auto exefile = machine->Registry().OpenKey(RootKey::ClassesRoot, "exefile",
                                                platform::KeyOpen::ReadOnly);
-    Check((exefile && exefile->ReadString("") == "Anwendung") || Names(vouchedPlan, "exefile"));
+    Check((exefile && exefile->ReadString("") == "Anwendung") || typeVouched);
     return 0;
 }
