@@ -14,15 +14,21 @@ namespace platform::win32 {
 
 namespace {
 
+// The three identifiers the link object needs, spelled here: taken from the system's uuid
+// library they would bring along its one object of every identifier, 46 KB of them.
+const GUID ClsidShellLink = {0x00021401, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+const GUID IidShellLinkA = {0x000214EE, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+const GUID IidPersistFile = {0x0000010B, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+
 // Holds IShellLinkA and IPersistFile of one link object. Members are destroyed in reverse order:
 // the file interface, then the link interface, then the COM initialisation of this object.
 class Win32ShellLink : public IShellLinkObject {
 public:
     Win32ShellLink() {
-        if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                       IID_IShellLinkA, link_.PutVoid())) &&
+        if (SUCCEEDED(CoCreateInstance(ClsidShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                       IidShellLinkA, link_.PutVoid())) &&
             link_)
-            link_->QueryInterface(IID_IPersistFile, file_.PutVoid());
+            link_->QueryInterface(IidPersistFile, file_.PutVoid());
     }
 
     bool Created() const { return static_cast<bool>(link_); }
