@@ -26,6 +26,8 @@ public:
     // Writes all bytes or throws PlatformError.
     virtual void Write(const void* data, size_t count) = 0;
     virtual uint64_t Size() = 0;
+    // Moves to a byte offset from the start, for reading. Throws PlatformError.
+    virtual void Seek(uint64_t offset) = 0;
 };
 
 enum class OpenMode {
@@ -79,6 +81,8 @@ public:
     virtual std::unique_ptr<IFileStream> Open(const std::string& path, OpenMode mode) = 0;
     // Last modification time in local time; false when the file cannot be read.
     virtual bool LastWriteTime(const std::string& path, LocalTime& time) = 0;
+    // Sets it (local time); false when it cannot be set.
+    virtual bool SetLastWriteTime(const std::string& path, const LocalTime& time) = 0;
 };
 
 // Whole-file helpers over IFiles::Open; both throw PlatformError.

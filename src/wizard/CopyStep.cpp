@@ -6,6 +6,7 @@
 #include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
 #include "funcs/Unpack.h"
+#include "medium/BundleMachine.h"
 #include "platform/Platform.h"
 #include "platform/Transcript.h"
 #include "text/AnsiText.h"
@@ -68,6 +69,7 @@ bool TSetMainForm::CopyFiles() {
         ui::App().SetCursor(ui::Cursor::HourGlass);
         ui::MsgButton lastAnswer = ui::mbOK;
         const std::string sourceDir = SourceDir();
+        const bool fromBundle = medium::Active() != nullptr;
         // What a killed earlier run left half-written goes first.
         if (LogWriter)
             for (const std::string& temp : LogWriter->EarlierTempFiles())
@@ -80,7 +82,8 @@ bool TSetMainForm::CopyFiles() {
             const bool packed = IsPackedEntry(entry);
             const std::string source = sourceDir + file;
 
-            while (!machine.Files().FileExists(source) && lastAnswer != ui::mbCancel)
+            // No disk to insert into a bundle: a file it lacks is that file's failure below.
+            while (!fromBundle && !machine.Files().FileExists(source) && lastAnswer != ui::mbCancel)
                 // Nobody can insert a disk in an unattended run.
                 lastAnswer = ui::MessageDlg(texts::MediaStart + file + texts::MediaEnd,
                                             ui::MsgKind::Error, ui::mbOK | ui::mbCancel,
@@ -115,8 +118,11 @@ bool TSetMainForm::CopyFiles() {
             NoteFile(source, targetDir + InstalledName(file, packed), result, InstallFailure);
             if (result < 0) {
                 copyOK = false;
+                // Unattended, a file the bundle lacks ends the run as a missing medium does.
                 lastAnswer = ui::MessageDlg(InstallErrorText(result, file, InstallFailure),
-                                            ui::MsgKind::Error, ui::mbOK | ui::mbCancel);
+                                            ui::MsgKind::Error, ui::mbOK | ui::mbCancel,
+                                            fromBundle && result == -1 ? ui::mbCancel
+                                                                       : ui::MsgButton(0));
             }
             if (result == 2) copyComplete = false;
             // A file kept at the overwrite question existed before too: its removal would

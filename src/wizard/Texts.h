@@ -243,9 +243,15 @@ inline constexpr const char* SwitchHelp =
     "0\tinstalliert\r\n"
     "1\tinstalliert, mit Fehlern\r\n"
     "2\tabgebrochen oder abgelehnt\r\n"
-    "3\tInstallationsscript fehlt oder ist nicht lesbar\r\n"
+    "3\tInstallationsscript oder -datei fehlt, ist nicht lesbar oder besch\xE4" "digt\r\n"
     "4\tfalscher Schalter oder Wert\r\n"
     "5\tinstalliert, Neustart n\xF6" "tig";
+
+// Ours: a bundle (one file with the product) that is not whole.
+inline constexpr const char* BundleDamagedStart = "Die Installationsdatei \"";
+inline constexpr const char* BundleDamagedEnd =
+    "\" ist besch\xE4" "digt oder unvollst\xE4" "ndig. Bitte laden Sie sie erneut herunter. "
+    "Die Installation wird abgebrochen.";
 
 // The transcript's words.
 inline constexpr const char* NoteSwitches = "Schalter:";
@@ -256,6 +262,9 @@ inline constexpr const char* NoteFile = "Datei ";
 inline constexpr const char* NoteFolderMade = "Ordner angelegt: ";
 inline constexpr const char* NoteFolderFailed = "Ordner nicht angelegt: ";
 inline constexpr const char* NoteRestart = "beim Neustart ersetzt: ";
+inline constexpr const char* NoteBundle = "Installationsdatei: ";
+inline constexpr const char* NoteBundleChecked = " Dateien, vollst\xE4" "ndig und unver\xE4" "ndert)";
+inline constexpr const char* NoteBundleDamaged = "Installationsdatei besch\xE4" "digt: ";
 inline constexpr const char* NoteLogSaved = "Deinstallationsprotokoll gespeichert: ";
 inline constexpr const char* NoteUninstallerCopyFailed =
     "Deinstallationsprogramm nicht in den Windows-Ordner kopiert: ";

@@ -4,6 +4,7 @@
 
 #include "funcs/SetFunc.h"
 #include "funcs/UninstallLog.h"
+#include "medium/BundleMachine.h"
 #include "platform/Platform.h"
 #include "platform/Transcript.h"
 #include "text/AnsiText.h"
@@ -90,6 +91,32 @@ int RunWithSwitches(ui::Application& app, const std::vector<std::string>& args,
         console(HelpText());
         ui::MessageDlg(HelpText(), ui::MsgKind::Information, ui::mbOK);
         return ExitInstalled;
+    }
+    // A bundle: the archive behind the program is the medium, read in place and checked whole
+    // before anything is made.
+    std::unique_ptr<medium::BundleMachine> bundleMachine;
+    std::unique_ptr<platform::ScopedMachine> bundleScope;
+    {
+        platform::Machine& real = platform::Current();
+        const std::string exe = real.System().ExecutablePath();
+        medium::BundleState state = medium::BundleState::None;
+        std::string why;
+        std::unique_ptr<medium::Bundle> bundle =
+            exe.empty() ? nullptr : medium::Bundle::Open(real.Files(), exe, state, why);
+        if (state == medium::BundleState::Damaged) {
+            platform::Note(t::NoteBundleDamaged + exe + " (" + why + ")");
+            const std::string text = t::BundleDamagedStart + exe + t::BundleDamagedEnd;
+            console(text);
+            ui::MessageDlg(text, ui::MsgKind::Error, ui::mbOK);
+            return ExitNoScript;
+        }
+        if (bundle) {
+            platform::Note(t::NoteBundle + exe + " (" + text::DecimalText(static_cast<long long>(
+                                                              bundle->Entries().size())) +
+                           t::NoteBundleChecked);
+            bundleMachine = std::make_unique<medium::BundleMachine>(real, std::move(bundle));
+            bundleScope = std::make_unique<platform::ScopedMachine>(*bundleMachine);
+        }
     }
     // A failure while the form is created shows in the error box and ends the program.
     std::unique_ptr<TSetMainForm> form;

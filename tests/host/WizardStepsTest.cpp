@@ -364,6 +364,9 @@ public:
     bool LastWriteTime(const std::string& p, platform::LocalTime& t) override {
         return inner_.LastWriteTime(p, t);
     }
+    bool SetLastWriteTime(const std::string& p, const platform::LocalTime& t) override {
+        return inner_.SetLastWriteTime(p, t);
+    }
 
 private:
     platform::IFiles& inner_;

@@ -77,6 +77,10 @@ public:
         if (!table_->Take(host_, count) || std::fwrite(data, 1, count, file_) != count)
             throw PlatformError(SystemMessage(ERR_DISK_FULL), ERR_DISK_FULL);
     }
+    void Seek(uint64_t offset) override {
+        if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0)
+            throw PlatformError(SystemMessage(131), 131);
+    }
     uint64_t Size() override {
         std::fflush(file_);
         struct stat st {};

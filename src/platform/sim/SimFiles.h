@@ -88,7 +88,7 @@ public:
     void SetReadOnly(const std::string& path, bool readOnly);
     bool IsReadOnly(const std::string& path) override;
     void SetLocked(const std::string& path, bool locked);
-    bool SetLastWriteTime(const std::string& path, const LocalTime& time);
+    bool SetLastWriteTime(const std::string& path, const LocalTime& time) override;
     // The files handed to RemoveFileAtRestart, in order (the simulation never restarts).
     const std::vector<std::string>& RemovalsAtRestart() const { return removalsAtRestart_; }
     // The pairs handed to ReplaceAtRestart, as "from>to", in order.

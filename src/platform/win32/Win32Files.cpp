@@ -51,6 +51,12 @@ public:
         }
     }
 
+    void Seek(uint64_t offset) override {
+        LARGE_INTEGER to{};
+        to.QuadPart = static_cast<LONGLONG>(offset);
+        if (!SetFilePointerEx(handle_.Get(), to, nullptr, FILE_BEGIN)) ThrowSystemError(GetLastError());
+    }
+
     uint64_t Size() override {
         LARGE_INTEGER size{};
         if (!GetFileSizeEx(handle_.Get(), &size))
@@ -154,6 +160,21 @@ public:
                 ThrowSystemError(GetLastError());
         }
         return std::make_unique<FileStream>(std::move(handle));
+    }
+
+    bool SetLastWriteTime(const std::string& path, const LocalTime& time) override {
+        SYSTEMTIME st{};
+        st.wYear = static_cast<WORD>(time.year);
+        st.wMonth = static_cast<WORD>(time.month);
+        st.wDay = static_cast<WORD>(time.day);
+        st.wHour = static_cast<WORD>(time.hour);
+        st.wMinute = static_cast<WORD>(time.minute);
+        st.wSecond = static_cast<WORD>(time.second);
+        FILETIME local{}, utc{};
+        if (!SystemTimeToFileTime(&st, &local) || !LocalFileTimeToFileTime(&local, &utc)) return false;
+        UniqueFile file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return file && SetFileTime(file.Get(), nullptr, nullptr, &utc);
     }
 
     bool LastWriteTime(const std::string& path, LocalTime& time) override {

@@ -1,0 +1,433 @@
+// Reading a bundle in place, checked before anything is made, and writing one.
+#include "medium/Bundle.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "text/AnsiText.h"
+
+namespace medium {
+
+namespace {
+
+constexpr uint32_t LocalSig = 0x04034b50, CentralSig = 0x02014b50, EndSig = 0x06054b50;
+constexpr size_t EndSize = 22;
+constexpr uint64_t MaxBundleBytes = 0xFFFFFFFFull - 0x10000;  // room for the signature
+constexpr uint32_t ErrDamaged = 1392;  // ERROR_FILE_CORRUPT
+
+uint32_t U16(const std::string& b, size_t at) {
+    return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
+}
+uint32_t U32(const std::string& b, size_t at) {
+    return U16(b, at) | U16(b, at + 2) << 16;
+}
+void Put16(std::string& b, uint32_t v) {
+    b += static_cast<char>(v & 0xFF);
+    b += static_cast<char>((v >> 8) & 0xFF);
+}
+void Put32(std::string& b, uint32_t v) {
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+
+uint32_t Crc(uint32_t crc, const char* data, size_t size) {
+    while (size > 0) {
+        const uInt piece = static_cast<uInt>(std::min<size_t>(size, 1u << 30));
+        crc = static_cast<uint32_t>(crc32(crc, reinterpret_cast<const Bytef*>(data), piece));
+        data += piece;
+        size -= piece;
+    }
+    return crc;
+}
+
+// Exactly count bytes at offset; false when the file is shorter.
+bool ReadAt(platform::IFileStream& in, uint64_t offset, size_t count, std::string& out) {
+    out.assign(count, '\0');
+    in.Seek(offset);
+    size_t got = 0;
+    while (got < count) {
+        const size_t n = in.Read(&out[got], count - got);
+        if (n == 0) return false;
+        got += n;
+    }
+    return true;
+}
+
+// Where the PE image ends, and where its certificate table (the signature) begins; false for a
+// file that is no PE image.
+bool ReadPe(platform::IFileStream& in, uint64_t size, uint64_t& imageEnd, uint64_t& certOffset) {
+    std::string dos, nt, sections;
+    if (size < 64 || !ReadAt(in, 0, 64, dos) || dos.compare(0, 2, "MZ") != 0) return false;
+    const uint32_t pe = U32(dos, 0x3C);
+    if (pe > size || !ReadAt(in, pe, 24 + 240, nt) || nt.compare(0, 4, std::string("PE\0\0", 4)) != 0)
+        return false;
+    const uint32_t count = U16(nt, 6), optionalSize = U16(nt, 20), magic = U16(nt, 24);
+    const size_t dirs = magic == 0x20b ? 24 + 112 : magic == 0x10b ? 24 + 96 : 0;
+    if (!dirs || optionalSize + 24u > nt.size() || dirs + 5 * 8 > 24u + optionalSize) return false;
+    imageEnd = U32(nt, 24 + 60);  // the headers
+    certOffset = U32(nt, dirs + 4 * 8) && U32(nt, dirs + 4 * 8 + 4) ? U32(nt, dirs + 4 * 8) : 0;
+    if (!ReadAt(in, pe + 24 + optionalSize, size_t(count) * 40, sections)) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint64_t raw = U32(sections, i * 40 + 20), rawSize = U32(sections, i * 40 + 16);
+        if (rawSize) imageEnd = std::max(imageEnd, raw + rawSize);
+    }
+    return true;
+}
+
+platform::LocalTime FromDos(uint32_t time, uint32_t date) {
+    platform::LocalTime t;
+    t.year = 1980 + static_cast<int>(date >> 9);
+    t.month = static_cast<int>((date >> 5) & 15);
+    t.day = static_cast<int>(date & 31);
+    t.hour = static_cast<int>(time >> 11);
+    t.minute = static_cast<int>((time >> 5) & 63);
+    t.second = static_cast<int>((time & 31) * 2);
+    return t;
+}
+
+// The entry's name as a path below the medium's folder; empty when it may not be one: absolute,
+// with a drive, "." or ".." parts, or characters the code page or Windows names cannot hold.
+std::string EntryPath(const std::string& raw, bool utf8) {
+    std::string name = raw;
+    if (utf8) {
+        name = Utf8ToAnsi(raw);
+        if (AnsiToUtf8(name) != raw) return std::string();
+    } else if (std::any_of(raw.begin(), raw.end(), [](char c) { return c & 0x80; })) {
+        return std::string();
+    }
+    std::string path;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        const std::string part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return std::string();
+        for (unsigned char c : part)
+            if (c < 32 || std::string("\\:*?\"<>|").find(static_cast<char>(c)) != std::string::npos)
+                return std::string();
+        path += (path.empty() ? "" : "\\") + part;
+        start = end + 1;
+    }
+    return path;
+}
+
+// The content of one entry, read from its own stream on the bundle.
+class EntryStream : public platform::IFileStream {
+public:
+    EntryStream(std::unique_ptr<platform::IFileStream> file, const Entry& entry)
+        : file_(std::move(file)), entry_(entry) {
+        Start();
+    }
+    ~EntryStream() override {
+        if (inflating_) inflateEnd(&z_);
+    }
+    size_t Read(void* buffer, size_t count) override {
+        auto out = static_cast<char*>(buffer);
+        size_t produced = 0;
+        if (entry_.method == 0) {
+            const uint64_t left = entry_.size - done_;
+            produced = file_->Read(out, static_cast<size_t>(std::min<uint64_t>(count, left)));
+            if (produced == 0 && left > 0) Fail();
+        } else {
+            z_.next_out = reinterpret_cast<Bytef*>(out);
+            z_.avail_out = static_cast<uInt>(std::min<size_t>(count, 1u << 30));
+            while (z_.avail_out > 0 && !ended_) {
+                if (z_.avail_in == 0 && packedLeft_ > 0) {
+                    const size_t got = file_->Read(
+                        input_, static_cast<size_t>(std::min<uint64_t>(sizeof input_, packedLeft_)));
+                    if (got == 0) Fail();
+                    packedLeft_ -= got;
+                    z_.next_in = reinterpret_cast<Bytef*>(input_);
+                    z_.avail_in = static_cast<uInt>(got);
+                }
+                const int result = inflate(&z_, Z_NO_FLUSH);
+                if (result == Z_STREAM_END) ended_ = true;
+                else if (result != Z_OK && !(result == Z_BUF_ERROR && z_.avail_in == 0 && packedLeft_ > 0))
+                    Fail();
+            }
+            produced = static_cast<size_t>(z_.next_out - reinterpret_cast<Bytef*>(out));
+        }
+        crc_ = Crc(crc_, out, produced);
+        done_ += produced;
+        // Whole and unchanged, or not at all: the content ends where the directory says.
+        if (done_ > entry_.size || (produced == 0 && count > 0 && done_ != entry_.size) ||
+            (done_ == entry_.size && crc_ != entry_.crc))
+            Fail();
+        return produced;
+    }
+    void Write(const void*, size_t) override {
+        throw platform::PlatformError("Access is denied.", platform::ERR_ACCESS_DENIED);
+    }
+    uint64_t Size() override { return entry_.size; }
+    void Seek(uint64_t offset) override {
+        if (offset != 0) throw platform::PlatformError("Seek in a packed entry", 131);
+        if (inflating_) inflateEnd(&z_);
+        Start();
+    }
+
+private:
+    void Start() {
+        done_ = 0;
+        crc_ = 0;
+        ended_ = false;
+        packedLeft_ = entry_.packedSize;
+        file_->Seek(entry_.dataOffset);
+        z_ = z_stream{};
+        inflating_ = entry_.method == 8 && inflateInit2(&z_, -MAX_WBITS) == Z_OK;
+        if (entry_.method == 8 && !inflating_) Fail();
+    }
+    [[noreturn]] void Fail() {
+        throw platform::PlatformError("The file in the installation file is damaged: " + entry_.name,
+                                      ErrDamaged);
+    }
+    std::unique_ptr<platform::IFileStream> file_;
+    Entry entry_;
+    z_stream z_{};
+    bool inflating_ = false, ended_ = false;
+    uint64_t done_ = 0, packedLeft_ = 0;
+    uint32_t crc_ = 0;
+    char input_[65536];
+};
+
+std::string Hex8(uint32_t v) {
+    static const char* const digits = "0123456789abcdef";
+    std::string s(8, '0');
+    for (int i = 7; i >= 0; --i, v >>= 4) s[i] = digits[v & 15];
+    return s;
+}
+
+bool ParseHex8(const std::string& s, size_t at, uint32_t& v) {
+    v = 0;
+    for (size_t i = at; i < at + 8; ++i) {
+        const char c = s[i];
+        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (d < 0) return false;
+        v = v << 4 | static_cast<uint32_t>(d);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Bundle> Bundle::Open(platform::IFiles& files, const std::string& path,
+                                     BundleState& state, std::string& why) {
+    state = BundleState::None;
+    why.clear();
+    auto damaged = [&](const char* reason) {
+        state = BundleState::Damaged;
+        why = reason;
+        return std::unique_ptr<Bundle>();
+    };
+    try {
+        std::unique_ptr<platform::IFileStream> in = files.Open(path, platform::OpenMode::Read);
+        const uint64_t size = in->Size();
+        uint64_t imageEnd = 0, cert = 0;
+        if (!ReadPe(*in, size, imageEnd, cert)) return nullptr;
+        if (cert && (cert > size || cert < imageEnd)) return damaged("signature outside the file");
+        const uint64_t end = cert ? cert : size;
+        if (end <= imageEnd) return nullptr;
+
+        // The directory's end record and our record, before up to seven bytes of padding that
+        // signing adds.
+        const size_t tailSize = static_cast<size_t>(std::min<uint64_t>(end - imageEnd, EndSize + CommentSize + 7));
+        std::string tail;
+        if (!ReadAt(*in, end - tailSize, tailSize, tail)) return damaged("cut short");
+        size_t at = std::string::npos;
+        for (size_t pad = 0; pad <= 7 && pad + EndSize + CommentSize <= tail.size(); ++pad) {
+            const size_t pos = tail.size() - pad - CommentSize - EndSize;
+            if (U32(tail, pos) == EndSig && U16(tail, pos + 20) == CommentSize &&
+                tail.find_first_not_of('\0', tail.size() - pad) == std::string::npos) {
+                at = pos;
+                break;
+            }
+        }
+        if (at == std::string::npos) return damaged("no archive directory at the end");
+        const std::string comment = tail.substr(at + EndSize, CommentSize);
+        uint32_t start = 0, crc = 0;
+        if (comment.compare(0, 13, std::string(CommentTag) + " S=") != 0 ||
+            comment.compare(21, 3, " C=") != 0 || !ParseHex8(comment, 13, start) ||
+            !ParseHex8(comment, 24, crc) || comment.find_first_not_of(' ', 32) != std::string::npos)
+            return damaged("no integrity record");
+        const uint64_t endRecord = end - tailSize + at;
+        const uint32_t count = U16(tail, at + 10), cdSize = U32(tail, at + 12),
+                       cdOffset = U32(tail, at + 16);
+        if (start != imageEnd || U16(tail, at + 4) || U16(tail, at + 6) || U16(tail, at + 8) != count ||
+            uint64_t(cdOffset) + cdSize != endRecord || cdOffset < start)
+            return damaged("archive directory out of place");
+
+        // Every byte of the archive up to the record, against its CRC-32.
+        uint32_t actual = 0;
+        {
+            in->Seek(start);
+            std::vector<char> buffer(1 << 20);
+            uint64_t left = endRecord + EndSize - start;
+            while (left > 0) {
+                const size_t n = in->Read(buffer.data(), static_cast<size_t>(std::min<uint64_t>(left, buffer.size())));
+                if (n == 0) return damaged("cut short");
+                actual = Crc(actual, buffer.data(), n);
+                left -= n;
+            }
+        }
+        if (actual != crc) return damaged("checksum differs");
+
+        auto bundle = std::unique_ptr<Bundle>(new Bundle());
+        bundle->files_ = &files;
+        bundle->path_ = path;
+        std::string cd;
+        if (!ReadAt(*in, cdOffset, cdSize, cd)) return damaged("cut short");
+        size_t pos = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            if (pos + 46 > cd.size() || U32(cd, pos) != CentralSig) return damaged("archive directory damaged");
+            const uint32_t flags = U16(cd, pos + 8), method = U16(cd, pos + 10);
+            const uint32_t nameLen = U16(cd, pos + 28), extraLen = U16(cd, pos + 30),
+                           commentLen = U16(cd, pos + 32);
+            if (pos + 46 + nameLen + extraLen + commentLen > cd.size()) return damaged("archive directory damaged");
+            const std::string raw = cd.substr(pos + 46, nameLen);
+            Entry e;
+            e.method = method;
+            e.time = FromDos(U16(cd, pos + 12), U16(cd, pos + 14));
+            e.crc = U32(cd, pos + 16);
+            e.packedSize = U32(cd, pos + 20);
+            e.size = U32(cd, pos + 24);
+            e.headerOffset = U32(cd, pos + 42);
+            pos += 46 + nameLen + extraLen + commentLen;
+            if (!raw.empty() && raw.back() == '/') continue;  // a folder: its files name it
+            e.name = EntryPath(raw, (flags & 0x800) != 0);
+            if (e.name.empty()) return damaged("a name that is no path below the product's folder");
+            if ((flags & 0x1) || (method != 0 && method != 8) || (method == 0 && e.packedSize != e.size))
+                return damaged("an entry the wizard cannot read");
+            std::string local;
+            if (e.headerOffset < start || !ReadAt(*in, e.headerOffset, 30, local) ||
+                U32(local, 0) != LocalSig)
+                return damaged("archive entry damaged");
+            e.dataOffset = e.headerOffset + 30 + U16(local, 26) + U16(local, 28);
+            if (e.dataOffset + e.packedSize > cdOffset) return damaged("archive entry damaged");
+            bundle->entries_.push_back(std::move(e));
+        }
+        auto& byName = bundle->byName_;
+        for (size_t i = 0; i < bundle->entries_.size(); ++i) byName.push_back(i);
+        const auto& entries = bundle->entries_;
+        std::stable_sort(byName.begin(), byName.end(), [&](size_t a, size_t b) {
+            return AnsiUpperCase(entries[a].name) < AnsiUpperCase(entries[b].name);
+        });
+        state = BundleState::Whole;
+        return bundle;
+    } catch (const platform::PlatformError&) {
+        return nullptr;
+    }
+}
+
+const Entry* Bundle::Find(const std::string& relative) const {
+    const std::string wanted = AnsiUpperCase(relative);
+    auto it = std::lower_bound(byName_.begin(), byName_.end(), wanted, [&](size_t i, const std::string& w) {
+        return AnsiUpperCase(entries_[i].name) < w;
+    });
+    return it != byName_.end() && AnsiUpperCase(entries_[*it].name) == wanted ? &entries_[*it] : nullptr;
+}
+
+bool Bundle::HasFolder(const std::string& relative) const {
+    std::string folder = AnsiUpperCase(relative);
+    if (folder.empty()) return true;
+    if (folder.back() != '\\') folder += '\\';
+    auto it = std::lower_bound(byName_.begin(), byName_.end(), folder, [&](size_t i, const std::string& w) {
+        return AnsiUpperCase(entries_[i].name) < w;
+    });
+    return it != byName_.end() && AnsiUpperCase(entries_[*it].name).compare(0, folder.size(), folder) == 0;
+}
+
+std::unique_ptr<platform::IFileStream> Bundle::Read(const Entry& entry) const {
+    return std::make_unique<EntryStream>(files_->Open(path_, platform::OpenMode::Read), entry);
+}
+
+BundleWriter::BundleWriter(platform::IFileStream& out, const std::string& stub) : out_(out) {
+    out_.Write(stub.data(), stub.size());
+    written_ = start_ = stub.size();
+}
+
+void BundleWriter::Put(const std::string& bytes) {
+    if (written_ + bytes.size() > MaxBundleBytes)
+        throw platform::PlatformError("The bundle would be larger than 4 GiB, which cannot be signed.");
+    out_.Write(bytes.data(), bytes.size());
+    crc_ = Crc(crc_, bytes.data(), bytes.size());
+    written_ += bytes.size();
+}
+
+BundleWriter::Prepared BundleWriter::Prepare(const std::string& data, bool store) {
+    Prepared file;
+    file.crc = Crc(0, data.data(), data.size());
+    file.size = data.size();
+    if (!store && !data.empty() && data.size() < MaxBundleBytes) {
+        z_stream z{};
+        if (deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) == Z_OK) {
+            std::string packed(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+            z.avail_in = static_cast<uInt>(data.size());
+            z.next_out = reinterpret_cast<Bytef*>(&packed[0]);
+            z.avail_out = static_cast<uInt>(packed.size());
+            const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
+            packed.resize(z.total_out);
+            deflateEnd(&z);
+            if (done && packed.size() < data.size()) {
+                file.body = std::move(packed);
+                file.method = 8;
+                return file;
+            }
+        }
+    }
+    file.body = data;
+    return file;
+}
+
+void BundleWriter::Add(const std::string& utf8Name, const Prepared& file,
+                       const platform::LocalTime& time) {
+    const std::string& body = file.body;
+    const uint32_t method = file.method, crc = file.crc;
+    const bool ascii = std::none_of(utf8Name.begin(), utf8Name.end(), [](char c) { return c & 0x80; });
+    const uint32_t flags = ascii ? 0 : 0x800;
+    const uint32_t dosTime = uint32_t(time.hour) << 11 | uint32_t(time.minute) << 5 | uint32_t(time.second / 2);
+    const uint32_t dosDate = uint32_t(std::max(time.year, 1980) - 1980) << 9 | uint32_t(time.month) << 5 |
+                             uint32_t(time.day);
+    const uint64_t offset = written_;
+    if (offset > MaxBundleBytes || body.size() > MaxBundleBytes || file.size > 0xFFFFFFFFull)
+        throw platform::PlatformError("The bundle would be larger than 4 GiB, which cannot be signed.");
+    std::string header;
+    Put32(header, LocalSig);
+    for (uint32_t v : {20u, flags, method, dosTime, dosDate}) Put16(header, v);
+    for (uint32_t v : {crc, uint32_t(body.size()), uint32_t(file.size)}) Put32(header, v);
+    Put16(header, static_cast<uint32_t>(utf8Name.size()));
+    Put16(header, 0);
+    Put(header + utf8Name);
+    Put(body);
+
+    Put32(directory_, CentralSig);
+    for (uint32_t v : {20u, 20u, flags, method, dosTime, dosDate}) Put16(directory_, v);
+    for (uint32_t v : {crc, uint32_t(body.size()), uint32_t(file.size)}) Put32(directory_, v);
+    for (uint32_t v : {uint32_t(utf8Name.size()), 0u, 0u, 0u, 0u}) Put16(directory_, v);
+    Put32(directory_, 0);
+    Put32(directory_, static_cast<uint32_t>(offset));
+    directory_ += utf8Name;
+    ++count_;
+}
+
+uint64_t BundleWriter::Finish() {
+    if (count_ > 0xFFFF) throw platform::PlatformError("More than 65535 files in one bundle.");
+    const uint64_t cdOffset = written_;
+    Put(directory_);
+    std::string end;
+    Put32(end, EndSig);
+    for (uint32_t v : {0u, 0u, count_, count_}) Put16(end, v);
+    Put32(end, static_cast<uint32_t>(directory_.size()));
+    Put32(end, static_cast<uint32_t>(cdOffset));
+    Put16(end, static_cast<uint32_t>(CommentSize));
+    Put(end);
+    std::string comment = std::string(CommentTag) + " S=" + Hex8(static_cast<uint32_t>(start_)) +
+                          " C=" + Hex8(crc_);
+    comment.resize(CommentSize, ' ');
+    out_.Write(comment.data(), comment.size());
+    written_ += comment.size();
+    return written_;
+}
+
+}  // namespace medium

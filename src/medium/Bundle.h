@@ -1,0 +1,99 @@
+// A bundle: one file that is Setup.exe followed by its product as a zip archive, read in place.
+//
+// Layout: the unchanged Setup.exe (a PE image), then a zip archive whose offsets count from the
+// start of the whole file (as self-extracting archives have them, so unzip, 7-Zip and Python's
+// zipfile read it as it is), then, once the file is signed, the Authenticode signature, which
+// the PE certificate table points to. The archive has no zip64 records (it stays below 4 GiB),
+// its entries are stored (method 0) or deflated (method 8) with their sizes in the local header,
+// names use "/" and are UTF-8 (flag bit 11) where they are not plain ASCII. Its comment is our
+// integrity record, exactly CommentSize bytes: "QUIBSETUP1 S=<8 hex> C=<8 hex>", the archive's
+// start and the CRC-32 of every byte from that start up to the comment.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace medium {
+
+inline constexpr const char* CommentTag = "QUIBSETUP1";
+inline constexpr size_t CommentSize = 32;
+
+// One file of the archive.
+struct Entry {
+    std::string name;  // ANSI, with backslashes: the path below the medium's folder
+    uint64_t headerOffset = 0, dataOffset = 0;
+    uint32_t method = 0, crc = 0;
+    uint64_t packedSize = 0, size = 0;
+    platform::LocalTime time;
+};
+
+enum class BundleState {
+    None,     // a plain Setup.exe: nothing behind its image
+    Whole,    // an archive that checks
+    Damaged,  // something behind the image that is no whole archive of ours
+};
+
+class Bundle {
+public:
+    // Looks behind the PE image of the file at path (before its signature). Reads and checks
+    // the whole archive when there is one: its structure and the CRC-32 of its bytes. Never
+    // throws; a file that cannot be read counts as no bundle.
+    static std::unique_ptr<Bundle> Open(platform::IFiles& files, const std::string& path,
+                                        BundleState& state, std::string& why);
+
+    const std::string& Path() const { return path_; }
+    const std::vector<Entry>& Entries() const { return entries_; }
+    // The entry of a path below the medium's folder (ANSI, backslashes, any case); nullptr when
+    // the archive has none.
+    const Entry* Find(const std::string& relative) const;
+    // Whether some entry lies below the folder (relative, with or without backslash).
+    bool HasFolder(const std::string& relative) const;
+    // The entry's content, inflated where it is deflated; checked against its CRC-32 at the
+    // end. Throws PlatformError.
+    std::unique_ptr<platform::IFileStream> Read(const Entry& entry) const;
+
+private:
+    platform::IFiles* files_ = nullptr;
+    std::string path_;
+    std::vector<Entry> entries_;
+    std::vector<size_t> byName_;  // indexes into entries_, sorted by upper-case name
+};
+
+// Writes a bundle: the stub's bytes, then each file, then the directory and the record.
+// Names are relative paths with "/" in UTF-8, in the order given.
+class BundleWriter {
+public:
+    // out receives the whole bundle; it must accept writes in order.
+    BundleWriter(platform::IFileStream& out, const std::string& stub);
+    // A file's bytes as the archive holds them. store: keep them as they are (packed files);
+    // otherwise deflated where that saves. Needs no writer, so files can be prepared at once.
+    struct Prepared {
+        std::string body;
+        uint32_t method = 0, crc = 0;
+        uint64_t size = 0;
+    };
+    static Prepared Prepare(const std::string& data, bool store);
+    // Appends one file. Throws PlatformError when the bundle would reach 4 GiB.
+    void Add(const std::string& utf8Name, const Prepared& file, const platform::LocalTime& time);
+    void Add(const std::string& utf8Name, const std::string& data, const platform::LocalTime& time,
+             bool store) {
+        Add(utf8Name, Prepare(data, store), time);
+    }
+    // Writes the directory and the record; returns the bundle's size. Throws PlatformError
+    // when the bundle would reach 4 GiB.
+    uint64_t Finish();
+
+private:
+    void Put(const std::string& bytes);
+    platform::IFileStream& out_;
+    uint64_t written_ = 0, start_ = 0;
+    uint32_t crc_ = 0;
+    std::string directory_;
+    uint32_t count_ = 0;
+};
+
+}  // namespace medium

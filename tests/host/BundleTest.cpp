@@ -1,0 +1,179 @@
+// A bundle (Setup.exe with its product appended as a zip archive), read in place on the
+// simulated machine: the archive's checks, and installs from it that match installs from a folder.
+#include <zlib.h>
+
+#include <cstdio>
+
+#include "WizardFixture.h"
+#include "medium/Bundle.h"
+#include "wizard/Switches.h"
+
+namespace {
+
+using medium::BundleState;
+
+uint32_t Get32(const std::string& b, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+void Set32(std::string& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+// The smallest PE image a bundle can stand behind: headers and one section, 1 KiB.
+std::string Stub() {
+    std::string pe(0x400, '\0');
+    pe[0] = 'M', pe[1] = 'Z';
+    Set32(pe, 0x3C, 0x40);
+    pe.replace(0x40, 4, std::string("PE\0\0", 4));
+    pe[0x46] = 1;                          // one section
+    pe[0x54] = static_cast<char>(0xF0);    // size of the optional header
+    pe[0x58] = 0x0B, pe[0x59] = 0x02;      // PE32+
+    Set32(pe, 0x58 + 60, 0x200);           // size of the headers
+    Set32(pe, 0x58 + 108, 16);             // data directories
+    Set32(pe, 0x58 + 0xF0 + 16, 0x200);    // the section's raw size
+    Set32(pe, 0x58 + 0xF0 + 20, 0x200);    // and where it lies
+    return pe;
+}
+
+// The record's CRC-32 written anew over the archive as it now is, so that a structural change
+// is seen by the structure's own checks.
+void Reseal(std::string& bundle) {
+    const size_t comment = bundle.size() - medium::CommentSize;
+    const uint32_t crc = static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bundle.data()) + 0x400, static_cast<uInt>(comment - 0x400)));
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", crc);
+    bundle.replace(comment + 24, 8, hex);
+}
+
+class BundleTest : public WizardTest {
+protected:
+    const std::string bundlePath = "C:\\Downloads\\Kasse-1.0-Setup.exe";
+    const platform::LocalTime noon{2024, 3, 5, 12, 30, 44};
+
+    // Writes a bundle of the named files (UTF-8 names with "/") and gives its bytes.
+    std::string Make(const std::vector<std::pair<std::string, std::string>>& files) {
+        machine->Files().CreateFolder("C:\\Downloads");
+        {
+            auto out = machine->Files().Open(bundlePath, platform::OpenMode::Create);
+            medium::BundleWriter writer(*out, Stub());
+            for (const auto& [name, data] : files)
+                writer.Add(name, data, noon, name.back() == '_');
+            writer.Finish();
+        }
+        return machine->GetFile(bundlePath);
+    }
+    BundleState StateOf(const std::string& bytes, std::string* why = nullptr) {
+        machine->PutFile(bundlePath, bytes);
+        BundleState state;
+        std::string reason;
+        medium::Bundle::Open(machine->Files(), bundlePath, state, reason);
+        if (why) *why = reason;
+        return state;
+    }
+};
+
+TEST_F(BundleTest, FilesReadBackInPlaceByTheirWindowsNames) {
+    std::string big(300000, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 2654435761u >> 13);
+    Make({{"Setup.ini", "[ProgInfos]\r\nName=Kasse\r\n"},
+          {"Kasse.exe_", big},
+          {"Hilfe/Gr\xC3\xBC\xC3\x9F" "e 1.txt", std::string(5000, 'g')}});
+    BundleState state;
+    std::string why;
+    auto bundle = medium::Bundle::Open(machine->Files(), bundlePath, state, why);
+    ASSERT_EQ(state, BundleState::Whole) << why;
+    ASSERT_EQ(bundle->Entries().size(), 3u);
+    EXPECT_TRUE(bundle->HasFolder("HILFE"));
+    EXPECT_FALSE(bundle->HasFolder("Hil"));
+    const struct {
+        const char* name;
+        std::string content;
+    } cases[] = {{"setup.INI", "[ProgInfos]\r\nName=Kasse\r\n"},
+                 {"Kasse.exe_", big},
+                 {"hilfe\\Gr\xFC\xDF" "e 1.txt", std::string(5000, 'g')}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const medium::Entry* entry = bundle->Find(c.name);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->time.hour, 12);
+        EXPECT_EQ(entry->time.second, 44);
+        auto in = bundle->Read(*entry);
+        std::string read, piece(7000, '\0');
+        for (size_t n; (n = in->Read(&piece[0], piece.size())) > 0;) read.append(piece, 0, n);
+        EXPECT_EQ(read, c.content);
+    }
+    // Deflated where that saves; a packed file as it is.
+    EXPECT_EQ(bundle->Find("Hilfe\\Gr\xFC\xDF" "e 1.txt")->method, 8u);
+    EXPECT_EQ(bundle->Find("Kasse.exe_")->method, 0u);
+    EXPECT_EQ(bundle->Find("nix.txt"), nullptr);
+}
+
+TEST_F(BundleTest, WhatIsNotAWholeArchiveOfOursIsDamaged) {
+    const std::string whole = Make({{"Setup.ini", "[ProgInfos]\r\n"}, {"a.txt", std::string(4000, 'a')}});
+    const size_t end = whole.size() - medium::CommentSize - 22;  // the directory's end record
+    const size_t cd = Get32(whole, end + 16);
+    auto changed = [&](size_t at) {
+        std::string b = whole;
+        b[at] ^= 0x20;
+        return b;
+    };
+    auto resealed = [&](std::string b) {
+        Reseal(b);
+        return b;
+    };
+    std::string signedBundle = whole + std::string(4, '\0') + "PKCS7 signature";
+    Set32(signedBundle, 0x58 + 112 + 32, static_cast<uint32_t>(whole.size() + 4));
+    Set32(signedBundle, 0x58 + 112 + 36, 15);
+    std::string outside = whole;
+    Set32(outside, end + 16, static_cast<uint32_t>(whole.size() + 10));
+    std::string dotDot = Make({{"Setup.ini", "x"}, {"../b.txt", "x"}});
+    std::string drive = Make({{"Setup.ini", "x"}, {"C:/b.txt", "x"}});
+    std::string absolute = Make({{"Setup.ini", "x"}, {"/b.txt", "x"}});
+    const struct {
+        const char* name;
+        std::string bytes;
+        BundleState state;
+    } cases[] = {
+        {"whole", whole, BundleState::Whole},
+        {"plain Setup.exe", Stub(), BundleState::None},
+        {"signed after bundling", signedBundle, BundleState::Whole},
+        {"a byte of a file changed", changed(0x400 + 40), BundleState::Damaged},
+        {"a byte of the directory changed", changed(cd + 20), BundleState::Damaged},
+        {"cut short", whole.substr(0, whole.size() - 100), BundleState::Damaged},
+        {"cut short to the first file", whole.substr(0, 0x400 + 100), BundleState::Damaged},
+        {"another comment", whole.substr(0, whole.size() - 32) + std::string(32, 'x'), BundleState::Damaged},
+        {"directory outside the file", resealed(outside), BundleState::Damaged},
+        {"a name with ..", dotDot, BundleState::Damaged},
+        {"a name with a drive", drive, BundleState::Damaged},
+        {"an absolute name", absolute, BundleState::Damaged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        EXPECT_EQ(StateOf(c.bytes, &why), c.state) << why;
+    }
+}
+
+// An entry whose content differs from its directory's CRC-32 (the archive resealed around it)
+// fails when it is read, never giving changed bytes as good ones.
+TEST_F(BundleTest, ContentIsCheckedAgainstItsCrcWhenRead) {
+    // Stored as it is (a packed file's name), so its bytes can be found and changed.
+    std::string bytes = Make({{"Setup.ini", "x"}, {"a.tx_", std::string(40, 'a')}});
+    const size_t data = bytes.find(std::string(40, 'a'));
+    ASSERT_NE(data, std::string::npos);
+    bytes[data + 3] = 'b';
+    Reseal(bytes);
+    machine->PutFile(bundlePath, bytes);
+    BundleState state;
+    std::string why;
+    auto bundle = medium::Bundle::Open(machine->Files(), bundlePath, state, why);
+    ASSERT_EQ(state, BundleState::Whole) << why;
+    auto in = bundle->Read(*bundle->Find("a.tx_"));
+    char buffer[100];
+    EXPECT_THROW(in->Read(buffer, sizeof buffer), platform::PlatformError);
+}
+
+}  // namespace
