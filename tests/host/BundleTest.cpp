@@ -176,4 +176,102 @@ TEST_F(BundleTest, ContentIsCheckedAgainstItsCrcWhenRead) {
     EXPECT_THROW(in->Read(buffer, sizeof buffer), platform::PlatformError);
 }
 
+// The same product installed from a folder and from a bundle (copied alone into Downloads under
+// another name) leaves the same files, registry and log; nothing lands beside the bundle.
+TEST_F(BundleTest, InstallsAsTheFolderMediumDoes) {
+    const std::string script =
+        KasseScript("", "[ShortCuts]\r\n@@PRGGRP@@Kasse.exe=Kassenbuch\r\n\r\n") +
+        "\r\n[Infodatei]\r\nAnzeigen=2\r\nDateiname=Hinweise.txt\r\n";
+    const std::string withHelp =
+        AddLines(script, "Dateien", "Hilfe\\Gr\xFC\xDF" "e 1.txt=@@INSTDIR@@Hilfe\r\n");
+    const std::string program(70000, 'k');
+    auto run = [&](const std::string& exe) {
+        ResetRunState();
+        machine->SetCommandLine(exe, {"/SILENT", "/LOG=C:\\setup.log"});
+        HeadlessUi runUi;
+        return wizard::RunSetup(runUi.app, [](const std::string&) {});
+    };
+    auto installed = [&] {
+        auto files = FileSnapshot(*machine);
+        std::map<std::string, std::string> below;
+        // A shortcut holds its program's time stamps, which the two media give alike only to
+        // the two seconds of the archive's: its name is what counts.
+        for (const auto& [name, content] : files)
+            if (name.rfind("C/Programme/", 0) == 0 || name.rfind("C/Dokumente", 0) == 0)
+                below[name] = name.size() > 4 && name.substr(name.size() - 4) == ".lnk" ? "" : content;
+        return below;
+    };
+
+    // From the folder medium.
+    machine->PutFile("C:\\CD\\Setup.ini", withHelp);
+    machine->PutFile("C:\\CD\\Kasse.exe", program);
+    machine->PutFile("C:\\CD\\QUIBUninstall.exe", "MZ uninstall");
+    machine->PutFile("C:\\CD\\Hinweise.txt", "Lizenz");
+    machine->PutFile("C:\\CD\\Hilfe\\Gr\xFC\xDF" "e 1.txt", "Hilfe");
+    ASSERT_EQ(run(ExePath), wizard::ExitInstalled);
+    const auto fromFolder = installed();
+    const std::string registry = machine->Reg().Dump();
+
+    FreshMachine();
+    Make({{"Setup.ini", withHelp},
+          {"Kasse.exe", program},
+          {"QUIBUninstall.exe", "MZ uninstall"},
+          {"Hinweise.txt", "Lizenz"},
+          {"Hilfe/Gr\xC3\xBC\xC3\x9F" "e 1.txt", "Hilfe"}});
+    ASSERT_EQ(run(bundlePath), wizard::ExitInstalled) << machine->GetFile("C:\\setup.log");
+    EXPECT_EQ(installed(), fromFolder);
+    EXPECT_EQ(machine->Reg().Dump(), registry);
+    const std::string transcript = machine->GetFile("C:\\setup.log");
+    EXPECT_NE(transcript.find("Installationsdatei: " + bundlePath + " (5 Dateien, vollst"),
+              std::string::npos)
+        << transcript;
+    // The overwrite question would show the archive's time of the file.
+    platform::LocalTime time;
+    ASSERT_TRUE(machine->Files().LastWriteTime("C:\\Programme\\Kasse\\Kasse.exe", time));
+    EXPECT_EQ(time.hour * 10000 + time.minute * 100 + time.second, 123044);
+    std::vector<std::string> downloads;
+    for (const auto& [name, content] : FileSnapshot(*machine))
+        if (name.rfind("C/Downloads/", 0) == 0) downloads.push_back(name);
+    EXPECT_EQ(downloads, (std::vector<std::string>{"C/Downloads/", "C/Downloads/Kasse-1.0-Setup.exe"}));
+}
+
+// A bundle that is not whole changes nothing: one box, exit code 3. A file the bundle lacks
+// fails as that file, and an unattended run ends with 2, as for a missing medium file.
+TEST_F(BundleTest, DamagedOrIncompleteBundles) {
+    const std::string script = KasseScript();
+    const std::string whole = Make({{"Setup.ini", AddLines(script, "Dateien", "Fehlt.txt=\r\n")},
+                                    {"Kasse.exe", std::string(5000, 'k')},
+                                    {"QUIBUninstall.exe", "MZ"}});
+    std::string damaged = whole;
+    damaged[0x400 + 50] ^= 1;
+    const struct {
+        const char* name;
+        std::string bytes;
+        int exitCode;
+        const char* transcript;
+    } cases[] = {
+        {"damaged", damaged, wizard::ExitNoScript, "Installationsdatei besch\xC3\xA4" "digt"},
+        {"cut short", whole.substr(0, whole.size() - 30), wizard::ExitNoScript,
+         "Installationsdatei besch\xC3\xA4" "digt"},
+        {"a file missing", whole, wizard::ExitCancelled,
+         "Die Datei Fehlt.txt wurde nicht gefunden!\" -> Abbrechen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshMachine();
+        machine->PutFile(bundlePath, c.bytes);
+        ResetRunState();
+        machine->SetCommandLine(bundlePath, {"/SILENT", "/LOG=C:\\setup.log"});
+        HeadlessUi runUi;
+        std::string console;
+        EXPECT_EQ(wizard::RunSetup(runUi.app, [&](const std::string& t) { console += t; }), c.exitCode);
+        const std::string transcript = machine->GetFile("C:\\setup.log");
+        EXPECT_NE(transcript.find(c.transcript), std::string::npos) << transcript;
+        if (c.exitCode == wizard::ExitNoScript) {
+            EXPECT_FALSE(machine->Files().DirectoryExists("C:\\Programme\\Kasse"));
+            EXPECT_NE(console.find("ist besch\xE4" "digt oder unvollst\xE4" "ndig"), std::string::npos);
+        }
+    }
+}
+
 }  // namespace
