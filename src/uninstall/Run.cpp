@@ -5,6 +5,7 @@
 #include "text/AnsiText.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
+#include "ui/ProgressForm.h"
 #include "uninstall/Removal.h"
 #include "uninstall/Texts.h"
 
@@ -12,48 +13,18 @@ namespace uninstall {
 
 namespace {
 
-// The small window that shows what is being removed while the plan runs.
-class ProgressForm : public ui::Form {
-public:
-    ProgressForm() : ui::Form("FormFortschritt") {
-        Caption = texts::AppTitle;
-        ClientWidth = 420;
-        ClientHeight = 64;
-        LblEntferne.Caption = texts::Removing;
-        LblEntferne.Left = LblPfad.Left = 12;
-        LblEntferne.Top = 12;
-        LblPfad.Top = 34;
-        LblEntferne.Width = LblPfad.Width = ClientWidth - 24;
-        LblEntferne.Height = LblPfad.Height = 16;
-    }
-    ui::Label LblEntferne{this, "LblEntferne"};
-    ui::Label LblPfad{this, "LblPfad"};
-};
-
 // Runs the plan with the progress window shown; the window cannot be closed meanwhile.
 Result ExecuteShowingProgress(const Plan& plan) {
-    ProgressForm form;
+    ui::ProgressForm form(texts::AppTitle, texts::Removing);
     Result result;
-    bool started = false, finished = false;
-    form.OnCloseQuery = [&](bool& canClose) { canClose = finished; };
-    form.OnPaint = [&] {
-        if (started) return;
-        started = true;
+    form.Run([&] {
         result = Execute(plan, [&](const Action& action) {
             // Nothing to show: a file that stays, or the record behind the log.
             if (action.kind == ActionKind::KeepSharedFile || action.kind == ActionKind::DropLogRecord)
                 return;
-            // "&" would mark an access letter in a label.
-            std::string caption;
-            for (char c : action.path) caption += c == '&' ? std::string("&&") : std::string(1, c);
-            form.LblPfad.Caption = caption;
-            ui::App().ProcessMessages();
+            form.ShowDetail(action.path);
         });
-        finished = true;
-        form.Close();
-    };
-    ui::App().Run(form);
-    if (!started) result = Execute(plan);  // the window never came up
+    });
     return result;
 }
 

@@ -42,6 +42,7 @@ int TSetMainForm::InstallFile(const std::string& source, const std::string& targ
 
     LblQuellDatei.Caption = source;
     LblZielDatei.Caption = target;
+    if (OnInstallFile) OnInstallFile(target);
     ui::App().ProcessMessages();
     // The routines work on the paths the labels hold.
     const std::string sourcePath = LblQuellDatei.Caption;

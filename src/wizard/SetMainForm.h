@@ -1,6 +1,7 @@
 // TSetMainForm: the wizard's one window, its pages and the step machine that leads through them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -118,6 +119,8 @@ public:
     bool WrongSwitch = false;
     // Why the last file install failed (the system's reason), for its box and the transcript.
     std::string InstallFailure;
+    // Told of each file as it is installed (its target), for a progress window of its own.
+    std::function<void(const std::string& target)> OnInstallFile;
 
     // ------------------------------------------------------------- form events
     void FormCreate();

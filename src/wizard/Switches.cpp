@@ -61,6 +61,8 @@ Switches ParseSwitches(const std::vector<std::string>& args) {
         unattendedSwitch = true;
         if (name == "SILENT") {
             flag(s.silent);
+        } else if (name == "PROGRESS") {
+            flag(s.progress);
         } else if (name == "FORCE") {
             flag(s.force);
         } else if (name == "?" || name == "HELP") {
@@ -80,6 +82,7 @@ Switches ParseSwitches(const std::vector<std::string>& args) {
         }
     }
     if (unattendedSwitch && !stray.empty() && s.error.empty()) s.error = t::SwitchStray + stray;
+    if (s.progress && !s.silent && s.error.empty()) s.error = t::SwitchProgressAlone;
     if (unattendedSwitch && !lateTest.empty() && s.error.empty())
         s.error = t::SwitchTestNotFirst + lateTest;
     return s;

@@ -23,6 +23,7 @@ enum ExitCode : int {
 
 struct Switches {
     bool silent = false;
+    bool progress = false;  // with silent: a small window shows the copying
     bool force = false;
     bool help = false;
     bool hasDir = false;

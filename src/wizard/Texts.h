@@ -215,6 +215,7 @@ inline constexpr const char* SwitchNoModules =
 inline constexpr const char* SwitchLogFailed = "Das Protokoll kann nicht angelegt werden: ";
 inline constexpr const char* SwitchLogIsUninstallLog =
     "/LOG= darf kein Deinstallationsprotokoll \xFC" "berschreiben: ";
+inline constexpr const char* SwitchProgressAlone = "/PROGRESS gilt nur zusammen mit /SILENT.";
 inline constexpr const char* SwitchTestNotFirst = "/TEST muss das erste Argument sein: ";
 inline constexpr const char* SwitchNotInCodePage =
     "Dieses Argument enth\xE4" "lt Zeichen, die der Zeichensatz von Windows nicht darstellen "
@@ -228,9 +229,10 @@ inline constexpr const char* ScriptNoSection =
     "Die Datei enth\xE4" "lt keinen Abschnitt (etwa [ProgInfos]); sie ist leer oder kein "
     "Installationsscript.";
 inline constexpr const char* SwitchHelp =
-    "Aufruf: Setup.exe [/SILENT] [/DIR=Ordner] [/MODULES=a,b] [/LOG=Datei] [/FORCE]\r\n"
+    "Aufruf: Setup.exe [/SILENT [/PROGRESS]] [/DIR=Ordner] [/MODULES=a,b] [/LOG=Datei] [/FORCE]\r\n"
     "\r\n"
     "/SILENT\tohne Fenster und ohne R\xFC" "ckfragen installieren\r\n"
+    "/PROGRESS\tmit /SILENT: ein kleines Fenster zeigt das Kopieren\r\n"
     "/DIR=\tZielordner (mit Leerzeichen in Anf\xFC" "hrungszeichen)\r\n"
     "/MODULES=\tdie gew\xE4" "hlten Module, durch Kommas getrennt; leer: keines\r\n"
     "/LOG=\tProtokoll des Laufs in UTF-8\r\n"

@@ -5,6 +5,7 @@
 #include "funcs/SetFunc.h"
 #include "funcs/UninstallLog.h"
 #include "medium/BundleMachine.h"
+#include "ui/ProgressForm.h"
 #include "platform/Platform.h"
 #include "platform/Transcript.h"
 #include "text/AnsiText.h"
@@ -131,7 +132,13 @@ int RunWithSwitches(ui::Application& app, const std::vector<std::string>& args,
             if (!refusal.empty()) return refuse(refusal);
         }
     }
-    if (switches.silent)
+    if (switches.silent && switches.progress) {
+        // Nothing is asked, but a small window shows which file is being copied.
+        ui::ProgressForm window(form->Caption, t::LblKopieren1);
+        form->OnInstallFile = [&](const std::string& target) { window.ShowDetail(target); };
+        window.Run([&] { ui::Dispatch([&] { form->RunUnattended(); }); });
+        form->OnInstallFile = nullptr;
+    } else if (switches.silent)
         ui::Dispatch([&] { form->RunUnattended(); });
     else
         app.Run(*form);

@@ -41,6 +41,8 @@ TEST(WizardSwitches, ParsedAndRefused) {
         // Test mode only as the first argument: anywhere else it would install for real.
         {{"/TEST", "/SILENT"}, true, true, false, false, false, false, "", {}, ""},
         {{"/SILENT", "/TEST"}, false},
+        // A progress window without /SILENT would be the wizard's own window.
+        {{"/PROGRESS"}, false},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -225,6 +227,31 @@ TEST_F(WizardUnattendedTest, RefusedRunsChangeNothing) {
         if (c.message) EXPECT_NE(console.find(c.message), std::string::npos) << console;
         EXPECT_FALSE(machine->Files().DirectoryExists("C:\\Programme\\Kasse"));
     }
+}
+
+// /SILENT /PROGRESS asks nothing, as /SILENT, but a small window names each file as it goes.
+TEST_F(WizardUnattendedTest, ProgressWindowShowsTheCopying) {
+    ResetRunState();
+    machine->SetCommandLine(ExePath, {"/SILENT", "/PROGRESS", "/MODULES=Hilfe"});
+    machine->PutFile(ScriptPath, ModuleScript);
+    for (const char* file : {"QUIBUninstall.exe", "Kasse.exe", "Hilfe.txt", "Beispiel.dat"})
+        machine->PutFile(std::string("C:\\CD\\") + file, file);
+    HeadlessUi runUi;
+    std::vector<std::string> shown;
+    runUi.backend.OnProcessMessages = [&] {
+        if (runUi.backend.ShownForms.empty()) return;
+        for (ui::Control* control : runUi.backend.ShownForms.back()->AllControls())
+            if (control->Name == "LblPfad") {
+                const std::string& caption = static_cast<ui::Label*>(control)->Caption;
+                if (!caption.empty() && (shown.empty() || shown.back() != caption)) shown.push_back(caption);
+            }
+    };
+    EXPECT_EQ(wizard::RunSetup(runUi.app, [](const std::string&) {}), 0);
+    ASSERT_EQ(runUi.backend.ShownForms.size(), 1u);
+    EXPECT_EQ(runUi.backend.ShownForms.front()->Caption, "Muster GmbH Installation");
+    const std::string target = "C:\\Programme\\Kasse\\";
+    EXPECT_EQ(shown, (std::vector<std::string>{target + "Kasse.exe", target + "Hilfe.txt",
+                                               target + "QUIBUninstall.exe"}));
 }
 
 // A transcript named like an installed product's uninstall log is refused before it is opened:
