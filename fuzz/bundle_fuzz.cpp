@@ -1,0 +1,71 @@
+// Fuzzes the bundle reader's structure and integrity checks: any bytes behind a small PE image.
+// A bundle that counts as whole names only paths below the product's folder, its entries lie
+// inside the archive, and reading any of them gives exactly its size or fails cleanly.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "medium/Bundle.h"
+#include "platform/sim/SimMachine.h"
+
+namespace {
+
+void Check(bool ok) {
+    if (!ok) std::abort();
+}
+
+void Set32(std::string& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+// The smallest PE image: headers and one section, 1 KiB.
+std::string Stub() {
+    std::string pe(0x400, '\0');
+    pe[0] = 'M', pe[1] = 'Z';
+    Set32(pe, 0x3C, 0x40);
+    pe.replace(0x40, 4, std::string("PE\0\0", 4));
+    pe[0x46] = 1;
+    pe[0x54] = static_cast<char>(0xF0);
+    pe[0x58] = 0x0B, pe[0x59] = 0x02;
+    Set32(pe, 0x58 + 60, 0x200);
+    Set32(pe, 0x58 + 108, 16);
+    Set32(pe, 0x58 + 0xF0 + 16, 0x200);
+    Set32(pe, 0x58 + 0xF0 + 20, 0x200);
+    return pe;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static auto machine = platform::sim::SimMachine::CreateDefault();
+    static platform::ScopedMachine scoped(*machine);
+    static const std::string stub = Stub();
+    const std::string path = "C:\\Bundle.exe";
+    machine->PutFile(path, stub + std::string(reinterpret_cast<const char*>(data), size));
+    medium::BundleState state;
+    std::string why;
+    auto bundle = medium::Bundle::Open(machine->Files(), path, state, why);
+    Check((state == medium::BundleState::Whole) == (bundle != nullptr));
+    Check(state != medium::BundleState::Damaged || !why.empty());
+    if (!bundle) return 0;
+    const uint64_t fileSize = stub.size() + size;
+    for (const medium::Entry& e : bundle->Entries()) {
+        Check(!e.name.empty() && e.name.find("..") == std::string::npos &&
+              e.name.find(':') == std::string::npos && e.name[0] != '\\');
+        Check(e.headerOffset >= stub.size() && e.dataOffset + e.packedSize <= fileSize);
+        Check(bundle->Find(e.name) != nullptr);
+        try {
+            auto in = bundle->Read(e);
+            char buffer[4096];
+            uint64_t total = 0;
+            for (size_t n; (n = in->Read(buffer, sizeof buffer)) > 0;) {
+                total += n;
+                Check(total <= e.size);
+            }
+            Check(total == e.size);
+        } catch (const platform::PlatformError&) {
+        }
+    }
+    return 0;
+}
