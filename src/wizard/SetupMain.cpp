@@ -17,7 +17,8 @@ namespace {
 // as UTF-8, else onto the console of the parent process. A program started from the desktop
 // has neither, and the text goes nowhere.
 void WriteToConsole(const std::string& text) {
-    const std::wstring wide = platform::win32::AnsiToWide(text + "\r\n");
+    const platform::win32::WideText terminated = platform::win32::AnsiToWide(text + "\r\n");
+    const std::wstring_view wide(terminated.data(), terminated.size() - 1);
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD mode = 0;
     if (out && out != INVALID_HANDLE_VALUE && !GetConsoleMode(out, &mode)) {

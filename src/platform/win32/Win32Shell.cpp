@@ -48,8 +48,8 @@ public:
 
     bool Save(const std::string& linkPath) override {
         if (!file_) return false;
-        std::wstring name = AnsiToWide(linkPath);
-        return SUCCEEDED(file_->Save(name.c_str(), TRUE));
+        const WideText name = AnsiToWide(linkPath);
+        return SUCCEEDED(file_->Save(name.data(), TRUE));
     }
 
 private:

@@ -128,29 +128,29 @@ public:
 
     std::string ExecutablePath() override {
         std::string ansi;
-        return ExactAnsi(ModulePath().c_str(), ansi) ? ansi : std::string();
+        return ExactAnsi(ModulePath().data(), ansi) ? ansi : std::string();
     }
 
     std::string ExecutablePathNotInCodePage() override {
-        const std::wstring wide = ModulePath();
+        const WideText wide = ModulePath();
         std::string ansi;
-        return ExactAnsi(wide.c_str(), ansi) ? std::string() : WideToUtf8(wide.c_str());
+        return ExactAnsi(wide.data(), ansi) ? std::string() : WideToUtf8(wide.data());
     }
 
     std::vector<std::string> CommandLineArgs() override {
         std::vector<std::string> args;
-        for (const std::wstring& arg : WideArgs()) {
+        for (const WideText& arg : WideArgs()) {
             std::string ansi;
-            ExactAnsi(arg.c_str(), ansi);
+            ExactAnsi(arg.data(), ansi);
             args.push_back(ansi);
         }
         return args;
     }
 
     std::string ArgumentNotInCodePage() override {
-        for (const std::wstring& arg : WideArgs()) {
+        for (const WideText& arg : WideArgs()) {
             std::string ansi;
-            if (!ExactAnsi(arg.c_str(), ansi)) return WideToUtf8(arg.c_str());
+            if (!ExactAnsi(arg.data(), ansi)) return WideToUtf8(arg.data());
         }
         return {};
     }
@@ -173,8 +173,8 @@ public:
         DWORD session = 0;
         WCHAR key[CCH_RM_SESSION_KEY + 1] = {};
         if (start(&session, 0, key) != ERROR_SUCCESS) return programs;
-        const std::wstring wide = AnsiToWide(path);
-        LPCWSTR files[] = {wide.c_str()};
+        const WideText wide = AnsiToWide(path);
+        LPCWSTR files[] = {wide.data()};
         UINT needed = 0, count = 0;
         DWORD reasons = 0;
         std::vector<RM_PROCESS_INFO> info;
@@ -192,30 +192,36 @@ public:
 
     std::unique_ptr<IMachineLock> TakeMachineLock(const std::string& name) override {
         // "Global\\": one lock for every session of the machine, as installs are per machine.
-        const std::wstring wide = L"Global\\" + AnsiToWide(name);
-        UniqueObject mutex(CreateMutexW(nullptr, FALSE, wide.c_str()));
+        const WideText plain = AnsiToWide(name);
+        WideText wide = {L'G', L'l', L'o', L'b', L'a', L'l', L'\\'};
+        wide.insert(wide.end(), plain.begin(), plain.end());
+        UniqueObject mutex(CreateMutexW(nullptr, FALSE, wide.data()));
         // No object: another session's, which we may not open, holds it.
         if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS) return nullptr;
         return std::make_unique<MutexLock>(std::move(mutex));
     }
 
 private:
-    static std::wstring ModulePath() {
-        std::vector<wchar_t> buffer(MAX_PATH);
+    static WideText ModulePath() {
+        WideText buffer(MAX_PATH);
         for (;;) {
             DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-            if (length == 0) return {};
-            if (length < buffer.size()) return std::wstring(buffer.data(), length);
+            if (length == 0) return WideText(1, L'\0');
+            if (length < buffer.size()) {
+                buffer.resize(length + 1);
+                buffer[length] = L'\0';
+                return buffer;
+            }
             buffer.resize(buffer.size() * 2);  // truncated: try a larger buffer
         }
     }
 
-    static std::vector<std::wstring> WideArgs() {
-        std::vector<std::wstring> args;
+    static std::vector<WideText> WideArgs() {
+        std::vector<WideText> args;
         int count = 0;
         LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
         if (!argv) return args;
-        for (int i = 1; i < count; ++i) args.emplace_back(argv[i]);
+        for (int i = 1; i < count; ++i) args.emplace_back(argv[i], argv[i] + lstrlenW(argv[i]) + 1);
         LocalFree(argv);
         return args;
     }

@@ -21,11 +21,13 @@ std::string SystemMessage(DWORD code) {
 
 void ThrowSystemError(DWORD code) { throw PlatformError(SystemMessage(code), code); }
 
-std::wstring AnsiToWide(const std::string& text) {
-    if (text.empty()) return {};
-    int count = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(count), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), count);
+WideText AnsiToWide(const std::string& text) {
+    const int count = text.empty() ? 0
+                                   : MultiByteToWideChar(CP_ACP, 0, text.data(),
+                                                         static_cast<int>(text.size()), nullptr, 0);
+    WideText wide(static_cast<size_t>(count) + 1, L'\0');
+    if (count > 0)
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), count);
     return wide;
 }
 

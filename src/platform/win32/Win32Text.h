@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform::win32 {
 
@@ -13,8 +14,13 @@ std::string SystemMessage(DWORD code);
 // A PlatformError with the system's text for the code, carrying the code.
 [[noreturn]] void ThrowSystemError(DWORD code);
 
-// ANSI code page (CP_ACP) <-> UTF-16, for the few APIs that only speak Unicode.
-std::wstring AnsiToWide(const std::string& text);
+// UTF-16 text with its terminating zero (counted in size()), for the APIs that only speak
+// Unicode. A vector, not std::wstring: the wide string's library code alone would add some 20 KB
+// to every program.
+using WideText = std::vector<wchar_t>;
+
+// ANSI code page (CP_ACP) <-> UTF-16.
+WideText AnsiToWide(const std::string& text);
 std::string WideToAnsi(const wchar_t* text);
 // The ANSI text of a UTF-16 text without best-fit look-alikes; false (and ansi holding '?' where
 // a character is missing) when the code page cannot hold the text exactly.
