@@ -14,7 +14,6 @@ namespace {
 
 constexpr uint32_t LocalSig = 0x04034b50, CentralSig = 0x02014b50, EndSig = 0x06054b50;
 constexpr size_t EndSize = 22;
-constexpr uint64_t MaxBundleBytes = 0xFFFFFFFFull - 0x10000;  // room for the signature
 constexpr uint32_t ErrDamaged = 1392;  // ERROR_FILE_CORRUPT
 
 uint32_t U16(const std::string& b, size_t at) {
@@ -22,14 +21,6 @@ uint32_t U16(const std::string& b, size_t at) {
 }
 uint32_t U32(const std::string& b, size_t at) {
     return U16(b, at) | U16(b, at + 2) << 16;
-}
-void Put16(std::string& b, uint32_t v) {
-    b += static_cast<char>(v & 0xFF);
-    b += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& b, uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
 }
 
 uint32_t Crc(uint32_t crc, const char* data, size_t size) {
@@ -72,6 +63,14 @@ bool ReadPe(platform::IFileStream& in, uint64_t size, uint64_t& imageEnd, uint64
     for (uint32_t i = 0; i < count; ++i) {
         const uint64_t raw = U32(sections, i * 40 + 20), rawSize = U32(sections, i * 40 + 16);
         if (rawSize) imageEnd = std::max(imageEnd, raw + rawSize);
+    }
+    // An unstripped image keeps its COFF symbols and their string table behind the sections.
+    const uint64_t symbols = U32(nt, 12), symbolCount = U32(nt, 16);
+    if (symbols) {
+        const uint64_t strings = symbols + symbolCount * 18;
+        std::string length;
+        if (strings + 4 > size || !ReadAt(in, strings, 4, length)) return false;
+        imageEnd = std::max(imageEnd, strings + std::max<uint64_t>(U32(length, 0), 4));
     }
     return true;
 }
@@ -190,13 +189,6 @@ private:
     uint32_t crc_ = 0;
     char input_[65536];
 };
-
-std::string Hex8(uint32_t v) {
-    static const char* const digits = "0123456789abcdef";
-    std::string s(8, '0');
-    for (int i = 7; i >= 0; --i, v >>= 4) s[i] = digits[v & 15];
-    return s;
-}
 
 bool ParseHex8(const std::string& s, size_t at, uint32_t& v) {
     v = 0;
@@ -339,95 +331,6 @@ bool Bundle::HasFolder(const std::string& relative) const {
 
 std::unique_ptr<platform::IFileStream> Bundle::Read(const Entry& entry) const {
     return std::make_unique<EntryStream>(files_->Open(path_, platform::OpenMode::Read), entry);
-}
-
-BundleWriter::BundleWriter(platform::IFileStream& out, const std::string& stub) : out_(out) {
-    out_.Write(stub.data(), stub.size());
-    written_ = start_ = stub.size();
-}
-
-void BundleWriter::Put(const std::string& bytes) {
-    if (written_ + bytes.size() > MaxBundleBytes)
-        throw platform::PlatformError("The bundle would be larger than 4 GiB, which cannot be signed.");
-    out_.Write(bytes.data(), bytes.size());
-    crc_ = Crc(crc_, bytes.data(), bytes.size());
-    written_ += bytes.size();
-}
-
-BundleWriter::Prepared BundleWriter::Prepare(const std::string& data, bool store) {
-    Prepared file;
-    file.crc = Crc(0, data.data(), data.size());
-    file.size = data.size();
-    if (!store && !data.empty() && data.size() < MaxBundleBytes) {
-        z_stream z{};
-        if (deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) == Z_OK) {
-            std::string packed(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
-            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-            z.avail_in = static_cast<uInt>(data.size());
-            z.next_out = reinterpret_cast<Bytef*>(&packed[0]);
-            z.avail_out = static_cast<uInt>(packed.size());
-            const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
-            packed.resize(z.total_out);
-            deflateEnd(&z);
-            if (done && packed.size() < data.size()) {
-                file.body = std::move(packed);
-                file.method = 8;
-                return file;
-            }
-        }
-    }
-    file.body = data;
-    return file;
-}
-
-void BundleWriter::Add(const std::string& utf8Name, const Prepared& file,
-                       const platform::LocalTime& time) {
-    const std::string& body = file.body;
-    const uint32_t method = file.method, crc = file.crc;
-    const bool ascii = std::none_of(utf8Name.begin(), utf8Name.end(), [](char c) { return c & 0x80; });
-    const uint32_t flags = ascii ? 0 : 0x800;
-    const uint32_t dosTime = uint32_t(time.hour) << 11 | uint32_t(time.minute) << 5 | uint32_t(time.second / 2);
-    const uint32_t dosDate = uint32_t(std::max(time.year, 1980) - 1980) << 9 | uint32_t(time.month) << 5 |
-                             uint32_t(time.day);
-    const uint64_t offset = written_;
-    if (offset > MaxBundleBytes || body.size() > MaxBundleBytes || file.size > 0xFFFFFFFFull)
-        throw platform::PlatformError("The bundle would be larger than 4 GiB, which cannot be signed.");
-    std::string header;
-    Put32(header, LocalSig);
-    for (uint32_t v : {20u, flags, method, dosTime, dosDate}) Put16(header, v);
-    for (uint32_t v : {crc, uint32_t(body.size()), uint32_t(file.size)}) Put32(header, v);
-    Put16(header, static_cast<uint32_t>(utf8Name.size()));
-    Put16(header, 0);
-    Put(header + utf8Name);
-    Put(body);
-
-    Put32(directory_, CentralSig);
-    for (uint32_t v : {20u, 20u, flags, method, dosTime, dosDate}) Put16(directory_, v);
-    for (uint32_t v : {crc, uint32_t(body.size()), uint32_t(file.size)}) Put32(directory_, v);
-    for (uint32_t v : {uint32_t(utf8Name.size()), 0u, 0u, 0u, 0u}) Put16(directory_, v);
-    Put32(directory_, 0);
-    Put32(directory_, static_cast<uint32_t>(offset));
-    directory_ += utf8Name;
-    ++count_;
-}
-
-uint64_t BundleWriter::Finish() {
-    if (count_ > 0xFFFF) throw platform::PlatformError("More than 65535 files in one bundle.");
-    const uint64_t cdOffset = written_;
-    Put(directory_);
-    std::string end;
-    Put32(end, EndSig);
-    for (uint32_t v : {0u, 0u, count_, count_}) Put16(end, v);
-    Put32(end, static_cast<uint32_t>(directory_.size()));
-    Put32(end, static_cast<uint32_t>(cdOffset));
-    Put16(end, static_cast<uint32_t>(CommentSize));
-    Put(end);
-    std::string comment = std::string(CommentTag) + " S=" + Hex8(static_cast<uint32_t>(start_)) +
-                          " C=" + Hex8(crc_);
-    comment.resize(CommentSize, ' ');
-    out_.Write(comment.data(), comment.size());
-    written_ += comment.size();
-    return written_;
 }
 
 }  // namespace medium

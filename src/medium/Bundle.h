@@ -21,6 +21,8 @@ namespace medium {
 
 inline constexpr const char* CommentTag = "QUIBSETUP1";
 inline constexpr size_t CommentSize = 32;
+// The largest bundle: below 4 GiB, with room left for the signature that signing appends.
+inline constexpr uint64_t MaxBundleBytes = 0xFFFFFFFFull - 0x10000;
 
 // One file of the archive.
 struct Entry {

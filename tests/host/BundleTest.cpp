@@ -37,6 +37,17 @@ std::string Stub() {
     return pe;
 }
 
+// As linkers leave it unstripped: COFF symbols and their string table behind the section.
+std::string UnstrippedStub() {
+    std::string pe = Stub();
+    Set32(pe, 0x40 + 12, static_cast<uint32_t>(pe.size()));  // where the symbols lie
+    Set32(pe, 0x40 + 16, 2);                                  // two symbols of 18 bytes
+    pe += std::string(36, 's');
+    std::string strings(10, 't');
+    Set32(strings, 0, 10);
+    return pe + strings;
+}
+
 // The record's CRC-32 written anew over the archive as it now is, so that a structural change
 // is seen by the structure's own checks.
 void Reseal(std::string& bundle) {
@@ -54,11 +65,12 @@ protected:
     const platform::LocalTime noon{2024, 3, 5, 12, 30, 44};
 
     // Writes a bundle of the named files (UTF-8 names with "/") and gives its bytes.
-    std::string Make(const std::vector<std::pair<std::string, std::string>>& files) {
+    std::string Make(const std::vector<std::pair<std::string, std::string>>& files,
+                     const std::string& stub = Stub()) {
         machine->Files().CreateFolder("C:\\Downloads");
         {
             auto out = machine->Files().Open(bundlePath, platform::OpenMode::Create);
-            medium::BundleWriter writer(*out, Stub());
+            medium::BundleWriter writer(*out, stub);
             for (const auto& [name, data] : files)
                 writer.Add(name, data, noon, name.back() == '_');
             writer.Finish();
@@ -139,6 +151,8 @@ TEST_F(BundleTest, WhatIsNotAWholeArchiveOfOursIsDamaged) {
     } cases[] = {
         {"whole", whole, BundleState::Whole},
         {"plain Setup.exe", Stub(), BundleState::None},
+        {"plain Setup.exe with its symbols", UnstrippedStub(), BundleState::None},
+        {"behind an unstripped Setup.exe", Make({{"Setup.ini", "x"}}, UnstrippedStub()), BundleState::Whole},
         {"signed after bundling", signedBundle, BundleState::Whole},
         {"a byte of a file changed", changed(0x400 + 40), BundleState::Damaged},
         {"a byte of the directory changed", changed(cd + 20), BundleState::Damaged},

@@ -238,8 +238,10 @@ TEST_F(WizardUnattendedTest, ProgressWindowShowsTheCopying) {
         machine->PutFile(std::string("C:\\CD\\") + file, file);
     HeadlessUi runUi;
     std::vector<std::string> shown;
+    std::string title;  // read while the window lives: it is gone when the run returns
     runUi.backend.OnProcessMessages = [&] {
         if (runUi.backend.ShownForms.empty()) return;
+        title = runUi.backend.ShownForms.back()->Caption;
         for (ui::Control* control : runUi.backend.ShownForms.back()->AllControls())
             if (control->Name == "LblPfad") {
                 const std::string& caption = static_cast<ui::Label*>(control)->Caption;
@@ -248,7 +250,7 @@ TEST_F(WizardUnattendedTest, ProgressWindowShowsTheCopying) {
     };
     EXPECT_EQ(wizard::RunSetup(runUi.app, [](const std::string&) {}), 0);
     ASSERT_EQ(runUi.backend.ShownForms.size(), 1u);
-    EXPECT_EQ(runUi.backend.ShownForms.front()->Caption, "Muster GmbH Installation");
+    EXPECT_EQ(title, "Muster GmbH Installation");
     const std::string target = "C:\\Programme\\Kasse\\";
     EXPECT_EQ(shown, (std::vector<std::string>{target + "Kasse.exe", target + "Hilfe.txt",
                                                target + "QUIBUninstall.exe"}));
