@@ -23,16 +23,6 @@ uint32_t U32(const std::string& b, size_t at) {
     return U16(b, at) | U16(b, at + 2) << 16;
 }
 
-uint32_t Crc(uint32_t crc, const char* data, size_t size) {
-    while (size > 0) {
-        const uInt piece = static_cast<uInt>(std::min<size_t>(size, 1u << 30));
-        crc = static_cast<uint32_t>(crc32(crc, reinterpret_cast<const Bytef*>(data), piece));
-        data += piece;
-        size -= piece;
-    }
-    return crc;
-}
-
 // Exactly count bytes at offset; false when the file is shorter.
 bool ReadAt(platform::IFileStream& in, uint64_t offset, size_t count, std::string& out) {
     out.assign(count, '\0');
@@ -331,6 +321,16 @@ bool Bundle::HasFolder(const std::string& relative) const {
 
 std::unique_ptr<platform::IFileStream> Bundle::Read(const Entry& entry) const {
     return std::make_unique<EntryStream>(files_->Open(path_, platform::OpenMode::Read), entry);
+}
+
+uint32_t Crc(uint32_t crc, const char* data, size_t size) {
+    while (size > 0) {
+        const uInt piece = static_cast<uInt>(std::min<size_t>(size, 1u << 30));
+        crc = static_cast<uint32_t>(crc32(crc, reinterpret_cast<const Bytef*>(data), piece));
+        data += piece;
+        size -= piece;
+    }
+    return crc;
 }
 
 }  // namespace medium

@@ -24,6 +24,9 @@ inline constexpr size_t CommentSize = 32;
 // The largest bundle: below 4 GiB, with room left for the signature that signing appends.
 inline constexpr uint64_t MaxBundleBytes = 0xFFFFFFFFull - 0x10000;
 
+// The CRC-32 of zip archives, continued from crc over the bytes given.
+uint32_t Crc(uint32_t crc, const char* data, size_t size);
+
 // One file of the archive.
 struct Entry {
     std::string name;  // ANSI, with backslashes: the path below the medium's folder

@@ -20,16 +20,6 @@ void Put32(std::string& b, uint32_t v) {
     Put16(b, v >> 16);
 }
 
-uint32_t Crc(uint32_t crc, const char* data, size_t size) {
-    while (size > 0) {
-        const uInt piece = static_cast<uInt>(std::min<size_t>(size, 1u << 30));
-        crc = static_cast<uint32_t>(crc32(crc, reinterpret_cast<const Bytef*>(data), piece));
-        data += piece;
-        size -= piece;
-    }
-    return crc;
-}
-
 std::string Hex8(uint32_t v) {
     static const char* const digits = "0123456789abcdef";
     std::string s(8, '0');

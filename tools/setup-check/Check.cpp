@@ -477,6 +477,7 @@ public:
     void Run();
     int ExitCode() const { return report_.unreadable ? 2 : Errors() > 0 ? 1 : 0; }
     void WriteText(std::ostream& out);
+    void WriteFindings(std::ostream& out);
     void WriteJson(std::ostream& out);
 
 private:
@@ -1591,12 +1592,7 @@ void Checker::WriteText(std::ostream& out) {
     auto T = [en](const char* de, const char* english) { return en ? english : de; };
     auto U = [](const std::string& ansi) { return AsUtf8{ansi}; };
     out << "setup-check " << r.script << "\n";
-    if (r.unreadable) {
-        out << T("Fehler: ", "error: ");
-        WriteMessage(out, findings_.front(), false);
-        out << "\n";
-        return;
-    }
+    if (r.unreadable) return WriteFindings(out);
     const std::string enc = r.encoding == "ansi" ? "ANSI (Windows-1252)" : r.encoding;
     out << T("  Kodierung:       ", "  Encoding:        ") << enc << ", "
         << T("Zeilenenden ", "line ends ") << r.lineEnds << "\n";
@@ -1661,6 +1657,18 @@ void Checker::WriteText(std::ostream& out) {
         out << T("  Mit \"Starten\":   ", "  With \"Starten\":  ") << U(p) << "\n";
 
     out << "\n";
+    WriteFindings(out);
+}
+
+void Checker::WriteFindings(std::ostream& out) {
+    const bool en = english_;
+    auto T = [en](const char* de, const char* english) { return en ? english : de; };
+    if (report_.unreadable) {
+        out << T("Fehler: ", "error: ");
+        WriteMessage(out, findings_.front(), false);
+        out << "\n";
+        return;
+    }
     for (uint32_t k : order_) {
         const Finding& f = findings_[k];
         if (f.line > 0) out << T("Zeile ", "line ") << f.line << ": ";
@@ -1779,6 +1787,8 @@ int CheckScript(const std::string& scriptPath, bool english, Format format, std:
     checker.Run();
     if (format == Format::Json)
         checker.WriteJson(out);
+    else if (format == Format::Findings)
+        checker.WriteFindings(out);
     else
         checker.WriteText(out);
     return checker.ExitCode();

@@ -6,7 +6,9 @@
 
 namespace check {
 
-enum class Format { Text, Json };
+// Findings: only the text report's findings and its result line (for tools that check before
+// they act).
+enum class Format { Text, Json, Findings };
 
 // Reads the script at scriptPath (a path of this system, in UTF-8) and the product's files beside
 // it, expanding folders on platform::Current(), and writes the report to out: what the wizard will

@@ -1,13 +1,12 @@
 // setup-pack: packs program files into the zlib streams the wizard unpacks (one stream per file,
-// RFC 1950, named with a trailing "_"). Files are packed in parallel, each into a new file beside
-// its result that is moved into place when complete. What it cannot pack for the wizard (links
-// that lead nowhere, FIFOs and devices, names the wizard cannot address) it names, and packs
-// nothing unless told to go on without them.
+// RFC 1950, named with a trailing "_"), or makes a bundle of a product folder (Bundling.cpp). Files
+// are packed in parallel, each into a new file beside its result that is moved into place when
+// complete. What it cannot pack for the wizard (links that lead nowhere, FIFOs and devices, names
+// the wizard cannot address) it names, and packs nothing unless told to go on without them.
 #include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,101 +19,82 @@
 #include <unordered_map>
 #include <vector>
 
-#include "funcs/PathRules.h"
-#include "text/AnsiText.h"
+#include "Bundling.h"
+#include "Sources.h"
+#include "Winget.h"
 
 #ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
 // Paths are shown in UTF-8; a console shows them so only when told.
 extern "C" __declspec(dllimport) int __stdcall SetConsoleOutputCP(unsigned int codePage);
-#else
-#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
+using namespace pack;
 
 namespace {
 
 const char* const Usage =
     "usage: setup-pack [options] SOURCE... -o OUTDIR\n"
+    "       setup-pack --bundle [options] PRODUCTDIR -o OUT.exe\n"
     "\n"
     "Packs program files for Setup.exe: each file becomes one zlib stream (RFC 1950) named\n"
     "with a trailing \"_\" (Prog.exe becomes Prog.exe_), which the script lists with \"@1\".\n"
     "A SOURCE folder's files keep their subfolders below OUTDIR.\n"
     "\n"
+    "With --bundle it makes one file to download instead: Setup.exe, unchanged, followed by\n"
+    "the product folder as a zip archive that the wizard reads in place. PRODUCTDIR is laid out\n"
+    "like a medium (Setup.ini, the product's files, the uninstaller); every file goes in with\n"
+    "its subfolders except PRODUCTDIR's own Setup.exe. Packed files (names ending in \"_\") are\n"
+    "stored as they are, others deflated where that saves. Setup.ini is checked first as\n"
+    "setup-check does, and the bundle is made only when the check finds no error. Sign the\n"
+    "bundle, never Setup.exe before bundling.\n"
+    "\n"
     "options:\n"
-    "  -o, --output DIR   where the packed files go (required)\n"
-    "  --level N          compression level 1 to 9 (default 9, the best)\n"
-    "  --verify           inflate each result again and compare it with its source\n"
-    "  --force            replace packed files that exist already, and pack the files that\n"
-    "                     can be packed when others are skipped\n"
+    "  -o, --output PATH  where the packed files go, or the bundle's file (required)\n"
+    "  --level N          compression level 1 to 9 (default 9, the best; not for --bundle)\n"
+    "  --verify           inflate each result again and compare it with its source (--bundle:\n"
+    "                     read every file back out of the bundle as the wizard does)\n"
+    "  --force            replace results that exist already, pack the files that can be\n"
+    "                     packed when others are skipped, and bundle despite errors of the check\n"
     "  --jobs N           files packed at once (default: the number of processors)\n"
     "  -q, --quiet        no progress and no summary\n"
     "  -h, --help         this text\n"
+    "\n"
+    "options of --bundle:\n"
+    "  --stub SETUP.EXE   the wizard in front of the archive (default: PRODUCTDIR's Setup.exe,\n"
+    "                     else the Setup.exe beside setup-pack); it must not be signed\n"
+    "  --winget DIR       also write a winget installer manifest for the bundle into DIR,\n"
+    "                     named <PackageIdentifier>.installer.yaml, from [ProgInfos] Firma,\n"
+    "                     Name and Version, with the bundle's SHA-256\n"
+    "  --winget-url URL   the bundle's download address for that manifest (https://...);\n"
+    "                     without it the manifest holds a placeholder to replace\n"
     "\n"
     "Skipped, each named with the reason: a symbolic link that loops or leads nowhere, or to a\n"
     "folder (not followed); what is not a regular file (a FIFO, a device, a socket); a name\n"
     "the wizard cannot address: not in Windows-1252, with a character Windows refuses in\n"
     "names (< > : \" / \\ | ? * or a control character), ending in a dot or blank, or a device\n"
-    "name such as CON or NUL. When a file is skipped, nothing is packed without --force.\n"
+    "name such as CON or NUL; in a bundle also a name that differs from another only in case.\n"
+    "When a file is skipped, nothing is packed without --force.\n"
     "\n"
     "A source file is never replaced. Exit code 0 when every file was packed (with --force:\n"
-    "every file that was not skipped), 1 when one failed or was skipped, 2 for a wrong\n"
-    "command line.\n";
+    "every file that was not skipped) or the bundle was made, 1 when one failed or was\n"
+    "skipped, the check found errors or the bundle would reach 4 GiB, 2 for a wrong command\n"
+    "line or a missing source.\n";
 
 struct Job {
     fs::path source, target;
     uintmax_t size = 0;
 };
 
-// A file or folder left out, and why.
-struct Skip {
-    fs::path path;
-    std::string reason;
-};
-
-// The length of the UTF-8 character at text[i], or 0 when the bytes there are none.
-size_t CharLength(const std::string& text, size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t length = lead < 0x80             ? 1
-                          : (lead & 0xE0) == 0xC0 ? 2
-                          : (lead & 0xF0) == 0xE0 ? 3
-                          : (lead & 0xF8) == 0xF0 ? 4
-                                                  : 0;
-    if (length == 0 || i + length > text.size()) return 0;
-    // The wizard's own decoding: one character, not a '?' for each byte of a broken one.
-    return Utf8ToAnsi(text.substr(i, length)).size() == 1 ? length : 0;
-}
-
-// A path for messages: UTF-8 on every system (the ANSI code page of Windows may not hold it),
-// with control characters and bytes that are no UTF-8 written as \xNN.
-std::string Shown(const fs::path& path) {
-    const std::string text = path.u8string();
-    std::string shown;
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const size_t length = c < 0x20 || c == 0x7F ? 0 : CharLength(text, i);
-        if (length == 0) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\x%02X", c);
-            shown += code;
-            ++i;
-        } else {
-            shown.append(text, i, length);
-            i += length;
-        }
-    }
-    return shown;
-}
-
 struct Options {
     std::vector<fs::path> sources;
     fs::path output;
     int level = 9;
-    bool verify = false, force = false, quiet = false;
+    bool levelGiven = false, verify = false, force = false, quiet = false;
     unsigned jobs = 0;
+    bool bundle = false;
+    fs::path stub, winget;
+    std::string wingetUrl;
 };
 
 // Packs one file into target through a new file beside it; an empty text on success.
@@ -212,6 +192,7 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
             const char* v = value("--level");
             if (!v) return false;
             options.level = std::atoi(v);
+            options.levelGiven = true;
             if (options.level < 1 || options.level > 9 || std::strlen(v) != 1) {
                 error = "--level takes 1 to 9";
                 return false;
@@ -224,6 +205,14 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
                 error = "--jobs takes a number from 1";
                 return false;
             }
+        } else if (arg == "--bundle") {
+            options.bundle = true;
+        } else if (arg == "--stub" || arg == "--winget" || arg == "--winget-url") {
+            const char* v = value(arg.c_str());
+            if (!v) return false;
+            if (arg == "--stub") options.stub = v;
+            else if (arg == "--winget") options.winget = v;
+            else options.wingetUrl = v;
         } else if (arg == "--verify") {
             options.verify = true;
         } else if (arg == "--force") {
@@ -237,66 +226,23 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
             options.sources.emplace_back(arg);
         }
     }
-    if (options.sources.empty()) error = "no SOURCE given";
-    else if (options.output.empty()) error = "no output folder given (-o OUTDIR)";
+    const bool bundleOnly =
+        !options.stub.empty() || !options.winget.empty() || !options.wingetUrl.empty();
+    if (options.sources.empty())
+        error = options.bundle ? "no PRODUCTDIR given" : "no SOURCE given";
+    else if (options.output.empty())
+        error = options.bundle ? "no bundle given (-o OUT.exe)" : "no output folder given (-o OUTDIR)";
+    else if (!options.bundle && bundleOnly)
+        error = "--stub, --winget and --winget-url need --bundle";
+    else if (options.bundle && options.sources.size() > 1)
+        error = "--bundle takes one PRODUCTDIR";
+    else if (options.bundle && options.levelGiven)
+        error = "--level does not apply to --bundle";
+    else if (!options.wingetUrl.empty() && options.winget.empty())
+        error = "--winget-url needs --winget";
+    else if (!options.wingetUrl.empty() && !IsDownloadUrl(options.wingetUrl))
+        error = "--winget-url takes an address beginning with https:// or http://";
     return error.empty();
-}
-
-// Why the wizard cannot address a file by this name (one part of its path, UTF-8), or empty: a
-// script names files in Windows-1252, and the wizard installs only clean paths.
-std::string NameFault(const std::string& name) {
-    for (size_t i = 0; i < name.size();) {
-        const size_t length = CharLength(name, i);
-        if (length == 0)
-            return "its name is not UTF-8 text, so not Windows-1252: the wizard cannot address it";
-        const std::string piece = name.substr(i, length);
-        if (AnsiToUtf8(Utf8ToAnsi(piece)) != piece)
-            return "its name has \"" + piece +
-                   "\", which is not in Windows-1252: the wizard cannot address it";
-        i += length;
-    }
-    // A backslash would split the name into two for the wizard.
-    const std::string ansi = Utf8ToAnsi(name);
-    if (ansi.find('\\') != std::string::npos || !pathrules::IsCleanPath("C:\\" + ansi))
-        return "its name has a character Windows refuses in names (< > : \" / \\ | ? * or a "
-               "control character) or ends in a dot or a blank";
-    std::string device = name.substr(0, name.find('.'));
-    for (char& c : device) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const bool numbered = device.size() == 4 && device[3] >= '1' && device[3] <= '9' &&
-                          (device.compare(0, 3, "COM") == 0 || device.compare(0, 3, "LPT") == 0);
-    if (numbered || device == "CON" || device == "PRN" || device == "AUX" || device == "NUL")
-        return "its name is the device " + device + " on Windows";
-    return std::string();
-}
-
-// Why what path names cannot be packed as a file or walked as a folder, or empty; status becomes
-// its kind with links followed. Links to folders are followed only when named on the command line:
-// below them a tree could lead into itself.
-std::string KindFault(const fs::path& path, bool followFolderLink, fs::file_status& status) {
-    std::error_code ec;
-    status = fs::symlink_status(path, ec);
-    const bool link = fs::is_symlink(status);
-    if (link) status = fs::status(path, ec);
-    if (ec == std::errc::too_many_symbolic_link_levels) return "a symbolic link loop";
-    if (link && status.type() == fs::file_type::not_found)
-        return "a broken symbolic link: its target is missing";
-    if (ec) return "it cannot be examined: " + ec.message();
-    if (link && fs::is_directory(status) && !followFolderLink)
-        return "a symbolic link to a folder, which is not followed";
-    switch (status.type()) {
-        case fs::file_type::regular:
-        case fs::file_type::directory:
-            return std::string();
-        case fs::file_type::fifo:
-            return "not a regular file but a FIFO";
-        case fs::file_type::character:
-        case fs::file_type::block:
-            return "not a regular file but a device";
-        case fs::file_type::socket:
-            return "not a regular file but a socket";
-        default:
-            return "not a regular file";
-    }
 }
 
 // Every file to pack, with its target, and every file or folder skipped, with the reason; an
@@ -304,10 +250,8 @@ std::string KindFault(const fs::path& path, bool followFolderLink, fs::file_stat
 std::string Collect(const Options& options, std::vector<Job>& jobs, std::vector<Skip>& skipped) {
     // A regular file at path, packed as relative below the output folder if its name allows.
     auto take = [&](const fs::path& path, const fs::path& relative) {
-        for (const fs::path& part : relative) {
-            const std::string fault = NameFault(part.u8string());
-            if (!fault.empty()) return skipped.push_back({path, fault});
-        }
+        const std::string fault = PathFault(relative);
+        if (!fault.empty()) return skipped.push_back({path, fault});
         std::error_code ec;
         fs::path target = options.output / relative;
         target += "_";
@@ -318,41 +262,18 @@ std::string Collect(const Options& options, std::vector<Job>& jobs, std::vector<
         if (!fs::exists(fs::symlink_status(source, ec)))
             return "no such file or folder: " + Shown(source);
         fs::file_status status;
-        std::string fault = KindFault(source, true, status);
-        if (!fault.empty()) {
+        const std::string fault = KindFault(source, true, status);
+        if (!fault.empty())
             skipped.push_back({source, fault});
-        } else if (!fs::is_directory(status)) {
+        else if (!fs::is_directory(status))
             take(source, source.filename());
-        } else {
-            std::vector<fs::path> folders{source};
-            while (!folders.empty()) {
-                const fs::path folder = std::move(folders.back());
-                folders.pop_back();
-                fs::directory_iterator it(folder, ec);
-                for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-                    const fs::path& path = it->path();
-                    fault = KindFault(path, false, status);
-                    if (!fault.empty())
-                        skipped.push_back({path, fault});
-                    else if (fs::is_directory(status))
-                        folders.push_back(path);
-                    else
-                        take(path, path.lexically_relative(source));
-                }
-                if (ec) skipped.push_back({folder, "the folder cannot be read: " + ec.message()});
-            }
-        }
+        else
+            WalkFolder(source, take, skipped);
     }
     std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.size > b.size; });
     std::sort(skipped.begin(), skipped.end(),
               [](const Skip& a, const Skip& b) { return a.path < b.path; });
     return std::string();
-}
-
-std::string Megabytes(uintmax_t bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", bytes / 1e6);
-    return text;
 }
 
 }  // namespace
@@ -366,6 +287,19 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, options, error)) {
         std::fprintf(stderr, "setup-pack: %s\n\n%s", error.c_str(), Usage);
         return 2;
+    }
+    if (options.bundle) {
+        BundleOptions bundle;
+        bundle.product = options.sources.front();
+        bundle.output = options.output;
+        bundle.stub = options.stub;
+        bundle.wingetDir = options.winget;
+        bundle.wingetUrl = options.wingetUrl;
+        bundle.verify = options.verify;
+        bundle.force = options.force;
+        bundle.quiet = options.quiet;
+        bundle.jobs = options.jobs;
+        return MakeBundle(bundle);
     }
     std::vector<Job> jobs;
     std::vector<Skip> skipped;
@@ -410,7 +344,7 @@ int main(int argc, char** argv) {
     const unsigned workers = std::max(1u, std::min<unsigned>(
         options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency()),
         static_cast<unsigned>(jobs.size())));
-    const bool progress = !options.quiet && isatty(fileno(stderr)) && totalBytes > (16u << 20);
+    const bool progress = !options.quiet && ErrorIsTerminal() && totalBytes > (16u << 20);
 
     std::atomic<size_t> next{0}, doneFiles{0};
     std::atomic<uintmax_t> doneBytes{0};
@@ -424,15 +358,7 @@ int main(int argc, char** argv) {
             ++doneFiles;
             std::lock_guard<std::mutex> lock(report);
             if (!failed.empty()) failures.push_back(Shown(jobs[i].source) + ": " + failed);
-            if (progress) {
-                const double seconds =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                const int filled = static_cast<int>(30.0 * doneBytes / std::max<uintmax_t>(1, totalBytes));
-                std::fprintf(stderr, "\r[%-30s] %zu/%zu files, %s of %s, %.1f MB/s ",
-                             std::string(filled, '#').c_str(), doneFiles.load(), jobs.size(),
-                             Megabytes(doneBytes).c_str(), Megabytes(totalBytes).c_str(),
-                             seconds > 0 ? doneBytes / 1e6 / seconds : 0.0);
-            }
+            if (progress) ShowProgress(doneFiles, jobs.size(), doneBytes, totalBytes, start);
         }
     };
     std::vector<std::thread> threads;

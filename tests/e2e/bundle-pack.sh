@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# setup-pack --bundle: the demo product's medium made into one file that begins with the stub's
+# exact bytes and that unzip and Python's zipfile read as a whole, holding every file of the
+# medium but Setup.exe with the same bytes, packed files stored, times in local time; refusals
+# (a script with errors, names the wizard cannot address, a stub that cannot carry a bundle, 4 GiB,
+# an existing result) change nothing; the winget manifest carries the bundle's SHA-256 and parses;
+# a signed bundle verifies and still unzips; the Windows build makes the same bytes under Wine.
+set -u
+cd "$(dirname "$0")/../.."
+root=$(pwd)
+BUILD=${BUILD:-build}
+pack=$root/$BUILD/host/tools/setup-pack/setup-pack
+win=$root/$BUILD/win64
+for f in "$pack" "$win/src/wizard/Setup.exe" "$win/src/uninstall/QUIBUninstall.exe" \
+         "$win/examples/demo/app/Kassenbuch.exe"; do
+  [ -f "$f" ] || { echo "missing $f"; exit 1; }
+done
+failed=0
+check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failed=1; fi; }
+t=$(mktemp -d)
+trap 'rm -rf "$t"' EXIT
+cd "$t"
+
+# The stub as shipped in dist/: stripped.
+x86_64-w64-mingw32-strip -o Setup.exe "$win/src/wizard/Setup.exe"
+"$root/scripts/make-medium.sh" Setup.exe "$win/examples/demo/app/Kassenbuch.exe" medium \
+  "$win/src/uninstall/QUIBUninstall.exe"
+touch -d @1700000000 medium/Liesmich.txt
+B=Kassenbuch-1.0-Setup.exe
+
+# A zone three hours east of UTC, so that a time stamp in UTC would show.
+TZ=XYZ-3 "$pack" --bundle medium -o $B --winget winget \
+  --winget-url https://example.com/$B >log 2>&1; rc=$?
+check "bundles the demo medium (exit code 0)" '[ $rc -eq 0 ] && [ -f $B ] && [ -z "$(ls | grep "~new")" ]'
+check "the bundle begins with the stub's bytes" 'cmp -s -n "$(stat -c %s Setup.exe)" Setup.exe $B'
+unzip -l $B >list 2>&1; rc=$?
+check "unzip -l lists it without a warning" '[ $rc -eq 0 ] && ! grep -qiE "warning|extra bytes" list'
+unzip -t $B >test 2>&1; rc=$?
+check "unzip -t tests it" '[ $rc -eq 0 ] && grep -q "No errors detected" test'
+TZ=XYZ-3 python3 - $B medium >py 2>&1 <<'EOF'; rc=$?
+import os, sys, time, zipfile
+bundle, medium = sys.argv[1], sys.argv[2]
+z = zipfile.ZipFile(bundle)
+assert z.testzip() is None, "testzip"
+want = sorted(os.path.relpath(os.path.join(d, f), medium).replace(os.sep, "/")
+              for d, _, fs in os.walk(medium) for f in fs)
+want.remove("Setup.exe")
+assert sorted(z.namelist()) == want, (z.namelist(), want)
+for info in z.infolist():
+    path = os.path.join(medium, info.filename)
+    assert z.read(info) == open(path, "rb").read(), info.filename + " differs"
+    t = time.localtime(os.stat(path).st_mtime)
+    assert info.date_time == t[:5] + (t[5] // 2 * 2,), (info.filename, info.date_time, t)
+    packed = info.filename.endswith("_")
+    assert (info.compress_type == zipfile.ZIP_STORED) == packed or \
+        (not packed and info.compress_size == info.file_size), info.filename + " method"
+assert z.getinfo("Liesmich.txt").date_time == (2023, 11, 15, 1, 13, 20), "local time"
+assert z.getinfo("Liesmich.txt").compress_type == zipfile.ZIP_DEFLATED
+print("ok")
+EOF
+check "zipfile: testzip, every file but Setup.exe with its bytes, local times, \"_\" stored" \
+  '[ $rc -eq 0 ] && [ "$(cat py)" = ok ] || { cat py; false; }'
+
+TZ=XYZ-3 "$pack" --bundle medium --stub Setup.exe -o again.exe -q --verify --jobs 1; rc=$?
+check "made again (the stub named, one job, --verify): the same bytes" '[ $rc -eq 0 ] && cmp -s again.exe $B'
+
+# winget: the digest of the bundle, and a document a YAML reader takes as it was meant.
+sha=$(sha256sum $B | cut -d" " -f1)
+y=winget/MusterGmbH.Kassenbuch.installer.yaml
+check "winget manifest with the bundle's SHA-256" \
+  'grep -qi "^    InstallerSha256: \"$sha\"$" "$y"'
+if python3 -c 'import yaml' 2>/dev/null; then
+  python3 - "$y" "$sha" >py 2>&1 <<'EOF'; rc=$?
+import sys, yaml
+m = yaml.safe_load(open(sys.argv[1], encoding="utf-8"))
+assert m["ManifestType"] == "installer" and m["ManifestVersion"] == "1.6.0", m
+assert m["PackageIdentifier"] == "MusterGmbH.Kassenbuch" and m["PackageVersion"] == "1.0", m
+assert m["InstallerType"] == "exe" and m["Scope"] == "machine"
+assert m["InstallerSwitches"] == {"Silent": "/SILENT", "SilentWithProgress": "/SILENT /PROGRESS",
+                                  "InstallLocation": '/DIR="<INSTALLPATH>"', "Log": '/LOG="<LOGPATH>"'}
+codes = {c["InstallerReturnCode"]: c["ReturnResponse"] for c in m["ExpectedReturnCodes"]}
+assert codes == {2: "cancelledByUser", 3: "contactSupport", 4: "invalidParameter",
+                 5: "rebootRequiredToFinish"}, codes
+assert m["AppsAndFeaturesEntries"] == [{"DisplayName": "Muster GmbH Kassenbuch", "Publisher": "Muster GmbH",
+                                        "DisplayVersion": "1.0", "ProductCode": "Muster Kassenbuch"}]
+i = m["Installers"][0]
+assert i["Architecture"] == "x64" and i["InstallerSha256"].lower() == sys.argv[2]
+assert i["InstallerUrl"] == "https://example.com/Kassenbuch-1.0-Setup.exe"
+print("ok")
+EOF
+  check "winget manifest read by Python's yaml" '[ $rc -eq 0 ] && [ "$(cat py)" = ok ] || { cat py; false; }'
+  # Values that YAML would take apart unquoted: a quote, ": ", " #", a backslash, an umlaut.
+  cp -r medium odd
+  printf '[ProgInfos]\r\nFirma=M\374ller "& S\366hne": #1\\\r\nName=Kasse 2\r\nVersion=2.0\r\nUninstaller=QUIBUninstall.exe\r\n\r\n[Registry]\r\nSoftwareKey=Kasse "2"\r\n' >odd/Setup.ini
+  "$pack" --bundle odd -o odd.exe -q --force --winget wodd >/dev/null 2>&1
+  python3 - wodd/*.yaml >py 2>&1 <<'EOF'; rc=$?
+import sys, yaml
+m = yaml.safe_load(open(sys.argv[1], encoding="utf-8"))
+assert m["PackageIdentifier"] == "Müller&Söhne#1.Kasse2", m["PackageIdentifier"]
+assert m["PackageVersion"] == "2.0", m["PackageVersion"]
+assert m["AppsAndFeaturesEntries"] == [{"DisplayName": 'Müller "& Söhne": #1\\ Kasse 2',
+    "Publisher": 'Müller "& Söhne": #1\\', "DisplayVersion": "2.0", "ProductCode": 'Kasse "2"'}], m
+print("ok")
+EOF
+  check "winget manifest keeps odd [ProgInfos] values as they are" '[ $rc -eq 0 ] && [ "$(cat py)" = ok ] || { cat py; false; }'
+else
+  check "winget manifest's key lines" 'grep -q "^PackageIdentifier: \"MusterGmbH.Kassenbuch\"$" "$y" &&
+    grep -q "^ManifestType: installer$" "$y" && grep -q "^  Silent: \"/SILENT\"$" "$y"'
+fi
+
+# A throwaway certificate, made here and gone with the folder.
+openssl req -x509 -newkey rsa:2048 -nodes -keyout k.pem -out c.pem -days 1 -subj /CN=Test 2>/dev/null
+osslsigncode sign -certs c.pem -key k.pem -in Setup.exe -out signed-stub.exe >/dev/null 2>&1
+
+# Refusals: exit code, the reason on stderr, and nothing written (no bundle, no new file left).
+# name | prepare the copy "case" of the medium | arguments | exit code | reason
+while IFS='|' read -r name prep args want reason; do
+  rm -rf case out.exe out.exe.~new; cp -r medium case
+  eval "$prep"
+  before=$(md5sum out.exe 2>/dev/null)
+  eval "\"\$pack\" --bundle case -o out.exe $args" >/dev/null 2>err; rc=$?
+  check "refuses $name (exit code $want)" \
+    '[ $rc -eq $want ] && grep -qF -- "$reason" err && [ "$(md5sum out.exe 2>/dev/null)" = "$before" ] && [ ! -e out.exe.~new ] || { cat err; false; }'
+done <<'EOF'
+a script whose check has an error|rm case/kbnt.dat||1|line 46: error [source-missing] The source file "kbnt.dat" is missing
+a name outside Windows-1252|echo x >case/Hilfe/Łódź.txt||1|skipped case/Hilfe/Łódź.txt: its name has "Ł", which is not in Windows-1252
+a character Windows refuses|echo x >'case/a:b.txt'||1|its name has a character Windows refuses in names
+names that differ only in case|echo x >case/LIESMICH.TXT||1|its name differs from LIESMICH.TXT only in case
+an existing result without --force|echo old >out.exe||1|out.exe exists already (--force replaces it)
+a result in the product folder|:|-o case/x.exe|1|lies in the product folder
+no Setup.ini|rm case/Setup.ini||1|no Setup.ini in case
+a signed stub|:|--stub signed-stub.exe|1|it is signed: sign the bundle, never Setup.exe before bundling
+a bundle as the stub|:|--stub $B|1|is it a bundle already?
+4 GiB of packed files|truncate -s 2G case/Riesig1.dat_ case/Riesig2.dat_||1|the bundle would be larger than 4 GiB
+a file of 4 GiB|truncate -s 4G case/Riesig.dat||1|the bundle would be larger than 4 GiB
+--level|:|--level 5|2|--level does not apply to --bundle
+a missing stub|:|--stub nothing.exe|2|no such file: nothing.exe
+EOF
+
+# An unstripped stub keeps its symbols behind its image; the archive follows them.
+"$pack" --bundle medium --stub "$win/src/wizard/Setup.exe" -o unstripped.exe -q; rc=$?
+check "an unstripped stub carries a bundle too" \
+  '[ $rc -eq 0 ] && cmp -s -n "$(stat -c %s "$win/src/wizard/Setup.exe")" "$win/src/wizard/Setup.exe" unstripped.exe && unzip -tq unstripped.exe >/dev/null'
+
+# --force bundles all the same, still naming what the check found.
+rm -rf case out.exe; cp -r medium case; rm case/kbnt.dat
+"$pack" --bundle case -o out.exe --force >/dev/null 2>err; rc=$?
+check "--force bundles despite the check's error, naming it" \
+  '[ $rc -eq 0 ] && grep -q source-missing err && unzip -l out.exe | grep -q Liesmich.txt && ! unzip -l out.exe | grep -q kbnt.dat'
+
+# Signed afterwards: the signature verifies and the archive still reads.
+osslsigncode sign -certs c.pem -key k.pem -in $B -out signed.exe >/dev/null 2>&1; rc=$?
+check "osslsigncode signs the bundle" '[ $rc -eq 0 ]'
+check "the signature verifies against the certificate" \
+  'osslsigncode verify -CAfile c.pem -in signed.exe 2>&1 | grep -q "Signature verification: ok"'
+check "the signed bundle still unzips" \
+  'unzip -t signed.exe >/dev/null 2>&1 && python3 -c "import zipfile,sys; sys.exit(zipfile.ZipFile(\"signed.exe\").testzip() is not None)"'
+
+exe=$win/tools/setup-pack/setup-pack.exe
+if [ -f "$exe" ]; then
+  # Wine's local time is the prefix's zone, made from this machine's: no TZ here.
+  "$pack" --bundle medium --stub Setup.exe -o host.exe -q
+  "$root/scripts/wine-run.sh" "$exe" --bundle -q "$(winepath -w "$t/medium" 2>/dev/null)" \
+    --stub "$(winepath -w "$t/Setup.exe" 2>/dev/null)" -o "$(winepath -w "$t/wine.exe" 2>/dev/null)" >wine.log; rc=$?
+  check "the Windows build makes the same bytes under Wine" '[ $rc -eq 0 ] && cmp host.exe wine.exe || { cat wine.log; false; }'
+fi
+exit $failed

@@ -1,0 +1,21 @@
+// setup-pack --bundle: one file to download, the unchanged Setup.exe followed by its product
+// folder as a zip archive (medium::BundleWriter), made only from a product whose script checks.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace pack {
+
+struct BundleOptions {
+    std::filesystem::path product, output, stub, wingetDir;
+    std::string wingetUrl;
+    bool verify = false, force = false, quiet = false;
+    unsigned jobs = 0;  // 0: one per processor
+};
+
+// Makes the bundle and, when asked, its winget manifest. Returns the exit code: 0 made, 1
+// refused or failed, 2 a missing source; every reason is named on stderr.
+int MakeBundle(const BundleOptions& options);
+
+}  // namespace pack
