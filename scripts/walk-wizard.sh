@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Walks Setup.exe through every page of the demo product with keys, under the current X display,
-# saving a screenshot of each page.  Usage: [WALK_OVERWRITES=N] walk-wizard.sh MEDIUM_DIR SHOT_DIR
-# [Setup arguments]
+# saving a screenshot of each page.  Usage: [WALK_OVERWRITES=N] [WALK_SETUP=EXE] walk-wizard.sh
+# MEDIUM_DIR SHOT_DIR [Setup arguments]   (WALK_SETUP: another program than MEDIUM_DIR/Setup.exe,
+# such as a bundle)
 # Exits non-zero when a page or the end does not come as expected.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,7 +12,7 @@ medium=$1 shots=$2; shift 2
 mkdir -p "$shots"
 title="Muster GmbH Installation"
 
-wine "$medium/Setup.exe" "$@" >/dev/null 2>&1 &
+wine "${WALK_SETUP:-$medium/Setup.exe}" "$@" >/dev/null 2>&1 &
 pid=$!
 fail() { echo "walk: $*" >&2; shot "$shots/failure.png"; kill "$pid" 2>/dev/null; exit 1; }
 
