@@ -14,33 +14,11 @@ pack=$build/host/tools/setup-pack/setup-pack
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
 
-# The stub as shipped: dist/'s Setup.exe, else the built one stripped.
-if [ -f dist/Setup.exe ]; then cp dist/Setup.exe "$t/Setup.exe"
-else x86_64-w64-mingw32-strip -o "$t/Setup.exe" "$build/win64/src/wizard/Setup.exe"; fi
+# The stub as shipped: the built Setup.exe, stripped.
+x86_64-w64-mingw32-strip -o "$t/Setup.exe" "$build/win64/src/wizard/Setup.exe"
 
 mkdir -p "$t/product"
-python3 - "$t/product" "$files" <<'PY'
-import os, random, sys, zlib
-root, count = sys.argv[1], int(sys.argv[2])
-random.seed(11)
-words = [b"Kasse ", b"Buchung ", b"Betrag ", b"0,00 ", b"Datum ", b"\r\n", b"Konto ", b"Summe ",
-         b"Mehrwertsteuer ", b"Beleg ", b"2024 ", b"Rechnung "]
-lines = ["[ProgInfos]", "Firma=Muster GmbH", "Name=Bench", "Version=1.0",
-         "ZielVerz=@@PRGDIR@@Muster\\Bench", "", "[Dateien]"]
-for i in range(count):
-    folder = "Ordner%02d" % (i % 20)
-    os.makedirs(os.path.join(root, folder), exist_ok=True)
-    if i % 2:  # packed already: a zlib stream of data that does not shrink
-        name = "Datei%04d.bin_" % i
-        data = zlib.compress(random.randbytes(100000), 9)
-        lines.append("%s\\%s@1=@@INSTDIR@@%s" % (folder, name, folder))
-    else:      # plain, text-like: deflate has work
-        name = "Datei%04d.txt" % i
-        data = b"".join(random.choice(words) for _ in range(14000))[:100000]
-        lines.append("%s\\%s=@@INSTDIR@@%s" % (folder, name, folder))
-    open(os.path.join(root, folder, name), "wb").write(data)
-open(os.path.join(root, "Setup.ini"), "wb").write(("\r\n".join(lines) + "\r\n").encode("cp1252"))
-PY
+python3 bench/make-product.py "$t/product" "$files"
 "$build/host/tools/setup-check/setup-check" "$t/product/Setup.ini" >/dev/null || {
   echo "the benchmark's script does not check clean"; exit 1; }
 
