@@ -102,10 +102,11 @@ std::string EntryPath(const std::string& raw, bool utf8) {
     return path;
 }
 
-// The content of one entry, read from its own stream on the bundle.
+// The content of one entry, read through the bundle's one open file: each stream keeps its own
+// place in it, so streams may be open side by side.
 class EntryStream : public platform::IFileStream {
 public:
-    EntryStream(std::unique_ptr<platform::IFileStream> file, const Entry& entry)
+    EntryStream(std::shared_ptr<platform::IFileStream> file, const Entry& entry)
         : file_(std::move(file)), entry_(entry) {
         Start();
     }
@@ -117,14 +118,14 @@ public:
         size_t produced = 0;
         if (entry_.method == 0) {
             const uint64_t left = entry_.size - done_;
-            produced = file_->Read(out, static_cast<size_t>(std::min<uint64_t>(count, left)));
+            produced = ReadFile(out, static_cast<size_t>(std::min<uint64_t>(count, left)));
             if (produced == 0 && left > 0) Fail();
         } else {
             z_.next_out = reinterpret_cast<Bytef*>(out);
             z_.avail_out = static_cast<uInt>(std::min<size_t>(count, 1u << 30));
             while (z_.avail_out > 0 && !ended_) {
                 if (z_.avail_in == 0 && packedLeft_ > 0) {
-                    const size_t got = file_->Read(
+                    const size_t got = ReadFile(
                         input_, static_cast<size_t>(std::min<uint64_t>(sizeof input_, packedLeft_)));
                     if (got == 0) Fail();
                     packedLeft_ -= got;
@@ -162,7 +163,7 @@ private:
         crc_ = 0;
         ended_ = false;
         packedLeft_ = entry_.packedSize;
-        file_->Seek(entry_.dataOffset);
+        at_ = entry_.dataOffset;
         z_ = z_stream{};
         inflating_ = entry_.method == 8 && inflateInit2(&z_, -MAX_WBITS) == Z_OK;
         if (entry_.method == 8 && !inflating_) Fail();
@@ -171,13 +172,20 @@ private:
         throw platform::PlatformError("The file in the installation file is damaged: " + entry_.name,
                                       ErrDamaged);
     }
-    std::unique_ptr<platform::IFileStream> file_;
+    size_t ReadFile(char* out, size_t count) {
+        file_->Seek(at_);
+        const size_t got = file_->Read(out, count);
+        at_ += got;
+        return got;
+    }
+    std::shared_ptr<platform::IFileStream> file_;
+    uint64_t at_ = 0;
     Entry entry_;
     z_stream z_{};
     bool inflating_ = false, ended_ = false;
     uint64_t done_ = 0, packedLeft_ = 0;
     uint32_t crc_ = 0;
-    char input_[65536];
+    char input_[16384];  // below the size the system's heap maps apart for every stream
 };
 
 bool ParseHex8(const std::string& s, size_t at, uint32_t& v) {
@@ -203,7 +211,8 @@ std::unique_ptr<Bundle> Bundle::Open(platform::IFiles& files, const std::string&
         return std::unique_ptr<Bundle>();
     };
     try {
-        std::unique_ptr<platform::IFileStream> in = files.Open(path, platform::OpenMode::Read);
+        // Kept open while the bundle is read: what was checked is what is installed.
+        std::shared_ptr<platform::IFileStream> in = files.Open(path, platform::OpenMode::Read);
         const uint64_t size = in->Size();
         uint64_t imageEnd = 0, cert = 0;
         if (!ReadPe(*in, size, imageEnd, cert)) return nullptr;
@@ -255,7 +264,7 @@ std::unique_ptr<Bundle> Bundle::Open(platform::IFiles& files, const std::string&
         if (actual != crc) return damaged("checksum differs");
 
         auto bundle = std::unique_ptr<Bundle>(new Bundle());
-        bundle->files_ = &files;
+        bundle->file_ = in;
         bundle->path_ = path;
         std::string cd;
         if (!ReadAt(*in, cdOffset, cdSize, cd)) return damaged("cut short");
@@ -289,11 +298,12 @@ std::unique_ptr<Bundle> Bundle::Open(platform::IFiles& files, const std::string&
             bundle->entries_.push_back(std::move(e));
         }
         auto& byName = bundle->byName_;
-        for (size_t i = 0; i < bundle->entries_.size(); ++i) byName.push_back(i);
-        const auto& entries = bundle->entries_;
-        std::stable_sort(byName.begin(), byName.end(), [&](size_t a, size_t b) {
-            return AnsiUpperCase(entries[a].name) < AnsiUpperCase(entries[b].name);
-        });
+        auto& upper = bundle->upper_;
+        for (size_t i = 0; i < bundle->entries_.size(); ++i) {
+            byName.push_back(i);
+            upper.push_back(AnsiUpperCase(bundle->entries_[i].name));
+        }
+        std::stable_sort(byName.begin(), byName.end(), [&](size_t a, size_t b) { return upper[a] < upper[b]; });
         state = BundleState::Whole;
         return bundle;
     } catch (const platform::PlatformError&) {
@@ -303,24 +313,22 @@ std::unique_ptr<Bundle> Bundle::Open(platform::IFiles& files, const std::string&
 
 const Entry* Bundle::Find(const std::string& relative) const {
     const std::string wanted = AnsiUpperCase(relative);
-    auto it = std::lower_bound(byName_.begin(), byName_.end(), wanted, [&](size_t i, const std::string& w) {
-        return AnsiUpperCase(entries_[i].name) < w;
-    });
-    return it != byName_.end() && AnsiUpperCase(entries_[*it].name) == wanted ? &entries_[*it] : nullptr;
+    auto it = std::lower_bound(byName_.begin(), byName_.end(), wanted,
+                               [&](size_t i, const std::string& w) { return upper_[i] < w; });
+    return it != byName_.end() && upper_[*it] == wanted ? &entries_[*it] : nullptr;
 }
 
 bool Bundle::HasFolder(const std::string& relative) const {
     std::string folder = AnsiUpperCase(relative);
     if (folder.empty()) return true;
     if (folder.back() != '\\') folder += '\\';
-    auto it = std::lower_bound(byName_.begin(), byName_.end(), folder, [&](size_t i, const std::string& w) {
-        return AnsiUpperCase(entries_[i].name) < w;
-    });
-    return it != byName_.end() && AnsiUpperCase(entries_[*it].name).compare(0, folder.size(), folder) == 0;
+    auto it = std::lower_bound(byName_.begin(), byName_.end(), folder,
+                               [&](size_t i, const std::string& w) { return upper_[i] < w; });
+    return it != byName_.end() && upper_[*it].compare(0, folder.size(), folder) == 0;
 }
 
 std::unique_ptr<platform::IFileStream> Bundle::Read(const Entry& entry) const {
-    return std::make_unique<EntryStream>(files_->Open(path_, platform::OpenMode::Read), entry);
+    return std::make_unique<EntryStream>(file_, entry);
 }
 
 uint32_t Crc(uint32_t crc, const char* data, size_t size) {

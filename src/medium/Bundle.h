@@ -62,10 +62,11 @@ public:
     std::unique_ptr<platform::IFileStream> Read(const Entry& entry) const;
 
 private:
-    platform::IFiles* files_ = nullptr;
+    std::shared_ptr<platform::IFileStream> file_;
     std::string path_;
     std::vector<Entry> entries_;
-    std::vector<size_t> byName_;  // indexes into entries_, sorted by upper-case name
+    std::vector<std::string> upper_;  // each entry's name in upper case
+    std::vector<size_t> byName_;      // indexes into entries_, sorted by upper-case name
 };
 
 // Writes a bundle: the stub's bytes, then each file, then the directory and the record.

@@ -1,6 +1,8 @@
 // The bundle's folder over the real files, and the program's path inside it.
 #include "medium/BundleMachine.h"
 
+#include <vector>
+
 #include "text/AnsiText.h"
 
 namespace medium {
@@ -39,8 +41,8 @@ public:
             std::unique_ptr<platform::IFileStream> in = bundle_.Read(*entry);
             std::unique_ptr<platform::IFileStream> out = real_.Open(to, platform::OpenMode::Create);
             created = true;
-            std::string buffer(1 << 16, '\0');
-            for (size_t got; (got = in->Read(&buffer[0], buffer.size())) > 0;) out->Write(buffer.data(), got);
+            if (buffer_.empty()) buffer_.resize(1 << 18);
+            for (size_t got; (got = in->Read(buffer_.data(), buffer_.size())) > 0;) out->Write(buffer_.data(), got);
         } catch (const platform::PlatformError& error) {
             // As the system's copy: no part of the file stays behind.
             if (created) real_.RemoveFile(to);
@@ -100,6 +102,8 @@ private:
     platform::IFiles& real_;
     const Bundle& bundle_;
     std::string root_;
+    // One buffer for every copy: a large block allocated per file costs the system a mapping each.
+    std::vector<char> buffer_;
 };
 
 // The real system, but the program lies in the bundle's folder, beside the archive's Setup.ini.
