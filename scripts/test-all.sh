@@ -59,6 +59,8 @@ done
 for b in "$BUILD"/win64/bench/*_bench.exe; do
   [ -f "$b" ] && check "$(basename "$b")" scripts/wine-run.sh "$b"
 done
+# A small race against NSIS, so that the benchmark keeps working: fails only when an installer does.
+check "nsis-race (100 files)" bash bench/nsis-race.sh "$BUILD" 100 1
 
 echo "== fuzzing"
 # New inputs go to build/fuzz/corpus-<target>; the seeds in fuzz/ stay as they are (the INI
