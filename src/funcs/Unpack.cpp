@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr size_t OutPiece = 4096;
+// Large pieces: each write is a system call, and under Wine more than that.
+constexpr size_t OutPiece = 262144;
 constexpr size_t InBlock = 65536;
 
 class InflateScope {
@@ -28,11 +29,12 @@ private:
     bool ok_ = false;
 };
 
-UnpackStatus Inflate(platform::IFileStream& in, platform::IFileStream& out) {
+UnpackStatus Inflate(platform::IFileStream& in, platform::INewFile& out) {
     InflateScope z;
     if (!z.Ok()) return UnpackStatus::Damaged;
     std::unique_ptr<unsigned char[]> input(new unsigned char[InBlock]);
-    unsigned char piece[OutPiece];
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[OutPiece]);
+    unsigned char* const piece = buffer.get();
     bool sourceEnded = false;
     for (;;) {
         z.stream.next_out = piece;
@@ -67,9 +69,9 @@ constexpr uint32_t ErrSharingViolation = 32;
 
 // Moves the complete new file onto the target. A target in use (a running program holds it) is
 // replaced at the next restart instead, as the system allows for exactly this.
-uint32_t PlaceNewFile(platform::IFiles& files, const std::string& temp, const std::string& target,
-                      NewFileInfo* info) {
-    const uint32_t code = files.MoveReplacing(temp, target);
+uint32_t PlaceNewFile(platform::IFiles& files, platform::INewFile& newFile, const std::string& temp,
+                      const std::string& target, NewFileInfo* info) {
+    const uint32_t code = newFile.Place(target);
     // A running program refuses with 5, an open file with 32; a read-only one refuses with 5
     // too but is not in use.
     const bool inUse = code == ErrSharingViolation ||
@@ -90,7 +92,7 @@ UnpackStatus UnpackZlibFile(const std::string& source, const std::string& target
     if (!files.FileExists(source)) return UnpackStatus::SourceMissing;
     const std::string temp = InstallTempName(target);
     UnpackStatus status = UnpackStatus::Ok;
-    bool tempCreated = false;
+    std::unique_ptr<platform::INewFile> out;
     try {
         std::unique_ptr<platform::IFileStream> in;
         try {
@@ -98,15 +100,13 @@ UnpackStatus UnpackZlibFile(const std::string& source, const std::string& target
         } catch (const platform::PlatformError&) {
             return UnpackStatus::SourceUnreadable;
         }
-        std::unique_ptr<platform::IFileStream> out;
         try {
-            out = files.Open(temp, platform::OpenMode::Create);
+            out = files.CreateNewFile(temp);
         } catch (const platform::PlatformError&) {
             // A leftover of a killed run that cannot be emptied (read-only): remove it, once.
             if (!files.RemoveFile(temp)) throw;
-            out = files.Open(temp, platform::OpenMode::Create);
+            out = files.CreateNewFile(temp);
         }
-        tempCreated = true;
         status = Inflate(*in, *out);
     } catch (const platform::PlatformError& error) {
         platform::NoteCaughtError("Entpacken");
@@ -114,11 +114,13 @@ UnpackStatus UnpackZlibFile(const std::string& source, const std::string& target
         status = UnpackStatus::TargetFailed;
     }
     if (status == UnpackStatus::Ok) {
-        if (const uint32_t code = PlaceNewFile(files, temp, target, info)) {
+        if (const uint32_t code = PlaceNewFile(files, *out, temp, target, info)) {
             if (info) info->systemCode = code;
             status = UnpackStatus::TargetFailed;
         }
     }
+    const bool tempCreated = out != nullptr;
+    out.reset();
     if (status != UnpackStatus::Ok && tempCreated) files.RemoveFile(temp);
     return status;
 }
@@ -126,10 +128,12 @@ UnpackStatus UnpackZlibFile(const std::string& source, const std::string& target
 uint32_t CopyFileSafely(const std::string& source, const std::string& target, NewFileInfo* info) {
     platform::IFiles& files = platform::Current().Files();
     const std::string temp = InstallTempName(target);
-    uint32_t code = files.CopyFileTo(source, temp, false);
+    std::unique_ptr<platform::INewFile> copy;
+    uint32_t code = files.CopyToNewFile(source, temp, copy);
     // A leftover of a killed run that cannot be replaced (read-only): remove it, once.
-    if (code != 0 && files.RemoveFile(temp)) code = files.CopyFileTo(source, temp, false);
-    if (code == 0) code = PlaceNewFile(files, temp, target, info);
+    if (code != 0 && files.RemoveFile(temp)) code = files.CopyToNewFile(source, temp, copy);
+    if (code == 0) code = PlaceNewFile(files, *copy, temp, target, info);
+    copy.reset();
     if (code != 0) files.RemoveFile(temp);
     if (info) info->systemCode = code;
     return code;

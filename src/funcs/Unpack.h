@@ -21,8 +21,8 @@ struct NewFileInfo {
 
 // Inflates source into target through a new file beside the target, which replaces the target
 // only once the whole stream has inflated; on any failure the new file is removed and an
-// existing target stays as it was. Inflated data moves in 4096-byte pieces, the source is read
-// in 65,536-byte blocks, so memory stays flat whatever the size.
+// existing target stays as it was. Inflated data moves in 262,144-byte pieces, the source is
+// read in 65,536-byte blocks, so memory stays flat whatever the size.
 UnpackStatus UnpackZlibFile(const std::string& source, const std::string& target,
                             NewFileInfo* info = nullptr);
 

@@ -17,6 +17,42 @@ bool HasCurrent() { return current != nullptr; }
 ScopedMachine::ScopedMachine(Machine& machine) : previous_(current) { current = &machine; }
 ScopedMachine::~ScopedMachine() { current = previous_; }
 
+namespace {
+
+// A new file handled by its path: written through a stream, moved by name once closed.
+class NewFileByPath : public INewFile {
+public:
+    NewFileByPath(IFiles& files, std::string path, std::unique_ptr<IFileStream> stream)
+        : files_(files), path_(std::move(path)), stream_(std::move(stream)) {}
+    void Write(const void* data, size_t count) override {
+        if (!stream_) throw PlatformError("The handle is invalid.", ERR_INVALID_HANDLE);
+        stream_->Write(data, count);
+    }
+    uint32_t Place(const std::string& target) override {
+        stream_.reset();
+        return files_.MoveReplacing(path_, target);
+    }
+
+private:
+    IFiles& files_;
+    std::string path_;
+    std::unique_ptr<IFileStream> stream_;
+};
+
+}  // namespace
+
+std::unique_ptr<INewFile> IFiles::CreateNewFile(const std::string& path) {
+    return std::make_unique<NewFileByPath>(*this, path, Open(path, OpenMode::Create));
+}
+
+uint32_t IFiles::CopyToNewFile(const std::string& from, const std::string& path,
+                               std::unique_ptr<INewFile>& copy) {
+    copy.reset();
+    const uint32_t code = CopyFileTo(from, path, false);
+    if (code == 0) copy = std::make_unique<NewFileByPath>(*this, path, nullptr);
+    return code;
+}
+
 std::string ReadWholeFile(IFiles& files, const std::string& path) {
     auto stream = files.Open(path, OpenMode::Read);
     std::string data;

@@ -30,6 +30,19 @@ public:
     virtual void Seek(uint64_t offset) = 0;
 };
 
+// A file written under a name of its own beside the file it is to replace, so that the target
+// is never seen half-written. Closed when destroyed; unless placed it keeps its own name.
+class INewFile {
+public:
+    virtual ~INewFile() = default;
+    // Writes all bytes or throws PlatformError.
+    virtual void Write(const void* data, size_t count) = 0;
+    // Moves the complete file onto target, replacing a file there, and closes it: 0 on success,
+    // else the system's code as MoveReplacing gives it (a read-only target refuses with 5). After
+    // a failure the file is closed and keeps its own name.
+    virtual uint32_t Place(const std::string& target) = 0;
+};
+
 enum class OpenMode {
     Read,    // existing file, shared for reading
     Create,  // create or truncate, exclusive
@@ -79,6 +92,14 @@ public:
     virtual bool IsLink(const std::string& path) = 0;
     // Opens a stream; throws PlatformError with the system's message when it cannot.
     virtual std::unique_ptr<IFileStream> Open(const std::string& path, OpenMode mode) = 0;
+    // Creates or empties the new file at path, exclusive; throws PlatformError as Open does.
+    // The default writes through Open and places with MoveReplacing.
+    virtual std::unique_ptr<INewFile> CreateNewFile(const std::string& path);
+    // Copies from into a new file at path, keeping its time stamp and attributes: 0 and the
+    // file in copy, else the system's code as CopyFileTo gives it and nothing in copy. The
+    // default copies with CopyFileTo.
+    virtual uint32_t CopyToNewFile(const std::string& from, const std::string& path,
+                                   std::unique_ptr<INewFile>& copy);
     // Last modification time in local time; false when the file cannot be read.
     virtual bool LastWriteTime(const std::string& path, LocalTime& time) = 0;
     // Sets it (local time); false when it cannot be set.

@@ -2,6 +2,7 @@
 // system gives them.
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,96 @@ TEST_F(FilesContract, FileInUseIsReplacedAtRestart) {
     }
     EXPECT_EQ(platform::ReadWholeFile(files, dir + "busy.exe"), "alt");
     EXPECT_EQ(platform::ReadWholeFile(files, dir + "busy.exe.~new"), "neu");
+}
+
+// A new file is seen under its own name until it is placed; placing replaces the target as
+// MoveReplacing does, and a refused placement leaves the new file whole under its own name.
+TEST_F(FilesContract, NewFileReplacesItsTargetOnlyWhenPlaced) {
+    enum class Hold { None, ReadOnly, Reader };
+    struct Case {
+        const char* target;
+        const char* before;  // the target's content, nullptr: none
+        Hold hold;
+        uint32_t code;
+    } cases[] = {
+        {"fresh.txt", nullptr, Hold::None, 0},
+        {"old.txt", "old", Hold::None, 0},
+        {"ro.txt", "old", Hold::ReadOnly, platform::ERR_ACCESS_DENIED},
+        {"busy.exe", "old", Hold::Reader, platform::ERR_ACCESS_DENIED},
+        {"none\\x.txt", nullptr, Hold::None, platform::ERR_PATH_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        const std::string target = dir + c.target, temp = dir + "n.~new";
+        if (c.before) platform::WriteWholeFile(files, target, c.before);
+        if (c.hold == Hold::ReadOnly) env.makeReadOnly(target);
+        std::unique_ptr<platform::IFileStream> reader;
+        if (c.hold == Hold::Reader) reader = files.Open(target, OpenMode::Read);
+        auto newFile = files.CreateNewFile(temp);
+        newFile->Write("ne", 2);
+        newFile->Write("u", 1);
+        if (c.before) {
+            EXPECT_EQ(platform::ReadWholeFile(files, target), c.before) << c.target;
+        }
+        EXPECT_EQ(newFile->Place(target), c.code) << c.target;
+        newFile.reset();
+        reader.reset();
+        if (c.code == 0) {
+            EXPECT_FALSE(files.FileExists(temp)) << c.target;
+            EXPECT_EQ(platform::ReadWholeFile(files, target), "neu") << c.target;
+        } else {
+            EXPECT_EQ(platform::ReadWholeFile(files, temp), "neu") << c.target;
+            if (c.before) {
+                EXPECT_EQ(platform::ReadWholeFile(files, target), c.before) << c.target;
+            }
+            EXPECT_TRUE(files.RemoveFile(temp)) << c.target;
+        }
+    }
+    // Made as Open makes a file: refused in a missing folder.
+    try {
+        files.CreateNewFile(dir + "none\\n.~new");
+        ADD_FAILURE() << "made in a missing folder";
+    } catch (const PlatformError& e) {
+        EXPECT_EQ(e.Code(), platform::ERR_PATH_NOT_FOUND);
+    }
+}
+
+// A copy made as a new file carries the source's bytes, last write time and read-only
+// attribute, and shows under the target's name only once placed; a failed copy leaves nothing.
+TEST_F(FilesContract, CopyToNewFileKeepsTimeAndAttribute) {
+    const std::string source = dir + "source.txt", temp = dir + "copy.~new", target = dir + "copy.txt";
+    std::string data(300000, 'k');
+    data += "end";
+    platform::WriteWholeFile(files, source, data);
+    const platform::LocalTime old{2001, 2, 3, 4, 5, 6};
+    ASSERT_TRUE(files.SetLastWriteTime(source, old));
+    env.makeReadOnly(source);
+    std::unique_ptr<platform::INewFile> copy;
+    ASSERT_EQ(files.CopyToNewFile(source, temp, copy), 0u);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(files.FileExists(target));
+    EXPECT_EQ(copy->Place(target), 0u);
+    copy.reset();
+    EXPECT_FALSE(files.FileExists(temp));
+    EXPECT_EQ(platform::ReadWholeFile(files, target), data);
+    platform::LocalTime time;
+    ASSERT_TRUE(files.LastWriteTime(target, time));
+    EXPECT_EQ(std::vector<int>({time.year, time.month, time.day, time.hour, time.minute, time.second}),
+              std::vector<int>({2001, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(files.IsReadOnly(target));
+
+    struct Case {
+        std::string from, to;
+        uint32_t code;
+    } failures[] = {
+        {dir + "none.txt", temp, platform::ERR_FILE_NOT_FOUND},
+        {source, dir + "none\\x.~new", platform::ERR_PATH_NOT_FOUND},
+    };
+    for (const Case& c : failures) {
+        EXPECT_EQ(files.CopyToNewFile(c.from, c.to, copy), c.code) << c.from << " " << c.to;
+        EXPECT_EQ(copy, nullptr);
+    }
+    EXPECT_FALSE(files.FileExists(temp));
+    EXPECT_EQ(platform::ReadWholeFile(files, target), data);
 }
 
 // Appending opens or creates the file and writes behind what is there.

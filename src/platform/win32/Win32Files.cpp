@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "platform/win32/Win32Backend.h"
 #include "platform/win32/Win32Handles.h"
@@ -26,6 +27,19 @@ std::string ParentOf(const std::string& path) {
     return path.substr(0, path[cut] == ':' ? cut + 1 : cut);
 }
 
+// Writes all bytes to a file handle or throws PlatformError.
+void WriteAll(HANDLE file, const void* data, size_t count) {
+    auto bytes = static_cast<const char*>(data);
+    while (count > 0) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(count, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes, chunk, &written, nullptr)) ThrowSystemError(GetLastError());
+        if (written == 0) ThrowSystemError(ERROR_WRITE_FAULT);
+        bytes += written;
+        count -= written;
+    }
+}
+
 class FileStream : public IFileStream {
 public:
     explicit FileStream(UniqueFile handle) : handle_(std::move(handle)) {}
@@ -38,18 +52,7 @@ public:
         return got;
     }
 
-    void Write(const void* data, size_t count) override {
-        auto bytes = static_cast<const char*>(data);
-        while (count > 0) {
-            DWORD chunk = static_cast<DWORD>(std::min<size_t>(count, 1u << 30));
-            DWORD written = 0;
-            if (!WriteFile(handle_.Get(), bytes, chunk, &written, nullptr))
-                ThrowSystemError(GetLastError());
-            if (written == 0) ThrowSystemError(ERROR_WRITE_FAULT);
-            bytes += written;
-            count -= written;
-        }
-    }
+    void Write(const void* data, size_t count) override { WriteAll(handle_.Get(), data, count); }
 
     void Seek(uint64_t offset) override {
         LARGE_INTEGER to{};
@@ -67,6 +70,50 @@ public:
 private:
     UniqueFile handle_;
 };
+
+// The new file stays open until it is placed: renamed through its own handle, it needs no
+// second open by name (each open is a round trip to the Wine server).
+class NewFile : public INewFile {
+public:
+    NewFile(UniqueFile handle, std::string path) : handle_(std::move(handle)), path_(std::move(path)) {}
+
+    void Write(const void* data, size_t count) override { WriteAll(handle_.Get(), data, count); }
+
+    uint32_t Place(const std::string& target) override {
+        const DWORD attributes = GetFileAttributesA(target.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+            handle_.Reset();
+            return ERROR_ACCESS_DENIED;
+        }
+        const WideText name = AnsiToWide(target);
+        const size_t nameBytes = (name.size() - 1) * sizeof(wchar_t);
+        std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+        auto info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+        info->ReplaceIfExists = TRUE;
+        info->RootDirectory = nullptr;
+        info->FileNameLength = static_cast<DWORD>(nameBytes);
+        std::copy(name.begin(), name.end(), info->FileName);
+        const bool renamed = SetFileInformationByHandle(handle_.Get(), FileRenameInfo, info,
+                                                        static_cast<DWORD>(buffer.size())) != 0;
+        handle_.Reset();
+        if (renamed) return 0;
+        // A file system that cannot rename an open file, or a target in use: by name, as before,
+        // which gives the system's code for the caller to judge.
+        return MoveFileExA(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? 0
+                   : GetLastError();
+    }
+
+private:
+    UniqueFile handle_;
+    std::string path_;
+};
+
+// Opens a new file for writing and for the rename that places it.
+UniqueFile CreateNew(const std::string& path) {
+    return UniqueFile(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+}
 
 class Win32Files : public IFiles {
 public:
@@ -162,6 +209,58 @@ public:
         return std::make_unique<FileStream>(std::move(handle));
     }
 
+    std::unique_ptr<INewFile> CreateNewFile(const std::string& path) override {
+        UniqueFile handle = CreateNew(path);
+        if (!handle) ThrowSystemError(GetLastError());
+        return std::make_unique<NewFile>(std::move(handle), path);
+    }
+
+    // As CopyFileA (the source shared with every other opener, its last write time and
+    // attributes taken along, nothing left of a failed copy), but the copy stays open to be placed.
+    uint32_t CopyToNewFile(const std::string& from, const std::string& path,
+                           std::unique_ptr<INewFile>& copy) override {
+        copy.reset();
+        UniqueFile source(CreateFileA(from.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (!source) return GetLastError();
+        // Not GetFileInformationByHandle: it asks for the volume too, at a dozen round trips
+        // under Wine.
+        FILE_BASIC_INFO about{};
+        if (!GetFileInformationByHandleEx(source.Get(), FileBasicInfo, &about, sizeof about))
+            return GetLastError();
+        UniqueFile target = CreateNew(path);
+        if (!target) return GetLastError();
+        DWORD code = 0;
+        if (buffer_.empty()) buffer_.resize(1 << 18);
+        for (;;) {
+            DWORD got = 0;
+            if (!ReadFile(source.Get(), buffer_.data(), static_cast<DWORD>(buffer_.size()), &got, nullptr)) {
+                code = GetLastError();
+                break;
+            }
+            if (got == 0) break;
+            try {
+                WriteAll(target.Get(), buffer_.data(), got);
+            } catch (const PlatformError& error) {
+                code = error.Code();
+                break;
+            }
+        }
+        FILE_BASIC_INFO basic{};
+        basic.LastWriteTime = about.LastWriteTime;
+        basic.FileAttributes = about.FileAttributes;
+        if (code == 0 && !SetFileInformationByHandle(target.Get(), FileBasicInfo, &basic, sizeof basic))
+            code = GetLastError();
+        if (code != 0) {
+            target.Reset();
+            DeleteFileA(path.c_str());
+            return code;
+        }
+        copy = std::make_unique<NewFile>(std::move(target), path);
+        return 0;
+    }
+
     bool SetLastWriteTime(const std::string& path, const LocalTime& time) override {
         SYSTEMTIME st{};
         st.wYear = static_cast<WORD>(time.year);
@@ -187,6 +286,10 @@ public:
         time = LocalTime{st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
         return true;
     }
+
+private:
+    // One buffer for every copy: a large block allocated per file costs a mapping each.
+    std::vector<char> buffer_;
 };
 
 }  // namespace
