@@ -2,7 +2,8 @@
 # The demo: checks the demo product's script with setup-check, then installs the product with
 # dist/Setup.exe under Wine. With a display the wizard
 # opens in a window for you to walk; without one it runs under Xvfb, walked by keys, with a
-# screenshot of every page in build/screenshots/. Then it prints what was installed.
+# screenshot of every page in build/screenshots/. Then it prints what was installed, removes and
+# updates it, and last bundles the product into one file in dist/ and installs that silently.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/wine-env.sh
@@ -133,3 +134,30 @@ for dir in 'C:\windows' 'C:\users' 'C:\Program Files\Muster\..\Kassenbuch'; do
   echo "  /DIR=$dir: exit code $?  $msg"
 done
 set -e
+
+echo
+echo "== one file to download: the demo product bundled by setup-pack into dist/"
+bundle=dist/Kassenbuch-1.0-Setup.exe
+w() { winepath -w "$1" 2>/dev/null; }
+rm -f "$bundle"
+set +e
+scripts/wine-run.sh dist/setup-pack.exe --bundle "$(w "$medium")" -o "$(w "$bundle")" \
+  --winget "$(w build/demo/winget)" 2>&1 | tr -d '\r' | sed 's/^/  /'
+set -e
+[ -f "$bundle" ] || { echo "  no bundle was made"; exit 1; }
+echo "  unzip -l $bundle:"
+unzip -l "$bundle" | sed 's/^/    /'
+echo "  winget manifest: build/demo/winget/MusterGmbH.Kassenbuch.installer.yaml, with"
+grep InstallerSha256 build/demo/winget/*.yaml | sed 's/^ */    /'
+downloads="$WINEPREFIX/drive_c/users/Public/Downloads"
+mkdir -p "$downloads"
+cp "$bundle" "$downloads/"
+set +e
+wine "$downloads/Kassenbuch-1.0-Setup.exe" /SILENT '/LOG=C:\setup-bundle.log' </dev/null >/dev/null 2>&1
+echo "  C:\\users\\Public\\Downloads\\Kassenbuch-1.0-Setup.exe /SILENT: exit code $?"
+set -e
+echo "  transcript (first lines):"
+tr -d '\r' <"$WINEPREFIX/drive_c/setup-bundle.log" | sed -n '1,12p' | sed 's/^/    /'
+echo "  Downloads afterwards: $(ls "$downloads" | tr '\n' ' ')(nothing unpacked beside it)"
+echo "  installed: $(cd "$target" && find . -type f | wc -l) files in C:\\Program Files\\Muster\\Kassenbuch"
+rm -f "$downloads/Kassenbuch-1.0-Setup.exe"
