@@ -39,3 +39,30 @@ wait_gone() {
   done
   return 1
 }
+
+# Waits until the transcript $1 (a host path) holds a line with the text $2: what the program
+# states it has done, such as "Seite: Zielordner". False after $3 seconds (default 30), naming
+# what it waited for.
+wait_line() {
+  local n
+  for n in $(seq $(( ${3:-30} * 5 ))); do
+    grep -qF -- "$2" "$1" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  echo "waited ${3:-30} s for \"$2\" in $1" >&2
+  return 1
+}
+
+# Ends the wizard started as $1 (the pid of its wine) from the program $2, and waits until no
+# process of that program is left, so that the next case starts on a clean screen.
+end_program() {
+  kill "$1" 2>/dev/null; wait "$1" 2>/dev/null
+  local n
+  for n in $(seq 50); do
+    pgrep -f -- "$2" >/dev/null || return 0
+    [ "$n" -eq 25 ] && pkill -9 -f -- "$2"
+    sleep 0.2
+  done
+  echo "$2 still runs" >&2
+  return 1
+}

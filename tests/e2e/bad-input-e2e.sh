@@ -22,8 +22,14 @@ medium() {
   sed -i "$2" "$dir/Setup.ini"
   echo "$dir"
 }
-# Ends a wizard that a check left open.
-finish() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
+# Ends a wizard that a check left open: no process of it stays for the next case.
+finish() { end_program "$1" "$dir/Setup.exe"; }
+# Starts the wizard of $dir with a transcript, $log, that the waits read; the pid in $pid.
+launch() {
+  log=$(realpath -m "$dir/run.log"); rm -f "$log"
+  wine "$dir/Setup.exe" "$@" "/LOG=$(winepath -w "$log" 2>/dev/null)" >/dev/null 2>&1 &
+  pid=$!
+}
 # Width and height of window $1.
 size_of() { xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'; }
 
@@ -31,10 +37,11 @@ echo "== a target folder of 400 characters"
 long='C:\\Lang'
 while [ ${#long} -lt 400 ]; do long="$long\\\\Ordner${#long}"; done
 dir=$(medium long-folder "s|^ZielVerz=.*|ZielVerz=$long|")
-wine "$dir/Setup.exe" >/dev/null 2>&1 &
-pid=$!
+launch
 win=$(wait_window "$title") || { echo "no window"; failed=1; }
+wait_line "$log" "Seite: Information"
 send_keys "$win" alt+j                        # past the information page
+wait_line "$log" "Seite: Zielordner"
 send_keys "$win" Return                       # the folder cannot be made
 box=$(wait_window "^Fehler$" 25)
 check "the folder error box shows" '[ -n "$box" ]'
@@ -54,10 +61,10 @@ import sys
 line = b'Hinweis: eine Zeile des sehr langen Informationstextes, die sich oft wiederholt.\r\n'
 sys.stdout.buffer.write(line * (20 * 1000 * 1000 // len(line)))" >"$dir/Hinweise.txt"
 start=$(date +%s)
-wine "$dir/Setup.exe" /TEST >/dev/null 2>&1 &
-pid=$!
+launch /TEST
 win=$(wait_window "$title") || { echo "no window"; failed=1; }
-sleep 2; shot "$shots/big-info.png"
+wait_line "$log" "Seite: Information" 60
+shot "$shots/big-info.png"
 send_keys "$win" alt+n
 wait_exit $pid 30; rc=$?
 check "the page came and answered, $(( $(date +%s) - start )) s after the start" '[ $rc -eq 0 ]'
@@ -65,12 +72,13 @@ finish $pid
 
 echo "== an information page without buttons"
 dir=$(medium no-buttons "s|^Anzeigen=1|Anzeigen=2|; s|^Ja_Button=1|Ja_Button=0|; s|^Abbruch_Button=1|Abbruch_Button=0|")
-wine "$dir/Setup.exe" /TEST >/dev/null 2>&1 &
-pid=$!
+launch /TEST
 win=$(wait_window "$title") || { echo "no window"; failed=1; }
+wait_line "$log" "Seite: Information"
 shot "$shots/no-buttons.png"
 # OK shows; it is no default button, so it is clicked (the window has no frame under Xvfb).
-xdotool mousemove --window "$win" 140 276 click 1; sleep 0.8
+xdotool mousemove --window "$win" 140 276 click 1
+wait_line "$log" "Seite: Zielordner"
 send_keys "$win" Escape                       # the target page's "&Abbruch"
 box=$(wait_window "^Best.*tigen$" 25)
 check "OK leads on to the target page" '[ -n "$box" ]'
@@ -86,10 +94,11 @@ lines = ''.join('Modul%05d=0\r\n' % (i * 7919 % 20000) for i in range(20000))
 path = sys.argv[1]
 text = open(path, 'rb').read().replace(b'Beispiele=0\r\n', b'Beispiele=0\r\n' + lines.encode())
 open(path, 'wb').write(text)" "$dir/Setup.ini"
-wine "$dir/Setup.exe" /TEST >/dev/null 2>&1 &
-pid=$!
+launch /TEST
 win=$(wait_window "$title") || { echo "no window"; failed=1; }
+wait_line "$log" "Seite: Zielordner"
 send_keys "$win" Return                       # the target page leads to the module page
+wait_line "$log" "Seite: Module"
 # "Alles wählen" under the left list, then the arrow to the right (client coordinates; the
 # window has no frame under Xvfb).
 xdotool mousemove --window "$win" 112 217 click 1; sleep 0.5
@@ -109,8 +118,7 @@ for coding in utf-8-sig utf-16; do
 import sys
 text = open(sys.argv[1], 'rb').read().decode('cp1252')
 open(sys.argv[1], 'wb').write(text.encode(sys.argv[2]))" "$dir/Setup.ini" "$coding"
-  wine "$dir/Setup.exe" /TEST >/dev/null 2>&1 &
-  pid=$!
+  launch /TEST
   win=$(wait_window "$title" 150)
   check "the first section is read: the title names the company" '[ -n "$win" ]'
   shot "$shots/script-$coding.png"
