@@ -11,15 +11,10 @@
 #include "script/ScriptLimits.h"
 #include "text/AnsiText.h"
 #ifdef _WIN32
+#include "platform/win32/Win32Console.h"
 #include "platform/win32/Win32Machine.h"
 #else
 #include "platform/sim/SimMachine.h"
-#endif
-
-#ifdef _WIN32
-// The report is UTF-8; a console shows it so only when told. (Declared here: the tools stay
-// above the platform boundary and include no system header.)
-extern "C" __declspec(dllimport) int __stdcall SetConsoleOutputCP(unsigned int codePage);
 #endif
 
 namespace {
@@ -71,7 +66,7 @@ void PrintUsage(std::FILE* out, bool english) {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-    SetConsoleOutputCP(65001);
+    platform::win32::UseUtf8Console();
 #endif
     bool english = false, json = false, help = false;
     std::string script, wrong;

@@ -24,8 +24,7 @@
 #include "Winget.h"
 
 #ifdef _WIN32
-// Paths are shown in UTF-8; a console shows them so only when told.
-extern "C" __declspec(dllimport) int __stdcall SetConsoleOutputCP(unsigned int codePage);
+#include "platform/win32/Win32Console.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -280,7 +279,7 @@ std::string Collect(const Options& options, std::vector<Job>& jobs, std::vector<
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-    SetConsoleOutputCP(65001);
+    platform::win32::UseUtf8Console();
 #endif
     Options options;
     std::string error;
