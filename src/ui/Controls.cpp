@@ -40,6 +40,13 @@ Form* Control::OwnerForm() {
     return nullptr;
 }
 
+bool Control::CanTakeFocus() const {
+    if (!CanFocus()) return false;
+    for (const Control* c = this; c; c = c->parent_)
+        if (!c->Visible || !c->Enabled) return false;
+    return true;
+}
+
 bool Control::Showing() const {
     for (const Control* c = this; c; c = c->parent_)
         if (!c->Visible) return false;
@@ -286,6 +293,38 @@ bool Form::PressDefault() {
 
 bool Form::PressCancel() {
     return PressButton(*this, [](const Button& b) { return b.Cancel; });
+}
+
+namespace {
+
+void AddTabStops(Control& parent, std::vector<Control*>& out) {
+    std::vector<Control*> children;
+    for (Control* child : parent.Children())
+        if (child->Windowed()) children.push_back(child);
+    std::stable_sort(children.begin(), children.end(),
+                     [](const Control* a, const Control* b) { return a->TabOrder < b->TabOrder; });
+    for (Control* child : children) {
+        if (child->CanTakeFocus()) out.push_back(child);
+        AddTabStops(*child, out);
+    }
+}
+
+}  // namespace
+
+std::vector<Control*> Form::TabOrderList() {
+    std::vector<Control*> order;
+    AddTabStops(*this, order);
+    return order;
+}
+
+Control* Form::FocusTarget() {
+    if (ActiveControl && ActiveControl != this && ActiveControl->CanTakeFocus()) return ActiveControl;
+    const std::vector<Control*> order = TabOrderList();
+    for (Control* control : order)
+        if (!dynamic_cast<Button*>(control)) return control;
+    for (Control* control : order)
+        if (auto* button = dynamic_cast<Button*>(control); button && button->Default) return button;
+    return nullptr;
 }
 
 std::vector<Control*> Form::AllControls() {

@@ -46,6 +46,8 @@ public:
     // Windowless controls (labels, images, gradients) are painted by their parent, in z-order.
     virtual bool Windowed() const { return true; }
     virtual bool CanFocus() const { return false; }
+    // Can hold the keyboard focus now: a focusable kind, showing, enabled with its parents.
+    bool CanTakeFocus() const;
     virtual void Paint(Canvas&) {}
     // The pointer entered or left a windowless control (the parent's window tells it).
     virtual void MouseEnter() {}
@@ -216,6 +218,13 @@ public:
 
     // All controls of the form, depth first in z-order.
     std::vector<Control*> AllControls();
+    // The controls that can take the focus now, in tab order (a parent's place first, TabOrder
+    // among siblings).
+    std::vector<Control*> TabOrderList();
+    // Where the keyboard focus belongs now: ActiveControl when it can take it, else the page's
+    // first input (a focusable control that is no button), else the visible default button;
+    // null when nothing can hold it.
+    Control* FocusTarget();
 
 private:
     bool closed_ = false;

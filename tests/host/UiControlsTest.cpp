@@ -1,5 +1,6 @@
 // The control objects: tree and z-order, sorted list boxes, keyboard buttons, clicks, closing,
 // the dispatcher and the memo's file loading.
+#include <functional>
 #include <memory>
 #include <new>
 #include <random>
@@ -29,6 +30,44 @@ std::vector<std::string> Names(const std::vector<Control*>& controls) {
     std::vector<std::string> names;
     for (const Control* c : controls) names.push_back(c->Name);
     return names;
+}
+
+TEST(UiControlFocus, TargetIsTheActiveControlElseFirstInputElseDefaultButton) {
+    // A page over a row of buttons; inputs in tab order, not in z-order.
+    Form form("Form");
+    Panel page(&form, "Page");
+    Panel bottom(&form, "Bottom");
+    page.TabOrder = 0;
+    bottom.TabOrder = 1;
+    ui::ListBox second(&page, "Second");
+    ui::Edit first(&page, "First");
+    second.TabOrder = 1;
+    first.TabOrder = 0;
+    ui::SpeedButton flat(&page, "Flat");  // takes no focus
+    Button cancel(&bottom, "Cancel");
+    cancel.Cancel = true;
+    Button next(&bottom, "Next");
+    next.Default = true;
+    EXPECT_THAT(Names(form.TabOrderList()), ElementsAre("First", "Second", "Cancel", "Next"));
+
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        const Control* target;
+    } cases[] = {
+        {"first input", [] {}, &first},
+        {"active control wins", [&] { form.ActiveControl = &cancel; }, &cancel},
+        {"active control hidden", [&] { cancel.Visible = false; }, &first},
+        {"first input disabled", [&] { first.Enabled = false; }, &second},
+        {"page hidden: default button", [&] { page.Visible = false; }, &next},
+        {"default button's panel disabled", [&] { bottom.Enabled = false; }, nullptr},
+        {"form as active control", [&] { bottom.Enabled = true; form.ActiveControl = &form; }, &next},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        EXPECT_EQ(form.FocusTarget(), c.target);
+    }
 }
 
 TEST(UiControlTree, ChildrenInZOrderAndPositionsInTheForm) {

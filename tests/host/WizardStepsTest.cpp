@@ -419,4 +419,28 @@ TEST_F(WizardStepsTest, MissingScriptNamesSetupIniWhateverTheProgramIsCalled) {
     EXPECT_FALSE(form->MemoInfos.Visible);
 }
 
+TEST_F(WizardStepsTest, KeyboardFocusOnEveryPage) {
+    // The page's first input, else its default button: Enter leads on from every page that has one.
+    StartWithAllPages();
+    EXPECT_EQ(form->FocusTarget(), &form->MemoInfos);
+    Press(form->BtnYes);
+    const struct {
+        int step;
+        const ui::Control* focus;
+    } expected[] = {{0, &form->EditInstallDir},
+                    {1, &form->ListeNotInstall},
+                    {2, &form->BtnWeiter},
+                    {3, &form->BtnWeiter},
+                    {4, &form->BtnBeenden}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.step);
+        ASSERT_EQ(WizardStep, e.step);
+        EXPECT_EQ(form->FocusTarget(), e.focus);
+        if (e.step == 2) ExpectShortcutQuestion(ui::mbYes);
+        if (e.step < 4) EXPECT_TRUE(form->PressDefault());
+    }
+    EXPECT_TRUE(form->PressDefault());  // Beenden
+    EXPECT_TRUE(form->Closed());
+}
+
 }  // namespace

@@ -287,11 +287,28 @@ TEST_F(UiForm, HidingTheFocusedControlLeavesEnterToTheDefaultButton) {
     F().onOk = [this] { F().panel.Visible = false; };
     Key(VK_RETURN);
     EXPECT_EQ(F().okClicks, 1);
-    EXPECT_EQ(F().ActiveControl, nullptr);
-    EXPECT_EQ(GetFocus(), FormWindow());
+    // The page has no input left: the focus goes to the default button, not nowhere.
+    EXPECT_EQ(GetFocus(), WindowOf(F().ok));
     F().onOk = nullptr;
     Key(VK_RETURN);
     EXPECT_EQ(F().okClicks, 2);
+}
+
+TEST_F(UiForm, ActivatedAgainTheFormFocusesThePagesFirstInput) {
+    // Another window took the activation, and meanwhile the focused edit was disabled.
+    Show();
+    HWND other = CreateWindowExA(0, "STATIC", "andere", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    SetActiveWindow(other);
+    Pump();
+    F().edit.Enabled = false;
+    Pump();
+    SetActiveWindow(FormWindow());
+    Pump();
+    EXPECT_EQ(GetFocus(), WindowOf(F().list));
+    Key(VK_RETURN);
+    EXPECT_EQ(F().okClicks, 1);
+    DestroyWindow(other);
 }
 
 TEST_F(UiForm, FirstPaintRunsOverTheVisibleFormAndMayOpenABox) {

@@ -192,8 +192,8 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
                                IsChild(hwnd, peer->lastFocus) && IsWindowVisible(peer->lastFocus) &&
                                IsWindowEnabled(peer->lastFocus)) {
                         SetFocus(peer->lastFocus);
-                    } else if (want && Focusable(*want)) {
-                        FocusControl(*form, want, false);
+                    } else if (Control* target = FocusTargetOf(*form)) {
+                        FocusControl(*form, target, false);
                     } else {
                         SetFocus(hwnd);
                     }

@@ -148,6 +148,8 @@ void PaintContainer(HWND hwnd, Control& container);
 // Focusable controls in tab order (parents' order first, TabOrder within a parent).
 std::vector<Control*> TabOrderList(Form& form);
 bool Focusable(const Control& control);
+// Where the form's focus belongs now (the toolkit's rule), when that control has a window.
+Control* FocusTargetOf(Form& form);
 // Gives the keyboard focus to a control (selecting an edit's text when asked) and notes it.
 void FocusControl(Form& form, Control* control, bool selectAll);
 // Handles the form's keys before the message is dispatched; true when the message is used up.

@@ -9,18 +9,6 @@ namespace ui::win32 {
 
 namespace {
 
-void AddTabStops(Control& parent, std::vector<Control*>& out) {
-    std::vector<Control*> children;
-    for (Control* child : parent.Children())
-        if (child->Windowed()) children.push_back(child);
-    std::stable_sort(children.begin(), children.end(),
-                     [](const Control* a, const Control* b) { return a->TabOrder < b->TabOrder; });
-    for (Control* child : children) {
-        if (Focusable(*child)) out.push_back(child);
-        AddTabStops(*child, out);
-    }
-}
-
 char UpperLetter(char c) {
     char buffer[1] = {c};
     CharUpperBuffA(buffer, 1);
@@ -53,15 +41,21 @@ void MoveFocus(Form& form, bool backwards) {
 }  // namespace
 
 bool Focusable(const Control& control) {
-    if (!control.CanFocus() || !control.Showing() || !EnabledChain(control)) return false;
+    if (!control.CanTakeFocus()) return false;
     const ControlPeer* peer = PeerOf(control);
     return peer && peer->hwnd;
 }
 
 std::vector<Control*> TabOrderList(Form& form) {
-    std::vector<Control*> order;
-    AddTabStops(form, order);
+    std::vector<Control*> order = form.TabOrderList();
+    order.erase(std::remove_if(order.begin(), order.end(), [](Control* c) { return !Focusable(*c); }),
+                order.end());
     return order;
+}
+
+Control* FocusTargetOf(Form& form) {
+    Control* target = form.FocusTarget();
+    return target && Focusable(*target) ? target : nullptr;
 }
 
 void FocusControl(Form& form, Control* control, bool selectAll) {

@@ -50,16 +50,22 @@ void PushFocus(Form& form, FormPeer& peer) {
             peer.appliedFocus = want;  // unfocusable or none: handled below
         }
     }
-    // A control that can no longer hold the focus (hidden, disabled) gives it to the form, so
-    // Enter and Esc keep working through the form's default and cancel buttons.
+    // A control that can no longer hold the focus (hidden, disabled) gives it to the page's
+    // first input or default button; with none, to the form, so that Enter and Esc keep working
+    // through the form's default and cancel buttons.
     if (peer.appliedFocus && !Focusable(*peer.appliedFocus)) {
         if (form.ActiveControl == peer.appliedFocus) form.ActiveControl = nullptr;
         peer.appliedFocus = nullptr;
         peer.lastFocus = nullptr;
-        if (formActive && FocusInside(peer)) SetFocus(peer.hwnd);
-    } else if (!peer.appliedFocus && formActive && FocusInside(peer)) {
+    }
+    if (!peer.appliedFocus && formActive) {
         HWND focus = GetFocus();
-        if (focus != peer.hwnd && (!IsWindowVisible(focus) || !IsWindowEnabled(focus)))
+        const bool lost = !focus || focus == peer.hwnd ||
+                          (IsChild(peer.hwnd, focus) && (!IsWindowVisible(focus) || !IsWindowEnabled(focus)));
+        if (!lost) return;
+        if (Control* target = FocusTargetOf(form))
+            FocusControl(form, target, false);
+        else if (focus != peer.hwnd)
             SetFocus(peer.hwnd);
     }
 }

@@ -52,11 +52,7 @@ public:
         InvalidateRect(peer->hwnd, nullptr, FALSE);
         SetForegroundWindow(peer->hwnd);
         // The first control takes the focus when the form names none.
-        Control* first = form.ActiveControl;
-        if (!first || !Focusable(*first)) {
-            const std::vector<Control*> order = TabOrderList(form);
-            first = order.empty() ? nullptr : order.front();
-        }
+        Control* first = FocusTargetOf(form);
         if (GetActiveWindow() == peer->hwnd) {
             if (first)
                 FocusControl(form, first, true);
