@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "funcs/InstallRules.h"
 #include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
 #include "funcs/Unpack.h"
@@ -34,12 +35,6 @@ void NoteFile(const std::string& source, const std::string& target, int result,
               const std::string& reason) {
     platform::Note(wizard::texts::NoteFile + source + " -> " + target + ": " +
                    text::DecimalText(result) + (reason.empty() ? "" : " (" + reason + ")"));
-}
-
-// The name a file entry's file gets in its target folder.
-std::string InstalledName(const std::string& file, bool packed) {
-    const std::string name = paths::ExtractFileName(file);
-    return packed ? StripChar('_', name) : name;
 }
 
 }  // namespace
@@ -95,9 +90,7 @@ bool TSetMainForm::CopyFiles() {
             if (!IsFileSelected(module)) continue;
 
             const std::string installDir = EditInstallDir.Text;
-            std::string targetDir = AddBackslash(ExpandPlaceholders(
-                Script->ReadString("Dateien", entry, installDir), installDir));
-            if (targetDir.empty()) targetDir = AddBackslash(installDir);
+            const std::string targetDir = rules::FileTargetFolder(*Script, entry, installDir);
             // No folder is made through a link: the file reports it below.
             if (!TestMode && !machine.Files().DirectoryExists(targetDir) &&
                 TargetLink(targetDir).empty()) {
@@ -112,10 +105,11 @@ bool TSetMainForm::CopyFiles() {
                 if (!machine.Files().DirectoryExists(targetDir)) wizard::RemoveCreatedFolders(created);
             }
 
-            if (LogWriter) LogWriter->NewFileComing(targetDir + InstalledName(file, packed));
+            const std::string installed = targetDir + rules::InstalledFileName(entry);
+            if (LogWriter) LogWriter->NewFileComing(installed);
             const int result = packed ? InstallPackedFile(source, targetDir, lastAnswer)
                                       : InstallPlainFile(source, targetDir, lastAnswer);
-            NoteFile(source, targetDir + InstalledName(file, packed), result, InstallFailure);
+            NoteFile(source, installed, result, InstallFailure);
             if (result < 0) {
                 copyOK = false;
                 // Unattended, a file the bundle lacks ends the run as a missing medium does.
@@ -153,9 +147,8 @@ bool TSetMainForm::CopyFiles() {
 bool TSetMainForm::PlaceUninstaller(ui::MsgButton& lastAnswer) {
     const std::string targetDir = AddBackslash(EditInstallDir.Text);
     const std::string name = paths::ExtractFileName(UninstallerSource);
-    const bool packed = AnsiUpperCase(paths::ExtractFileExt(UninstallerSource)) == ".ZIP" ||
-                        (!UninstallerSource.empty() && UninstallerSource.back() == '_');
-    const std::string installed = packed ? paths::ChangeFileExt(name, ".exe") : name;
+    const bool packed = rules::IsPackedUninstaller(UninstallerSource);
+    const std::string installed = rules::InstalledUninstallerName(UninstallerSource);
     if (LogWriter) LogWriter->NewFileComing(targetDir + installed);
     int result;
     if (packed) {

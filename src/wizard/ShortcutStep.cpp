@@ -1,6 +1,7 @@
 // The program group step: the group folder, the script's shortcuts and the uninstall shortcut.
 #include <vector>
 
+#include "funcs/InstallRules.h"
 #include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
 #include "funcs/ShellLink.h"
@@ -51,24 +52,15 @@ bool TSetMainForm::CreateShortcuts() {
         Script->ReadSection("ShortCuts", &keys);
         for (const std::string& key : keys) {
             const std::string value = Script->ReadString("ShortCuts", key, "");
-            const size_t comma = value.find(',');
-            std::string description = value.substr(0, comma);
-            if (description.empty()) description = key;
-            const std::string workingDir =
-                comma == std::string::npos
-                    ? std::string()
-                    : ExpandPlaceholders(value.substr(comma + 1), targetDir);
-            const std::string linkPath = ExpandPlaceholders(key, targetDir);
-            const std::string program = targetDir + paths::ExtractFileName(linkPath);
-            if (!files.FileExists(program)) continue;
-            const std::string linkFile = paths::ChangeFileExt(linkPath, ".lnk");
-            const bool existed = files.FileExists(linkFile);
-            if (!CreateLink(program, linkFile, description, "", workingDir)) {
+            const rules::Shortcut link = rules::ReadShortcut(key, value, targetDir);
+            if (!files.FileExists(link.program)) continue;
+            const bool existed = files.FileExists(link.linkFile);
+            if (!CreateLink(link.program, link.linkFile, link.description, "", link.workingDir)) {
                 result = false;
-                ui::MessageDlg(texts::ShortcutFailedStart + linkPath + texts::FailedEnd,
+                ui::MessageDlg(texts::ShortcutFailedStart + link.linkPath + texts::FailedEnd,
                                ui::MsgKind::Error, ui::mbOK);
             } else if (logging) {
-                LogWriter->Entry("ShortCuts", linkFile, existed);
+                LogWriter->Entry("ShortCuts", link.linkFile, existed);
             }
         }
         ui::App().SetCursor(ui::Cursor::Default);
@@ -76,8 +68,7 @@ bool TSetMainForm::CreateShortcuts() {
 
     if (WithUninstall && !UninstallerMissing) {
         const std::string folder = groupCreated ? ProgramGroupDir : targetDir;
-        const std::string linkFile =
-            folder + texts::UninstallLinkPrefix + TrimNameEnd(product) + ".lnk";
+        const std::string linkFile = rules::UninstallLinkFile(folder, product);
         const bool existed = files.FileExists(linkFile);
         // A missing uninstall shortcut is no failure of the step: the removal entry remains.
         CreateLink(UninstallerPath, linkFile, product + texts::UninstallLinkDescriptionEnd,

@@ -2,6 +2,7 @@
 #include <exception>
 #include <vector>
 
+#include "funcs/InstallRules.h"
 #include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
@@ -12,9 +13,6 @@
 #include "wizard/Texts.h"
 
 namespace {
-
-// The uninstaller always lands in the Windows folder under this name.
-const char* const UninstallerFileName = "QUIBUninstall.exe";
 
 // Sets a flag for the lifetime of one handler call, also when the handler throws.
 class BusyScope {
@@ -131,8 +129,7 @@ bool TSetMainForm::TargetFolderAccepted() {
     // An empty text keeps its own error, which the folder creation reports.
     if (target.empty()) return true;
     std::string refusal = TargetFolderRefusal(target);
-    const std::string logPath =
-        target + paths::ChangeFileExt(paths::ExtractFileName(UninstallerSource), ".ini");
+    const std::string logPath = rules::UninstallLogPath(target, UninstallerSource);
     if (refusal.empty() && WithUninstall && !Options.logFile.empty() &&
         AnsiUpperCase(Options.logFile) == AnsiUpperCase(logPath)) {
         // The transcript would take the uninstall log's place, and nothing could remove the
@@ -155,8 +152,8 @@ bool TSetMainForm::TargetFolderAccepted() {
 
 void TSetMainForm::StartUninstallLog(bool targetExisted) {
     const std::string target = AddBackslash(EditInstallDir.Text);
-    UninstallLogPath = target + paths::ChangeFileExt(paths::ExtractFileName(UninstallerSource), ".ini");
-    UninstallerPath = GetWindowsDir() + UninstallerFileName;
+    UninstallLogPath = rules::UninstallLogPath(target, UninstallerSource);
+    UninstallerPath = GetWindowsDir() + rules::UninstallerFileName;
     if (TestMode) return;
 
     LogWriter = std::make_unique<uninstalllog::Writer>(*UninstallLog);

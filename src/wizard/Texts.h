@@ -131,7 +131,6 @@ inline constexpr const char* ShortcutFailedStart =
     "Fehler beim Erzeugen der Verkn\xFC" "pfung zum Programm ";
 inline constexpr const char* FailedEnd = "!";
 // Ours: the uninstall shortcut's file name and description.
-inline constexpr const char* UninstallLinkPrefix = "Uninstall ";
 inline constexpr const char* UninstallLinkDescriptionEnd = " entfernen";
 inline constexpr const char* LabelPrgGruppe =
     "Erstelle eine Programmgruppe und Verkn\xFC" "pfungen:";

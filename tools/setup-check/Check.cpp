@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "funcs/InstallRules.h"
 #include "funcs/PathRules.h"
 #include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
@@ -32,7 +33,6 @@
 #include "script/ScriptLimits.h"
 #include "text/AnsiText.h"
 #include "text/TextLines.h"
-#include "wizard/Texts.h"
 
 namespace fs = std::filesystem;
 
@@ -193,11 +193,6 @@ std::string Q(const std::string& ansi) {
     return quoted += '"';
 }
 std::string N(size_t n) { return std::to_string(n); }
-
-bool IsBelowNoCase(const std::string& path, const std::string& folder) {
-    return !folder.empty() && folder.back() == '\\' && path.size() > folder.size() &&
-           SameName(std::string_view(path).substr(0, folder.size()), folder);
-}
 
 bool IsFullPath(const std::string& path) {
     return (path.size() >= 3 && path[1] == ':' && path[2] == '\\') ||
@@ -1152,18 +1147,13 @@ void Checker::CheckSettings() {
     } else {
         withUninstall_ = true;
         report_.uninstaller = uninstaller;
-        const bool packed =
-            SameName(paths::ExtractFileExt(uninstaller), ".zip") || uninstaller.back() == '_';
-        if (packed && TestZlibFile(found) != StreamState::Ok)
+        if (rules::IsPackedUninstaller(uninstaller) && TestZlibFile(found) != StreamState::Ok)
             Error(uninstallerLine, "not-zlib",
                   "{1} wird entpackt, ist aber kein vollständiger zlib-Strom.",
                   "{1} is unpacked, but is no complete zlib stream.", {Q(uninstaller)});
-        report_.uninstallLog =
-            installDir_ + paths::ChangeFileExt(paths::ExtractFileName(uninstaller), ".ini");
-        const std::string name = paths::ExtractFileName(uninstaller);
-        report_.uninstallerTargets = {
-            installDir_ + (packed ? paths::ChangeFileExt(name, ".exe") : name),
-            GetWindowsDir() + "QUIBUninstall.exe"};
+        report_.uninstallLog = rules::UninstallLogPath(installDir_, uninstaller);
+        report_.uninstallerTargets = {installDir_ + rules::InstalledUninstallerName(uninstaller),
+                                      GetWindowsDir() + rules::UninstallerFileName};
     }
 
     // The logo and the information page.
@@ -1205,18 +1195,8 @@ PlannedFile Checker::Plan(int line) {
     f.module = EntryModule(f.entry);
     f.source = EntryFileName(f.entry);
     f.packed = IsPackedEntry(f.entry);
-    // A step at a time, so that no more than two copies of a long value live at once; the
-    // backslash as AddBackslash adds it, without its copy.
-    f.targetDir = doc_.ReadString("Dateien", f.entry, installDir_);
-    f.targetDir = ExpandPlaceholders(f.targetDir, installDir_);
-    if (!f.targetDir.empty() && f.targetDir.back() != '\\') {
-        std::string dir;
-        dir.reserve(f.targetDir.size() + 1);  // exactly: growing in place would double it
-        f.targetDir = std::move(dir.append(f.targetDir) += '\\');
-    }
-    if (f.targetDir.empty()) f.targetDir = AddBackslash(installDir_);
-    f.name = paths::ExtractFileName(f.source);
-    if (f.packed) f.name = StripChar('_', f.name);
+    f.targetDir = rules::FileTargetFolder(doc_, f.entry, installDir_);
+    f.name = rules::InstalledFileName(f.entry);
     return f;
 }
 
@@ -1263,7 +1243,7 @@ void Checker::CheckFileEntry(int line, const NameIndex& modules) {
         Error(line, "target-relative", "Der Zielordner {1} ist relativ.",
               "The target folder {1} is relative.", {Q(targetDir)});
     } else if (withUninstall_ && !SameName(targetDir, installDir_) &&
-               !IsBelowNoCase(targetDir, installDir_)) {
+               !pathrules::IsBelow(targetDir, installDir_)) {
         if (SameName(targetDir, GetWindowsDir()) || SameName(targetDir, GetSystemDir()))
             Note(line, "kept-on-removal",
                  "{1} liegt im Windows- oder Systemordner: beim Entfernen bleibt die Datei.",
@@ -1359,9 +1339,8 @@ void Checker::CheckModulesAndFiles() {
 }
 
 std::pair<std::string, std::string> Checker::Shortcut(int line) {
-    std::string link = ExpandPlaceholders(ItemAt(line), installDir_);
-    std::string program = installDir_ + paths::ExtractFileName(link);
-    return {std::move(link), std::move(program)};
+    rules::Shortcut link = rules::ReadShortcut(ItemAt(line), "", installDir_);
+    return {std::move(link.linkPath), std::move(link.program)};
 }
 
 void Checker::CheckShortcuts() {
@@ -1391,9 +1370,8 @@ void Checker::CheckShortcuts() {
     if (withUninstall_) {
         // In the program group when the user takes it, else in the target folder.
         const std::string folder = ProgramGroupDir.empty() ? installDir_ : ProgramGroupDir;
-        uninstallShortcut_ = {
-            folder + wizard::texts::UninstallLinkPrefix + TrimNameEnd(report_.product) + ".lnk",
-            report_.uninstallerTargets.back()};
+        uninstallShortcut_ = {rules::UninstallLinkFile(folder, report_.product),
+                              report_.uninstallerTargets.back()};
     }
 }
 

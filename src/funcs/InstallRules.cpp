@@ -1,0 +1,60 @@
+#include "funcs/InstallRules.h"
+
+#include "funcs/Paths.h"
+#include "funcs/SetFunc.h"
+#include "script/IniList.h"
+#include "text/AnsiText.h"
+
+namespace rules {
+
+std::string FileTargetFolder(TIniList& script, const std::string& entry,
+                             const std::string& installDir) {
+    // A step at a time, so that no more than two copies of a long value live at once (setup-check
+    // reads scripts of many megabytes).
+    std::string folder = script.ReadString("Dateien", entry, installDir);
+    folder = ExpandPlaceholders(folder, installDir);
+    if (folder.empty()) return AddBackslash(installDir);
+    if (folder.back() != '\\') {
+        std::string withBackslash;
+        withBackslash.reserve(folder.size() + 1);  // exactly: growing in place would double it
+        folder = std::move(withBackslash.append(folder) += '\\');
+    }
+    return folder;
+}
+
+std::string InstalledFileName(const std::string& entry) {
+    const std::string name = paths::ExtractFileName(EntryFileName(entry));
+    return IsPackedEntry(entry) ? StripChar('_', name) : name;
+}
+
+bool IsPackedUninstaller(const std::string& source) {
+    return AnsiUpperCase(paths::ExtractFileExt(source)) == ".ZIP" ||
+           (!source.empty() && source.back() == '_');
+}
+
+std::string InstalledUninstallerName(const std::string& source) {
+    const std::string name = paths::ExtractFileName(source);
+    return IsPackedUninstaller(source) ? paths::ChangeFileExt(name, ".exe") : name;
+}
+
+std::string UninstallLogPath(const std::string& targetDir, const std::string& source) {
+    return targetDir + paths::ChangeFileExt(paths::ExtractFileName(source), ".ini");
+}
+
+Shortcut ReadShortcut(const std::string& key, const std::string& value, const std::string& targetDir) {
+    Shortcut s;
+    const size_t comma = value.find(',');
+    s.description = value.substr(0, comma);
+    if (s.description.empty()) s.description = key;
+    if (comma != std::string::npos) s.workingDir = ExpandPlaceholders(value.substr(comma + 1), targetDir);
+    s.linkPath = ExpandPlaceholders(key, targetDir);
+    s.linkFile = paths::ChangeFileExt(s.linkPath, ".lnk");
+    s.program = targetDir + paths::ExtractFileName(s.linkPath);
+    return s;
+}
+
+std::string UninstallLinkFile(const std::string& folder, const std::string& product) {
+    return folder + UninstallLinkPrefix + TrimNameEnd(product) + ".lnk";
+}
+
+}  // namespace rules

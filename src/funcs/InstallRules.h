@@ -1,0 +1,44 @@
+// Where the script's entries go: the rules that the wizard follows when it installs, and that
+// setup-check and setup-pack report and check. One function a rule, so that they cannot drift.
+#pragma once
+
+#include <string>
+
+class TIniList;
+
+namespace rules {
+
+// The uninstall shortcut's name begins with this, followed by the product's name.
+inline constexpr const char* UninstallLinkPrefix = "Uninstall ";
+// The uninstaller's name in the Windows folder, whatever the script names its source.
+inline constexpr const char* UninstallerFileName = "QUIBUninstall.exe";
+
+// The folder, with a backslash, that a file entry installs into: its value in [Dateien] with
+// the placeholders expanded, else the target folder. installDir as the user chose it.
+std::string FileTargetFolder(TIniList& script, const std::string& entry,
+                             const std::string& installDir);
+// The name that a file entry's file gets in that folder: without the "_" of a packed file.
+std::string InstalledFileName(const std::string& entry);
+
+// Whether the script's uninstaller ([ProgInfos] Uninstaller) comes packed: ".zip" or "_".
+bool IsPackedUninstaller(const std::string& source);
+// Its name in the target folder: a packed one's with ".exe".
+std::string InstalledUninstallerName(const std::string& source);
+// The uninstall log in the target folder (with backslash): the uninstaller's name with ".ini".
+std::string UninstallLogPath(const std::string& targetDir, const std::string& source);
+
+// One line of [ShortCuts]: "link=description,working folder", in the folder targetDir (with
+// backslash) that the files went into.
+struct Shortcut {
+    std::string linkPath;     // the key expanded: what the boxes name
+    std::string linkFile;     // the file made: linkPath with ".lnk"
+    std::string program;      // the installed file it opens: targetDir and the key's file name
+    std::string description;  // before the comma, else the key
+    std::string workingDir;   // after the comma, expanded; empty without a comma
+};
+Shortcut ReadShortcut(const std::string& key, const std::string& value, const std::string& targetDir);
+// The uninstall shortcut in folder (with backslash): the program group when it was made, else
+// the target folder.
+std::string UninstallLinkFile(const std::string& folder, const std::string& product);
+
+}  // namespace rules
