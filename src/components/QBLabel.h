@@ -48,6 +48,7 @@ public:
     TQBLabel(ui::Control* parent, std::string name);
 
     // The text. Assigning it directly is noticed at the next paint; SetCaption notices at once.
+    ui::AccessInfo Access() const override { return {ui::AccessRole::Text, ui::SpokenCaption(Caption), {}}; }
     std::string Caption;
     void SetCaption(const std::string& text);
     // The font: set it through SetFont so that the label re-measures and learns the face.

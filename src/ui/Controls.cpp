@@ -327,6 +327,87 @@ Control* Form::FocusTarget() {
     return nullptr;
 }
 
+std::string SpokenCaption(const std::string& caption) {
+    std::string out;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+        out += caption[i];
+    }
+    while (!out.empty() && out.back() == '.') out.pop_back();
+    return out;
+}
+
+AccessInfo Button::Access() const {
+    AccessInfo info{AccessRole::Button, SpokenCaption(Caption), {}, false, text::AccessLetter(Caption)};
+    if (info.name.empty()) info.name = Hint;
+    return info;
+}
+
+AccessInfo Edit::Access() const { return {AccessRole::Edit, {}, Text}; }
+
+AccessInfo Memo::Access() const {
+    std::string text;
+    for (const std::string& line : Lines) text += (text.empty() ? "" : "\r\n") + line;
+    return {AccessRole::Edit, {}, text, ReadOnly};
+}
+
+AccessInfo ListBox::Access() const { return {AccessRole::List, {}, {}}; }
+
+AccessInfo Label::Access() const {
+    return {AccessRole::Text, SpokenCaption(Caption), {}, false, text::AccessLetter(Caption)};
+}
+
+namespace {
+
+// A painted control lies under every child window of its parent, and under an opaque label
+// painted after it: covered whole, it is not seen.
+bool Covered(const Control& control) {
+    if (control.Windowed() || !control.Parent()) return false;
+    const auto& siblings = control.Parent()->Children();
+    bool after = false;
+    for (const Control* other : siblings) {
+        if (other == &control) {
+            after = true;
+            continue;
+        }
+        const auto* label = dynamic_cast<const Label*>(other);
+        const bool hides = other->Windowed() || (after && label && !label->Transparent);
+        if (hides && other->Visible && other->Left <= control.Left && other->Top <= control.Top &&
+            other->Left + other->Width >= control.Left + control.Width &&
+            other->Top + other->Height >= control.Top + control.Height)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<Form::AccessItem> Form::AccessItems() {
+    std::vector<AccessItem> items;
+    std::vector<Control*> labels;
+    for (Control* control : AllControls()) {
+        if (!control->Showing() || Covered(*control)) continue;
+        AccessInfo info = control->Access();
+        if (info.role == AccessRole::None) continue;
+        if (info.role == AccessRole::Text) labels.push_back(control);
+        if (info.name.empty() && info.role != AccessRole::Text) {
+            for (Control* label : labels)
+                if (label->Parent() == control->Parent() && label->Left == control->Left &&
+                    label->Top < control->Top) {
+                    const AccessInfo named = label->Access();
+                    // "Installieren :" names the list "Installieren".
+                    info.name = named.name.substr(0, named.name.find_last_not_of(" :") + 1);
+                    info.accessKey = named.accessKey;
+                }
+        }
+        items.push_back({control, info});
+        if (auto* list = dynamic_cast<ListBox*>(control))
+            for (int i = 0; i < list->Count(); ++i)
+                items.push_back({control, {AccessRole::ListItem, list->Item(i), {}}, i});
+    }
+    return items;
+}
+
 std::vector<Control*> Form::AllControls() {
     std::vector<Control*> all;
     AddDepthFirst(*this, all);

@@ -16,6 +16,19 @@ class Form;
 class Canvas;
 
 enum class Align { None, Top, Bottom, Client };
+
+// What a screen reader is told about a control (its role, name, value); None: nothing of its
+// own to tell, only its children.
+enum class AccessRole { None, Text, Button, Edit, List, ListItem, Picture };
+struct AccessInfo {
+    AccessRole role = AccessRole::None;
+    std::string name, value;
+    bool readOnly = false;
+    char accessKey = 0;  // the letter that Alt presses or focuses it with
+};
+// A caption as read aloud: without the "&" of the access letter ("&&" is one "&") and without
+// the trailing ".." of a button that leads on.
+std::string SpokenCaption(const std::string& caption);
 enum class Cursor { Default, HourGlass, HandPoint };
 
 // Base of every control. Children are not owned: the form owns its controls as members.
@@ -54,6 +67,7 @@ public:
     virtual void MouseLeave() {}
     // The registered screen cursor shown over the control; 0: the window's own.
     virtual int ScreenCursor() const { return 0; }
+    virtual AccessInfo Access() const { return {}; }
     // An access key that no button took (Alt and a letter): true when the control used it.
     virtual bool DialogChar(char key) { (void)key; return false; }
     // Brings this control to the top (last painted) among its siblings.
@@ -103,6 +117,7 @@ public:
     bool Default = false;  // Enter presses it while visible
     bool Cancel = false;   // Esc presses it while visible
     bool CanFocus() const override { return true; }
+    AccessInfo Access() const override;
 };
 
 // A flat button that takes no focus.
@@ -118,6 +133,7 @@ public:
     using Control::Control;
     std::string Text;
     bool CanFocus() const override { return true; }
+    AccessInfo Access() const override;
 };
 
 class Memo : public Control {
@@ -131,6 +147,7 @@ public:
     // The lines of an 8-bit text, split as LoadFromFile splits a file.
     void SetText(const std::string& text);
     bool CanFocus() const override { return true; }
+    AccessInfo Access() const override;
 };
 
 // A list box whose items stay sorted ignoring case; several items may be selected.
@@ -158,6 +175,7 @@ public:
     std::vector<std::string> Items() const;
     std::vector<std::string> SelectedItems() const;
     bool CanFocus() const override { return true; }
+    AccessInfo Access() const override;
 
 private:
     struct Entry {
@@ -175,6 +193,7 @@ public:
     bool WordWrap = false;
     bool Transparent = true;
     void Paint(Canvas& canvas) override;
+    AccessInfo Access() const override;
 };
 
 class Image : public GraphicControl {
@@ -221,6 +240,15 @@ public:
     // The controls that can take the focus now, in tab order (a parent's place first, TabOrder
     // among siblings).
     std::vector<Control*> TabOrderList();
+    // What a screen reader reads of the form: each showing control with something to tell, in
+    // depth-first z-order, and a list's items right after it. An input without a name of its
+    // own is named by the label placed right above it (same parent, same left edge).
+    struct AccessItem {
+        Control* control;
+        AccessInfo info;
+        int item = -1;  // a list's item: its index
+    };
+    std::vector<AccessItem> AccessItems();
     // Where the keyboard focus belongs now: ActiveControl when it can take it, else the page's
     // first input (a focusable control that is no button), else the visible default button;
     // null when nothing can hold it.

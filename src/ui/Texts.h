@@ -11,6 +11,11 @@ inline constexpr const char* ButtonNo = "&Nein";
 inline constexpr const char* ButtonOK = "OK";
 inline constexpr const char* ButtonCancel = "Abbrechen";
 inline constexpr const char* ButtonAll = "&Alles";
+// What a screen reader says of the box's icon.
+inline constexpr const char* IconWarning = "Warnsymbol";
+inline constexpr const char* IconError = "Fehlersymbol";
+inline constexpr const char* IconInformation = "Informationssymbol";
+inline constexpr const char* IconQuestion = "Fragesymbol";
 // The error box's text for a failure that carries no message of its own.
 inline constexpr const char* UnknownError = "Unbekannter Fehler.";
 // The transcript's words for a box and who answered it.

@@ -70,6 +70,52 @@ TEST(UiControlFocus, TargetIsTheActiveControlElseFirstInputElseDefaultButton) {
     }
 }
 
+TEST(UiControlAccess, ReaderSeesShowingControlsNamedByTheirCaptionsAndLabels) {
+    Form form("Form");
+    ui::Label behind(&form, "Behind");  // under the page: not seen
+    behind.Caption = "Fehler";
+    behind.Left = 10, behind.Top = 10, behind.Width = 50, behind.Height = 20;
+    ui::Label result(&form, "Result");  // an opaque label over it hides it too
+    result.Caption = "Erfolg";
+    result.Transparent = false;
+    result.Left = 10, result.Top = 10, result.Width = 50, result.Height = 20;
+    Panel page(&form, "Page");
+    page.Left = 0, page.Top = 40, page.Width = 200, page.Height = 100;
+    ui::Label folder(&page, "FolderLabel");
+    folder.Caption = "&Zielordner:";
+    folder.Left = 8, folder.Top = 4;
+    ui::Edit edit(&page, "Edit");
+    edit.Text = "C:\\Programme";
+    edit.Left = 8, edit.Top = 20;
+    ui::Label other(&page, "Other");  // above the list: names it
+    other.Caption = "Nicht installieren :";
+    other.Left = 100, other.Top = 4;
+    ListBox list(&page, "List");
+    list.Left = 100, list.Top = 40;
+    list.Add("Hilfe");
+    list.Add("Beispiele");
+    ui::Memo memo(&page, "Memo");
+    memo.Lines = {"Zeile 1", "Zeile 2"};
+    Button next(&form, "Next");
+    next.Caption = "&Weiter..";
+    Button hidden(&form, "Hidden");
+    hidden.Caption = "&Ja";
+    hidden.Visible = false;
+
+    std::vector<std::string> seen;
+    for (const Form::AccessItem& item : form.AccessItems())
+        seen.push_back(std::to_string(static_cast<int>(item.info.role)) + " " + item.info.name + "|" +
+                       item.info.value + "|" + (item.info.accessKey ? std::string(1, item.info.accessKey) : "") +
+                       (item.info.readOnly ? " ro" : ""));
+    using R = ui::AccessRole;
+    auto line = [](R role, const std::string& rest) { return std::to_string(static_cast<int>(role)) + " " + rest; };
+    EXPECT_THAT(seen, ElementsAre(line(R::Text, "Erfolg||"), line(R::Text, "Zielordner:||Z"),
+                                  line(R::Edit, "Zielordner|C:\\Programme|Z"),
+                                  line(R::Text, "Nicht installieren :||"), line(R::List, "Nicht installieren||"),
+                                  line(R::ListItem, "Beispiele||"), line(R::ListItem, "Hilfe||"),
+                                  line(R::Edit, "|Zeile 1\r\nZeile 2| ro"), line(R::Button, "Weiter||W")));
+}
+
 TEST(UiControlTree, ChildrenInZOrderAndPositionsInTheForm) {
     Form form("Form");
     form.Left = 300;  // the form's place on the screen is not part of client positions

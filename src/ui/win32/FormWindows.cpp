@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "ui/win32/Accessible.h"
 #include "ui/win32/GdiCanvas.h"
 #include "ui/win32/GdiObjects.h"
 #include "platform/Transcript.h"
@@ -95,6 +96,9 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     auto* form = dynamic_cast<Form*>(self);
     switch (msg) {
         case WM_ERASEBKGND: return 1;
+        case WM_GETOBJECT:
+            if (form) return AnswerGetObject(hwnd, wParam, lParam, FormAccessItems);
+            break;
         case WM_PAINT:
             PaintContainer(hwnd, *self);
             if (form && form->OnPaint) {

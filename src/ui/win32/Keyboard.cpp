@@ -64,6 +64,11 @@ void FocusControl(Form& form, Control* control, bool selectAll) {
     if (!formPeer || !peer || !peer->hwnd) return;
     SetFocus(peer->hwnd);
     if (selectAll) peer->SelectAllText();
+    // A reader speaks the control that took the focus: its place among the form's items.
+    const std::vector<Form::AccessItem> items = form.AccessItems();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].control == control && items[i].item < 0)
+            NotifyWinEvent(EVENT_OBJECT_FOCUS, formPeer->hwnd, OBJID_CLIENT, static_cast<LONG>(i + 1));
     form.ActiveControl = control;
     formPeer->appliedFocus = control;
 }

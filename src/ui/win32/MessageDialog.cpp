@@ -8,6 +8,7 @@
 
 #include "ui/MessageLayout.h"
 #include "ui/Texts.h"
+#include "ui/win32/Accessible.h"
 #include "ui/win32/GdiCanvas.h"
 #include "ui/win32/GdiObjects.h"
 
@@ -31,6 +32,8 @@ struct ButtonSlot {
 
 struct DialogState {
     unsigned buttons = 0;
+    MsgKind kind = MsgKind::Information;
+    std::string text;
     std::vector<std::string> lines;  // wrapped as drawn
     int lineHeight = 1;
     int topLine = 0;  // the first line in view of a text that scrolls
@@ -197,6 +200,54 @@ bool DialogKey(DialogState& state, const MSG& msg) {
     }
 }
 
+const char* IconMeaning(MsgKind kind) {
+    switch (kind) {
+        case MsgKind::Warning: return texts::IconWarning;
+        case MsgKind::Error: return texts::IconError;
+        case MsgKind::Information: return texts::IconInformation;
+        case MsgKind::Confirmation: return texts::IconQuestion;
+    }
+    return "";
+}
+
+RECT ScreenRect(HWND hwnd) {
+    RECT r{};
+    if (hwnd) GetWindowRect(hwnd, &r);
+    return r;
+}
+
+// What a reader reads of the box: its icon's meaning, its text, its buttons.
+std::vector<AccessibleItem> DialogAccessItems(HWND hwnd) {
+    std::vector<AccessibleItem> items;
+    auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (!state) return items;
+    AccessibleItem icon;
+    icon.role = AccessRole::Picture;
+    icon.name = IconMeaning(state->kind);
+    POINT at = state->iconAt;
+    ClientToScreen(hwnd, &at);
+    icon.bounds = RECT{at.x, at.y, at.x + kIconSize, at.y + kIconSize};
+    items.push_back(icon);
+    AccessibleItem body;
+    body.role = AccessRole::Text;
+    body.name = state->text;
+    body.state = STATE_SYSTEM_READONLY;
+    body.bounds = ScreenRect(state->textWindow);
+    items.push_back(body);
+    HWND focus = GetFocus();
+    for (const ButtonSlot& slot : state->slots) {
+        AccessibleItem button;
+        button.role = AccessRole::Button;
+        button.name = SpokenCaption(slot.caption);
+        button.accessKey = text::AccessLetter(slot.caption);
+        button.state = STATE_SYSTEM_FOCUSABLE | (slot.hwnd == focus ? STATE_SYSTEM_FOCUSED : 0) |
+                       (slot.hwnd == state->defaultLook ? STATE_SYSTEM_DEFAULT : 0);
+        button.bounds = ScreenRect(slot.hwnd);
+        items.push_back(button);
+    }
+    return items;
+}
+
 LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* state = CreationState<DialogState>(hwnd, msg, lParam);
     if (!state) return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -210,6 +261,7 @@ LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                                0, nullptr, DI_NORMAL);
             });
         }
+        case WM_GETOBJECT: return AnswerGetObject(hwnd, wParam, lParam, DialogAccessItems);
         case WM_MOUSEWHEEL:  // from a button under the pointer: the text scrolls
             if (state->textWindow) SendMessageA(state->textWindow, msg, wParam, lParam);
             return 0;
@@ -294,6 +346,8 @@ MsgButton RunMessageDialog(HWND owner, MsgKind kind, const std::string& text, un
 
     DialogState state;
     state.buttons = buttons;
+    state.kind = kind;
+    state.text = text;
     state.icon = KindIcon(kind);
     state.font = FontFor(Font{});
     const std::pair<MsgButton, const char*> order[] = {{mbYes, texts::ButtonYes},

@@ -60,8 +60,10 @@ void PushFocus(Form& form, FormPeer& peer) {
     }
     if (!peer.appliedFocus && formActive) {
         HWND focus = GetFocus();
+        // Hiding a focused window hands the focus to its parent, a panel that takes no keys.
+        Control* holder = focus ? ControlOf(focus) : nullptr;
         const bool lost = !focus || focus == peer.hwnd ||
-                          (IsChild(peer.hwnd, focus) && (!IsWindowVisible(focus) || !IsWindowEnabled(focus)));
+                          (IsChild(peer.hwnd, focus) && (!holder || !Focusable(*holder)));
         if (!lost) return;
         if (Control* target = FocusTargetOf(form))
             FocusControl(form, target, false);

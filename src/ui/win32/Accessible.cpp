@@ -1,0 +1,277 @@
+// Our own MSAA object for a window whose contents are no child windows of the system's (the form's
+// labels are painted, its text view and message box are ours): a flat list of items, read afresh
+// from the owner at every call, so it always tells the page now showing.
+#include "ui/win32/Accessible.h"
+
+#include <oleacc.h>
+
+#include "ui/win32/FormWindows.h"
+
+namespace ui::win32 {
+
+namespace {
+
+// Spelled here so that no program needs the system's uuid library.
+constexpr IID kIidUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr IID kIidDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr IID kIidAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+
+// oleacc and oleaut32 are loaded when a reader first asks, so a run without one loads neither.
+using LresultFromObjectFn = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
+using SysAllocStringFn = BSTR(WINAPI*)(const OLECHAR*);
+
+FARPROC SystemProc(const char* dll, const char* name) {
+    HMODULE module = LoadLibraryExA(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return module ? GetProcAddress(module, name) : nullptr;
+}
+
+BSTR MakeBstr(const std::string& text) {
+    static auto alloc = reinterpret_cast<SysAllocStringFn>(SystemProc("oleaut32.dll", "SysAllocString"));
+    if (!alloc) return nullptr;
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::vector<wchar_t> wide(static_cast<size_t>(length) + 1, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return alloc(wide.data());
+}
+
+HRESULT Text(BSTR* out, const std::string& text) {
+    if (!out) return E_INVALIDARG;
+    *out = nullptr;
+    if (text.empty()) return S_FALSE;
+    *out = MakeBstr(text);
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+long RoleOf(AccessRole role) {
+    switch (role) {
+        case AccessRole::Text: return ROLE_SYSTEM_STATICTEXT;
+        case AccessRole::Button: return ROLE_SYSTEM_PUSHBUTTON;
+        case AccessRole::Edit: return ROLE_SYSTEM_TEXT;
+        case AccessRole::List: return ROLE_SYSTEM_LIST;
+        case AccessRole::ListItem: return ROLE_SYSTEM_LISTITEM;
+        case AccessRole::Picture: return ROLE_SYSTEM_GRAPHIC;
+        case AccessRole::None: break;
+    }
+    return ROLE_SYSTEM_CLIENT;
+}
+
+class Accessible : public IAccessible {
+public:
+    Accessible(HWND hwnd, AccessSource source) : hwnd_(hwnd), source_(source) {}
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (!out) return E_POINTER;
+        if (IsEqualIID(iid, kIidUnknown) || IsEqualIID(iid, kIidDispatch) || IsEqualIID(iid, kIidAccessible)) {
+            *out = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --refs_;
+        if (!left) delete this;
+        return left;
+    }
+
+    // IDispatch: readers use the interface itself.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        if (count) *count = 0;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+        return E_NOTIMPL;
+    }
+
+    // IAccessible
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+        if (!parent) return E_INVALIDARG;
+        *parent = nullptr;
+        return S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
+        if (!count) return E_INVALIDARG;
+        *count = static_cast<long>(Items().size());
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT, IDispatch** child) override {
+        if (!child) return E_INVALIDARG;
+        *child = nullptr;
+        return S_FALSE;  // every child is a simple element of this object
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT id, BSTR* name) override {
+        AccessibleItem item;
+        if (!Find(id, item)) return E_INVALIDARG;
+        return Text(name, item.name);
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT id, BSTR* value) override {
+        AccessibleItem item;
+        if (!Find(id, item)) return E_INVALIDARG;
+        return Text(value, item.value);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT id, BSTR* text) override {
+        AccessibleItem item;
+        if (!Find(id, item)) return E_INVALIDARG;
+        return Text(text, item.description);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT id, VARIANT* role) override {
+        AccessibleItem item;
+        if (!role || !Find(id, item)) return E_INVALIDARG;
+        role->vt = VT_I4;
+        role->lVal = RoleOf(item.role);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT id, VARIANT* state) override {
+        AccessibleItem item;
+        if (!state || !Find(id, item)) return E_INVALIDARG;
+        state->vt = VT_I4;
+        state->lVal = static_cast<long>(item.state);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* help) override { return Text(help, {}); }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT, long* topic) override {
+        if (topic) *topic = 0;
+        return Text(file, {});
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT id, BSTR* keys) override {
+        AccessibleItem item;
+        if (!Find(id, item)) return E_INVALIDARG;
+        return Text(keys, item.accessKey ? std::string("Alt+") + item.accessKey : std::string());
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
+        if (!focus) return E_INVALIDARG;
+        const std::vector<AccessibleItem> items = Items();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].state & STATE_SYSTEM_FOCUSED) {
+                focus->vt = VT_I4;
+                focus->lVal = static_cast<long>(i + 1);
+                return S_OK;
+            }
+        focus->vt = VT_EMPTY;
+        return S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
+        if (selection) selection->vt = VT_EMPTY;
+        return S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT id, BSTR* action) override {
+        AccessibleItem item;
+        if (!Find(id, item)) return E_INVALIDARG;
+        return Text(action, item.role == AccessRole::Button ? "Klicken" : "");
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(long, VARIANT) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT id) override {
+        AccessibleItem item;
+        if (!left || !top || !width || !height || !Find(id, item)) return E_INVALIDARG;
+        *left = item.bounds.left;
+        *top = item.bounds.top;
+        *width = item.bounds.right - item.bounds.left;
+        *height = item.bounds.bottom - item.bounds.top;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(long, VARIANT, VARIANT* end) override {
+        if (end) end->vt = VT_EMPTY;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* hit) override {
+        if (!hit) return E_INVALIDARG;
+        const std::vector<AccessibleItem> items = Items();
+        const POINT at{x, y};
+        // The last item drawn over a point is the one seen there.
+        for (size_t i = items.size(); i-- > 0;)
+            if (PtInRect(&items[i].bounds, at)) {
+                hit->vt = VT_I4;
+                hit->lVal = static_cast<long>(i + 1);
+                return S_OK;
+            }
+        hit->vt = VT_I4;
+        hit->lVal = CHILDID_SELF;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+
+private:
+    std::vector<AccessibleItem> Items() const {
+        return IsWindow(hwnd_) ? source_(hwnd_) : std::vector<AccessibleItem>();
+    }
+    // CHILDID_SELF is the window itself: its caption, the client role.
+    bool Find(const VARIANT& id, AccessibleItem& item) const {
+        if (id.vt != VT_I4 || !IsWindow(hwnd_)) return false;
+        if (id.lVal == CHILDID_SELF) {
+            item = AccessibleItem{};
+            item.name = WindowText(hwnd_);
+            GetWindowRect(hwnd_, &item.bounds);
+            return true;
+        }
+        const std::vector<AccessibleItem> items = Items();
+        if (id.lVal < 1 || id.lVal > static_cast<long>(items.size())) return false;
+        item = items[static_cast<size_t>(id.lVal - 1)];
+        return true;
+    }
+
+    HWND hwnd_;
+    AccessSource source_;
+    ULONG refs_ = 1;
+};
+
+}  // namespace
+
+LRESULT AnswerGetObject(HWND hwnd, WPARAM wParam, LPARAM lParam, AccessSource source) {
+    if (static_cast<LONG>(lParam) != OBJID_CLIENT) return DefWindowProcA(hwnd, WM_GETOBJECT, wParam, lParam);
+    static auto lresult = reinterpret_cast<LresultFromObjectFn>(SystemProc("oleacc.dll", "LresultFromObject"));
+    if (!lresult) return 0;
+    // The object is handed out through COM's marshalling, so the thread stays in an apartment
+    // for as long as a reader may call it: to the end of the program.
+    static const HRESULT apartment = CoInitialize(nullptr);
+    (void)apartment;
+    auto* object = new Accessible(hwnd, source);
+    const LRESULT result = lresult(kIidAccessible, wParam, object);
+    object->Release();
+    return result;
+}
+
+void NotifyAccessEvent(DWORD event, HWND hwnd, long child) {
+    NotifyWinEvent(event, hwnd, OBJID_CLIENT, child);
+}
+
+std::vector<AccessibleItem> FormAccessItems(HWND hwnd) {
+    std::vector<AccessibleItem> out;
+    auto* form = dynamic_cast<Form*>(ControlOf(hwnd));
+    if (!form) return out;
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    Control* focused = ControlOf(GetFocus());
+    for (const Form::AccessItem& entry : form->AccessItems()) {
+        AccessibleItem item;
+        item.role = entry.info.role;
+        item.name = entry.info.name;
+        item.value = entry.info.value;
+        item.accessKey = entry.info.accessKey;
+        Control& control = *entry.control;
+        const int left = origin.x + control.ClientLeft(), top = origin.y + control.ClientTop();
+        item.bounds = RECT{left, top, left + control.Width, top + control.Height};
+        if (entry.item >= 0) {
+            auto& list = static_cast<ListBox&>(control);
+            item.state = STATE_SYSTEM_SELECTABLE | (list.Selected(entry.item) ? STATE_SYSTEM_SELECTED : 0);
+            item.accessKey = 0;
+        } else {
+            if (!EnabledChain(control)) item.state |= STATE_SYSTEM_UNAVAILABLE;
+            if (control.CanFocus()) item.state |= STATE_SYSTEM_FOCUSABLE;
+            if (focused == &control) item.state |= STATE_SYSTEM_FOCUSED;
+            if (entry.info.readOnly) item.state |= STATE_SYSTEM_READONLY;
+            if (auto* button = dynamic_cast<Button*>(&control); button && LooksDefault(*button))
+                item.state |= STATE_SYSTEM_DEFAULT;
+        }
+        out.push_back(item);
+    }
+    return out;
+}
+
+}  // namespace ui::win32
