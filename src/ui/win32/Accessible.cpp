@@ -105,20 +105,12 @@ public:
         return S_FALSE;  // every child is a simple element of this object
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT id, BSTR* name) override {
-        AccessibleItem item;
-        if (!Find(id, item)) return E_INVALIDARG;
-        return Text(name, item.name);
+        return Field(id, name, &AccessibleItem::name);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT id, BSTR* value) override {
-        AccessibleItem item;
-        if (!Find(id, item)) return E_INVALIDARG;
-        return Text(value, item.value);
+        return Field(id, value, &AccessibleItem::value);
     }
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT id, BSTR* text) override {
-        AccessibleItem item;
-        if (!Find(id, item)) return E_INVALIDARG;
-        return Text(text, item.description);
-    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR* text) override { return Text(text, {}); }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT id, VARIANT* role) override {
         AccessibleItem item;
         if (!role || !Find(id, item)) return E_INVALIDARG;
@@ -141,7 +133,8 @@ public:
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT id, BSTR* keys) override {
         AccessibleItem item;
         if (!Find(id, item)) return E_INVALIDARG;
-        return Text(keys, item.accessKey ? std::string("Alt+") + item.accessKey : std::string());
+        const char shortcut[] = {'A', 'l', 't', '+', item.accessKey, '\0'};
+        return Text(keys, item.accessKey ? shortcut : "");
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         if (!focus) return E_INVALIDARG;
@@ -159,11 +152,7 @@ public:
         if (selection) selection->vt = VT_EMPTY;
         return S_FALSE;
     }
-    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT id, BSTR* action) override {
-        AccessibleItem item;
-        if (!Find(id, item)) return E_INVALIDARG;
-        return Text(action, item.role == AccessRole::Button ? "Klicken" : "");
-    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT, BSTR* action) override { return Text(action, {}); }
     HRESULT STDMETHODCALLTYPE accSelect(long, VARIANT) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT id) override {
         AccessibleItem item;
@@ -198,6 +187,11 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
+    HRESULT Field(const VARIANT& id, BSTR* out, std::string AccessibleItem::*field) const {
+        AccessibleItem item;
+        if (!Find(id, item)) return E_INVALIDARG;
+        return Text(out, item.*field);
+    }
     std::vector<AccessibleItem> Items() const {
         return IsWindow(hwnd_) ? source_(hwnd_) : std::vector<AccessibleItem>();
     }

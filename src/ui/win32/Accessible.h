@@ -13,7 +13,7 @@ namespace ui::win32 {
 
 struct AccessibleItem {
     AccessRole role = AccessRole::None;
-    std::string name, value, description;
+    std::string name, value;
     DWORD state = 0;   // STATE_SYSTEM_*
     RECT bounds{};     // on the screen
     char accessKey = 0;
