@@ -1,8 +1,12 @@
 #include "funcs/InstallRules.h"
 
+#include <algorithm>
+#include <set>
+
 #include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
 #include "script/IniList.h"
+#include "script/IniText.h"
 #include "text/AnsiText.h"
 
 namespace rules {
@@ -25,6 +29,41 @@ std::string FileTargetFolder(TIniList& script, const std::string& entry,
 std::string InstalledFileName(const std::string& entry) {
     const std::string name = paths::ExtractFileName(EntryFileName(entry));
     return IsPackedEntry(entry) ? StripChar('_', name) : name;
+}
+
+int DisketteNumber(const std::string& sectionName) {
+    const std::string upper = AnsiUpperCase(sectionName);
+    if (upper.size() <= 8 || upper.compare(0, 8, "DISKETTE") != 0 || upper[8] == '0') return 0;
+    long long n = 0;
+    for (size_t i = 8; i < upper.size(); ++i) {
+        if (upper[i] < '0' || upper[i] > '9' || n > 0x7FFFFFFF / 10) return 0;
+        n = n * 10 + (upper[i] - '0');
+    }
+    return n <= 0x7FFFFFFF ? static_cast<int>(n) : 0;
+}
+
+std::vector<int> DisketteNumbers(TIniList& script) {
+    const int disks = script.ReadInteger("Disketten", "Anzahl", 1);
+    std::vector<int> numbers;
+    for (const std::string& line : script.GetLines()) {
+        if (!ini::IsHeader(line)) continue;
+        const int k = DisketteNumber(ini::HeaderName(line));
+        if (k > 0 && k <= disks) numbers.push_back(k);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+void CollectDisketteEntries(TIniList& script, std::vector<std::string>& entries) {
+    std::set<std::string> seen;
+    for (const std::string& entry : entries) seen.insert(AnsiUpperCase(entry));
+    for (int k : DisketteNumbers(script)) {
+        std::vector<std::string> keys;
+        script.ReadSection("Diskette" + std::to_string(k), &keys);
+        for (const std::string& key : keys)
+            if (seen.insert(AnsiUpperCase(key)).second) entries.push_back(key);
+    }
 }
 
 bool IsPackedUninstaller(const std::string& source) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class TIniList;
 
@@ -19,6 +20,15 @@ std::string FileTargetFolder(TIniList& script, const std::string& entry,
                              const std::string& installDir);
 // The name that a file entry's file gets in that folder: without the "_" of a packed file.
 std::string InstalledFileName(const std::string& entry);
+
+// The number n of a section "Diskette" n (any letter case, n in decimal without leading zeros);
+// 0 for any other name.
+int DisketteNumber(const std::string& sectionName);
+// The diskette sections' numbers that the copy step reads, in order: those from 1 to [Disketten]
+// Anzahl that the script has. Only sections that exist are looked at, however large Anzahl is.
+std::vector<int> DisketteNumbers(TIniList& script);
+// Appends the keys of those sections in turn to entries, each not yet held (ignoring case).
+void CollectDisketteEntries(TIniList& script, std::vector<std::string>& entries);
 
 // Whether the script's uninstaller ([ProgInfos] Uninstaller) comes packed: ".zip" or "_".
 bool IsPackedUninstaller(const std::string& source);

@@ -1,6 +1,5 @@
 // The copy step: walks the script's file entries, installs the wanted ones, records them in
 // the uninstall log and places the uninstaller.
-#include <set>
 #include <vector>
 
 #include "funcs/InstallRules.h"
@@ -180,16 +179,7 @@ bool TSetMainForm::PlaceUninstaller(ui::MsgButton& lastAnswer) {
 }
 
 int TSetMainForm::CollectDisketteFiles(std::vector<std::string>& entries) {
-    const int disks = Script->ReadInteger("Disketten", "Anzahl", 1);
-    std::set<std::string> seen;
-    for (const std::string& entry : entries) seen.insert(AnsiUpperCase(entry));
-    for (int k = 1; k <= disks; ++k) {
-        std::vector<std::string> keys;
-        Script->ReadSection("Diskette" + std::to_string(k), &keys);
-        for (const std::string& key : keys) {
-            if (seen.insert(AnsiUpperCase(key)).second) entries.push_back(key);
-        }
-    }
+    rules::CollectDisketteEntries(*Script, entries);
     return static_cast<int>(entries.size());
 }
 

@@ -136,6 +136,11 @@ TEST_F(WizardCopyTest, DisketteSectionsWhenDateienIsEmpty) {
         {"[Disketten]\r\nAnzahl=2\r\n\r\n[Diskette1]\r\nb.txt=\r\na.txt=\r\n\r\n"
          "[Diskette2]\r\nA.TXT=\r\nc.txt=\r\n\r\n",
          {"b.txt", "a.txt", "c.txt"}},
+        // In the order of their numbers, wherever they stand; "Diskette01" is no diskette; a
+        // huge Anzahl reads the sections there are, at once.
+        {"[Disketten]\r\nAnzahl=2147483647\r\n\r\n[DISKETTE3]\r\nc.txt=\r\n\r\n"
+         "[Diskette01]\r\nb.txt=\r\n\r\n[Diskette1]\r\na.txt=\r\n\r\n",
+         {"a.txt", "c.txt"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sections);

@@ -144,20 +144,10 @@ bool IsKeySection(const std::string& name) {
     return false;
 }
 
-// The number n of a section "Diskette" n as the copy step names it; 0 for any other name.
-int DisketteNumber(const std::string& name) {
-    const std::string upper = Upper(name);
-    if (upper.compare(0, 8, "DISKETTE") != 0 || upper.size() == 8) return 0;
-    const std::string digits = upper.substr(8);
-    int n = 0;
-    if (!text::ParseInt32(digits, n) || n <= 0 || std::to_string(n) != digits) return 0;
-    return n;
-}
-
 bool IsListSection(const std::string& name) {
     for (const char* list : ListSections)
         if (SameName(name, list)) return true;
-    return DisketteNumber(name) > 0;
+    return rules::DisketteNumber(name) > 0;
 }
 
 // ---------------------------------------------------------------- messages
@@ -1013,7 +1003,7 @@ void Checker::CheckListSection(const std::string& section, int header, int end) 
                      {Q(value.substr(value.find(';') + 1))});
         } else if (SameName(section, "Dateien")) {
             CheckPlaceholders(value, i, value);
-        } else if (DisketteNumber(section) > 0) {
+        } else if (rules::DisketteNumber(section) > 0) {
             if (!value.empty())
                 Note(i, "diskette-value",
                      "Werte in [Diskette...] liest der Assistent nicht: die Datei kommt in den "
@@ -1266,7 +1256,7 @@ void Checker::CheckDiskettes() {
     for (size_t n = 0; n < info_.size(); ++n) {
         if (info_[n].role != ini::LineRole::Header) continue;
         const std::string name = ini::HeaderName(doc_.GetLines()[n]);
-        const int k = DisketteNumber(name);
+        const int k = rules::DisketteNumber(name);
         if (k == 0 && Upper(name).compare(0, 8, "DISKETTE") == 0 && !SameName(name, "Disketten"))
             Error(static_cast<int>(n), "unknown-section",
                   "[{1}] liest der Assistent nicht: er liest [Diskette1], [Diskette2], ...",
@@ -1310,11 +1300,10 @@ void Checker::CheckModulesAndFiles() {
 
     std::vector<int> entries = ListedLines("Dateien");
     const int dateien = doc_.FindSection("Dateien");
-    const int disks = doc_.ReadInteger("Disketten", "Anzahl", 1);
     if (entries.empty()) {
         // The diskettes in turn, an item listed on an earlier one taken only once.
         std::vector<int> listed;
-        for (int k = 1; k <= disks && k <= 1000; ++k) {
+        for (int k : rules::DisketteNumbers(doc_)) {
             const std::vector<int> lines = ListedLines("Diskette" + std::to_string(k));
             listed.insert(listed.end(), lines.begin(), lines.end());
         }
