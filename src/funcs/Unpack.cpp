@@ -32,8 +32,10 @@ private:
 UnpackStatus Inflate(platform::IFileStream& in, platform::INewFile& out) {
     InflateScope z;
     if (!z.Ok()) return UnpackStatus::Damaged;
-    std::unique_ptr<unsigned char[]> input(new unsigned char[InBlock]);
-    std::unique_ptr<unsigned char[]> buffer(new unsigned char[OutPiece]);
+    // Kept for the next file: under Wine each block this large is mapped and unmapped apart.
+    // The wizard unpacks one file at a time.
+    static const std::unique_ptr<unsigned char[]> input(new unsigned char[InBlock]);
+    static const std::unique_ptr<unsigned char[]> buffer(new unsigned char[OutPiece]);
     unsigned char* const piece = buffer.get();
     bool sourceEnded = false;
     for (;;) {

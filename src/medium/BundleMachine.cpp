@@ -78,6 +78,17 @@ public:
                                           platform::ERR_FILE_NOT_FOUND);
         return bundle_.Read(*entry);
     }
+    // New files go to the real machine's own, placed through their handles.
+    std::unique_ptr<platform::INewFile> CreateNewFile(const std::string& p) override {
+        if (Inside(p)) throw platform::PlatformError("Access is denied.", platform::ERR_ACCESS_DENIED);
+        return real_.CreateNewFile(p);
+    }
+    uint32_t CopyToNewFile(const std::string& from, const std::string& p,
+                           std::unique_ptr<platform::INewFile>& copy) override {
+        if (Inside(p)) return platform::ERR_ACCESS_DENIED;
+        // An entry of the archive through CopyFileTo above.
+        return Inside(from) ? IFiles::CopyToNewFile(from, p, copy) : real_.CopyToNewFile(from, p, copy);
+    }
     bool LastWriteTime(const std::string& p, platform::LocalTime& time) override {
         if (!Inside(p)) return real_.LastWriteTime(p, time);
         const Entry* entry = Find(p);

@@ -80,21 +80,29 @@ public:
     void Write(const void* data, size_t count) override { WriteAll(handle_.Get(), data, count); }
 
     uint32_t Place(const std::string& target) override {
-        const DWORD attributes = GetFileAttributesA(target.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-            handle_.Reset();
-            return ERROR_ACCESS_DENIED;
-        }
         const WideText name = AnsiToWide(target);
         const size_t nameBytes = (name.size() - 1) * sizeof(wchar_t);
         std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
         auto info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-        info->ReplaceIfExists = TRUE;
         info->RootDirectory = nullptr;
         info->FileNameLength = static_cast<DWORD>(nameBytes);
         std::copy(name.begin(), name.end(), info->FileName);
-        const bool renamed = SetFileInformationByHandle(handle_.Get(), FileRenameInfo, info,
-                                                        static_cast<DWORD>(buffer.size())) != 0;
+        // A new target first, without looking: looking up a name that is not there costs Wine a
+        // scan of the folder. Only an existing one is checked for the read-only attribute, which
+        // Wine would replace and Windows refuses.
+        info->ReplaceIfExists = FALSE;
+        bool renamed = SetFileInformationByHandle(handle_.Get(), FileRenameInfo, info,
+                                                  static_cast<DWORD>(buffer.size())) != 0;
+        if (!renamed && GetLastError() == ERROR_ALREADY_EXISTS) {
+            const DWORD attributes = GetFileAttributesA(target.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+                handle_.Reset();
+                return ERROR_ACCESS_DENIED;
+            }
+            info->ReplaceIfExists = TRUE;
+            renamed = SetFileInformationByHandle(handle_.Get(), FileRenameInfo, info,
+                                                 static_cast<DWORD>(buffer.size())) != 0;
+        }
         handle_.Reset();
         if (renamed) return 0;
         // A file system that cannot rename an open file, or a target in use: by name, as before,
