@@ -1,13 +1,15 @@
 #include "funcs/InstallRules.h"
 
 #include <algorithm>
-#include <set>
+#include <unordered_map>
+#include <utility>
 
 #include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
 #include "script/IniList.h"
 #include "script/IniText.h"
 #include "text/AnsiText.h"
+#include "text/TextLines.h"
 
 namespace rules {
 
@@ -56,13 +58,14 @@ std::vector<int> DisketteNumbers(TIniList& script) {
 }
 
 void CollectDisketteEntries(TIniList& script, std::vector<std::string>& entries) {
-    std::set<std::string> seen;
-    for (const std::string& entry : entries) seen.insert(AnsiUpperCase(entry));
+    // The map type of the document's index: the program holds its code once.
+    std::unordered_map<std::string, size_t> seen;
+    for (const std::string& entry : entries) seen.emplace(AnsiUpperCase(entry), 0);
     for (int k : DisketteNumbers(script)) {
         std::vector<std::string> keys;
-        script.ReadSection("Diskette" + std::to_string(k), &keys);
-        for (const std::string& key : keys)
-            if (seen.insert(AnsiUpperCase(key)).second) entries.push_back(key);
+        script.ReadSection("Diskette" + text::DecimalText(k), &keys);
+        for (std::string& key : keys)
+            if (seen.emplace(AnsiUpperCase(key), 0).second) entries.push_back(std::move(key));
     }
 }
 

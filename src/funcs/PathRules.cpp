@@ -61,18 +61,26 @@ TargetFault CheckTargetFolder(const std::string& folder, const Folders& folders)
     return TargetFault::None;
 }
 
-std::string FirstLinkBelow(const std::string& above, const std::string& path,
-                           std::set<std::string>* clean) {
+bool FolderSet::Has(const std::string& upper) const {
+    return std::binary_search(sorted_.begin(), sorted_.end(), upper);
+}
+
+void FolderSet::Add(const std::string& upper) {
+    const auto at = std::lower_bound(sorted_.begin(), sorted_.end(), upper);
+    if (at == sorted_.end() || *at != upper) sorted_.insert(at, upper);
+}
+
+std::string FirstLinkBelow(const std::string& above, const std::string& path, FolderSet* clean) {
     if (!IsBelow(path, above)) return std::string();
     platform::IFiles& files = platform::Current().Files();
     for (size_t cut = path.find('\\', above.size()); cut != std::string::npos;
          cut = path.find('\\', cut + 1)) {
         const std::string folder = path.substr(0, cut + 1);
-        if (clean && clean->count(AnsiUpperCase(folder))) continue;
+        if (clean && clean->Has(AnsiUpperCase(folder))) continue;
         // Nothing can be written through what is not there, nor anything below it.
         if (!files.DirectoryExists(folder)) return std::string();
         if (files.IsLink(folder)) return folder;
-        if (clean) clean->insert(AnsiUpperCase(folder));
+        if (clean) clean->Add(AnsiUpperCase(folder));
     }
     return std::string();
 }

@@ -2,7 +2,6 @@
 // path is, which folders of the machine no installation may own, and links on the way to a file.
 #pragma once
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -40,12 +39,23 @@ enum class TargetFault {
 // log the uninstaller accepts. Looks at the current machine only for the link.
 TargetFault CheckTargetFolder(const std::string& folder, const Folders& folders);
 
+// Folders already looked at, in upper case: a sorted list, as there are few (a set would cost
+// the programs its tree code).
+class FolderSet {
+public:
+    bool Has(const std::string& upper) const;
+    void Add(const std::string& upper);
+
+private:
+    std::vector<std::string> sorted_;
+};
+
 // The first link among the folders strictly below `above` on the way to path, path itself
 // included when it is a folder (ends in a backslash); empty when there is none. A file that is
 // itself a link is no danger: it is replaced or removed as the link. Only what exists is looked
 // at, on the current machine. Folders found to be no link go into `clean` (upper case), when
 // given, and are not looked at again.
 std::string FirstLinkBelow(const std::string& above, const std::string& path,
-                           std::set<std::string>* clean = nullptr);
+                           FolderSet* clean = nullptr);
 
 }  // namespace pathrules

@@ -3,10 +3,10 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "funcs/PathRules.h"
 #include "funcs/UninstallLog.h"
 #include "platform/Platform.h"
 #include "script/IniList.h"
@@ -234,5 +234,5 @@ private:
     std::string TargetLink(const std::string& path);
 
     bool finishPageStarted_ = false;
-    std::set<std::string> linkFreeFolders_;
+    pathrules::FolderSet linkFreeFolders_;
 };

@@ -2,9 +2,9 @@
 #include "ui/win32/GdiCanvas.h"
 #include "platform/win32/SystemLibrary.h"
 
-#include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "ui/win32/GdiObjects.h"
@@ -32,17 +32,18 @@ COLORREF ResolveColor(Color color) {
 
 HFONT FontFor(const Font& font) {
     using Key = std::tuple<std::string, int, bool, bool, int>;
-    static std::map<Key, HFONT> fonts;  // a handful for the whole run; never released
+    // A handful for the whole run, never released; a list, as a map would cost its tree code.
+    static std::vector<std::pair<Key, HFONT>> fonts;
     Key key{font.Name, font.Height, font.Bold, font.Underline, font.Escapement};
-    auto found = fonts.find(key);
-    if (found != fonts.end()) return found->second;
+    for (const auto& known : fonts)
+        if (known.first == key) return known.second;
     // A negative height asks for the character height in pixels, as the form designs give it.
     HFONT created = CreateFontA(-font.Height, 0, font.Escapement, font.Escapement,
                                 font.Bold ? FW_BOLD : FW_NORMAL, FALSE, font.Underline ? TRUE : FALSE,
                                 FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                 DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
     if (!created) created = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    fonts.emplace(key, created);
+    fonts.emplace_back(std::move(key), created);
     return created;
 }
 

@@ -2,7 +2,8 @@
 // box and the folder browser.
 #include "ui/win32/Win32Backend.h"
 
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "ui/win32/FolderBrowser.h"
 #include "ui/win32/FormWindows.h"
@@ -14,7 +15,9 @@ namespace ui::win32 {
 namespace {
 
 Cursor appCursor = Cursor::Default;
-std::map<int, HCURSOR> screenCursors;  // loaded from the program's resources, shared
+// Loaded from the program's resources, shared; a handful, so a list (a map would cost the program
+// its tree code).
+std::vector<std::pair<int, HCURSOR>> screenCursors;
 
 HCURSOR CursorHandle(Cursor cursor) {
     switch (cursor) {
@@ -102,7 +105,10 @@ public:
     // A cursor missing from the resources falls back to the system's pointing hand.
     void RegisterCursor(int number, int resourceId) override {
         HCURSOR cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resourceId));
-        screenCursors[number] = cursor ? cursor : LoadCursor(nullptr, IDC_HAND);
+        if (!cursor) cursor = LoadCursor(nullptr, IDC_HAND);
+        for (auto& known : screenCursors)
+            if (known.first == number) return void(known.second = cursor);
+        screenCursors.emplace_back(number, cursor);
     }
     // Gradients end in the real button face, so pages match the window around them.
     Color SystemColor(unsigned index) override { return GetSysColor(static_cast<int>(index)); }
@@ -175,8 +181,9 @@ bool ApplyAppCursor() {
 
 HCURSOR ScreenCursorHandle(int number) {
     if (number == 0) return nullptr;
-    auto found = screenCursors.find(number);
-    return found == screenCursors.end() ? nullptr : found->second;
+    for (const auto& known : screenCursors)
+        if (known.first == number) return known.second;
+    return nullptr;
 }
 
 std::unique_ptr<Backend> CreateBackend() {
