@@ -76,6 +76,7 @@ nsis_install() { timed "$nsis" "$files" "$t/bench-nsis.exe" /S; }
 # _? runs the uninstaller in place and waits for it, instead of a copy in the temp folder.
 nsis_uninstall() { timed "$nsis" 0 "$nsis/uninst.exe" /S '_?=C:\BenchNSIS'; }
 
+wine_new_session  # then one server for every round: no start-up in the figures
 wineserver -p
 gone
 ours_install >/dev/null
@@ -109,7 +110,9 @@ if [ "${ROUND_TRIPS:-0}" = 1 ]; then
     wine "$@" </dev/null >/dev/null 2>&1 || true
     wineserver -k 2>/dev/null || true
     wait "$server" || true
-    tail -n +$((from + 1)) "$t/trace" | grep -oE '^[0-9a-f]{4}: [a-z_]+\(' | cut -d: -f1 | sort | uniq -c | sort -rn |
+    # Requests only: a reply's line reads "name() = status".
+    tail -n +$((from + 1)) "$t/trace" | grep -E '^[0-9a-f]{4}: [a-z_]+\(' | grep -vE '^[0-9a-f]{4}: [a-z_]+\(\) = ' |
+      cut -d: -f1 | sort | uniq -c | sort -rn |
       awk -v l="$label" '{ all += $1; if (!top) top = $1 } END { printf "%-18s %7d requests, %d of them the busiest thread\n", l, all, top }'
     gone
   }
