@@ -34,6 +34,7 @@ seconds() {  # a silent install of $1; prints its wall time, fails on another ex
   [ "$(find "$target" -type f -name 'Datei*' | wc -l)" -eq "$files" ] || { echo "files missing" >&2; return 1; }
   python3 -c "print($end - $start)"
 }
+wine_new_session
 wineserver -p  # one server for every round: no start-up in the figures
 seconds "$t/product/Setup.exe" >/dev/null  # warm the caches
 folder=() bundle=()
