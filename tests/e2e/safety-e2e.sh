@@ -155,22 +155,34 @@ remove "$gentry"
 snapshot "$work/full-removed"
 check "removed with the entry (0): the machine as before" \
   '[ $rc -eq 0 ] && [ -z "$(changes "$work/removed" "$work/full-removed")" ]'
-# A kill right after a file is moved into place, before the log names it (about one kill in
-# thirty lands there): the half-written file moved as the run would have done a moment later.
-for _ in 1 2 3; do  # a kill between two files leaves no half-written one: up to three kills
-  start_and_stop kill3
-  stop_killed
-  half=$(find "$drive/Gross" -name '*.~new' | head -1)
-  [ -n "$half" ] && break
-  rm -rf "$drive/Gross"; wine reg delete 'HKLM\Software\quib' /f >/dev/null 2>&1
-done
+# A kill right after a file is moved into place, before the log names it: the run is stopped
+# while a new file is being written (seen as its ".~new" beside the target), and that file is
+# moved as the run would have done a moment later.
+start_while_writing() {  # $1 name
+  rm -f "$work/$1.log"
+  (cd "$work" && exec wine "$big/Setup.exe" /SILENT "/LOG=$wwork\\$1.log" >/dev/null 2>&1 </dev/null) &
+  setup_pid=$!
+  local until=$((SECONDS + 60))
+  # A few files in first, as in the kills above; then looked at without a pause: a file of 1 MB
+  # is written in a few milliseconds.
+  until [ $SECONDS -ge $until ] || ! kill -0 "$setup_pid" 2>/dev/null ||
+    [ "$(grep -c '^[0-9: -]*Datei ' "$work/$1.log" 2>/dev/null)" -ge 3 ]; do sleep 0.05; done
+  while [ $SECONDS -lt $until ] && kill -0 "$setup_pid" 2>/dev/null; do
+    if compgen -G "$drive/Gross/*.~new" >/dev/null; then kill -STOP "$setup_pid"; return 0; fi
+  done
+  echo "no new file was seen within 60 s while the run wrote"
+}
+start_while_writing kill3
+stop_killed
+half=$(find "$drive/Gross" -name '*.~new' | head -1)
 [ -n "$half" ] && mv "$half" "${half%.~new}"
 run full3 "$big" /SILENT
 check "killed after a move, Setup again (0) still marks every file as made by the product" \
   '[ -n "$half" ] && [ $rc -eq 0 ] &&
    [ "$(grep -c "^C:.Gross.d[0-9]*\.bin=0" "$drive/Gross/QUIBUninstall.ini")" -eq 300 ]'
 remove "$gentry"
-check "and removed with the entry (0), the folder gone" '[ $rc -eq 0 ] && [ ! -e "$drive/Gross" ]'
+check "and removed with the entry (0), the folder gone" \
+  '[ $rc -eq 0 ] && [ ! -e "$drive/Gross" ] || { echo "exit code $rc; left:"; ls -la "$drive/Gross" | head; false; }'
 rm -rf "$big" "$drive/Gross"
 for key in "$gentry" 'HKLM\Software\quib'; do wine reg delete "$key" /f >/dev/null 2>&1; done
 
