@@ -139,7 +139,7 @@ echo
 echo "== one file to download: the demo product bundled by setup-pack into dist/"
 bundle=dist/Kassenbuch-1.0-Setup.exe
 w() { winepath -w "$1" 2>/dev/null; }
-rm -f "$bundle"
+rm -rf "$bundle" build/demo/winget  # an earlier demo's; setup-pack replaces nothing unasked
 set +e
 scripts/wine-run.sh dist/setup-pack.exe --bundle "$(w "$medium")" -o "$(w "$bundle")" \
   --winget "$(w build/demo/winget)" 2>&1 | tr -d '\r' | sed 's/^/  /'
