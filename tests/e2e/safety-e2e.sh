@@ -165,16 +165,20 @@ start_while_writing() {  # $1 name
   local until=$((SECONDS + 60))
   # A few files in first, as in the kills above; then looked at without a pause: a file of 1 MB
   # is written in a few milliseconds.
-  until [ $SECONDS -ge $until ] || ! kill -0 "$setup_pid" 2>/dev/null ||
-    [ "$(grep -c '^[0-9: -]*Datei ' "$work/$1.log" 2>/dev/null)" -ge 3 ]; do sleep 0.05; done
+  local copied=0
+  until [ $SECONDS -ge $until ] || ! kill -0 "$setup_pid" 2>/dev/null || [ "$copied" -ge 3 ]; do
+    sleep 0.05
+    copied=$(grep -c '^[0-9: -]*Datei ' "$work/$1.log" 2>/dev/null); copied=${copied:-0}
+  done
+  # A program file's, never the log's own new file while it is saved.
   while [ $SECONDS -lt $until ] && kill -0 "$setup_pid" 2>/dev/null; do
-    if compgen -G "$drive/Gross/*.~new" >/dev/null; then kill -STOP "$setup_pid"; return 0; fi
+    if compgen -G "$drive/Gross/d*.bin.~new" >/dev/null; then kill -STOP "$setup_pid"; return 0; fi
   done
   echo "no new file was seen within 60 s while the run wrote"
 }
 start_while_writing kill3
 stop_killed
-half=$(find "$drive/Gross" -name '*.~new' | head -1)
+half=$(find "$drive/Gross" -name 'd*.bin.~new' | head -1)
 [ -n "$half" ] && mv "$half" "${half%.~new}"
 run full3 "$big" /SILENT
 check "killed after a move, Setup again (0) still marks every file as made by the product" \
