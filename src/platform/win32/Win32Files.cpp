@@ -270,13 +270,7 @@ public:
     }
 
     bool SetLastWriteTime(const std::string& path, const LocalTime& time) override {
-        SYSTEMTIME st{};
-        st.wYear = static_cast<WORD>(time.year);
-        st.wMonth = static_cast<WORD>(time.month);
-        st.wDay = static_cast<WORD>(time.day);
-        st.wHour = static_cast<WORD>(time.hour);
-        st.wMinute = static_cast<WORD>(time.minute);
-        st.wSecond = static_cast<WORD>(time.second);
+        const SYSTEMTIME st = ToSystemTime(time);
         FILETIME local{}, utc{};
         if (!SystemTimeToFileTime(&st, &local) || !LocalFileTimeToFileTime(&local, &utc)) return false;
         UniqueFile file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,

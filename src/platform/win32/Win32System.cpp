@@ -79,13 +79,7 @@ public:
     }
 
     std::string DateTimeText(const LocalTime& time) override {
-        SYSTEMTIME st{};
-        st.wYear = static_cast<WORD>(time.year);
-        st.wMonth = static_cast<WORD>(time.month);
-        st.wDay = static_cast<WORD>(time.day);
-        st.wHour = static_cast<WORD>(time.hour);
-        st.wMinute = static_cast<WORD>(time.minute);
-        st.wSecond = static_cast<WORD>(time.second);
+        const SYSTEMTIME st = ToSystemTime(time);
         char date[128] = {};
         if (!GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, sizeof date))
             return {};

@@ -7,7 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/Platform.h"
+
 namespace platform::win32 {
+
+// A local time as the system's structure (no day of the week, no milliseconds).
+inline SYSTEMTIME ToSystemTime(const LocalTime& time) {
+    SYSTEMTIME st{};
+    st.wYear = static_cast<WORD>(time.year);
+    st.wMonth = static_cast<WORD>(time.month);
+    st.wDay = static_cast<WORD>(time.day);
+    st.wHour = static_cast<WORD>(time.hour);
+    st.wMinute = static_cast<WORD>(time.minute);
+    st.wSecond = static_cast<WORD>(time.second);
+    return st;
+}
 
 // The system's text for an error code (FormatMessageA), without the trailing line break.
 std::string SystemMessage(DWORD code);
