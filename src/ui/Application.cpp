@@ -34,6 +34,10 @@ void RegisterScreenCursor(int number, int resourceId) {
     if (HasApp()) App().GetBackend().RegisterCursor(number, resourceId);
 }
 
+bool LoadResourcePicture(int id, Bitmap& bitmap) {
+    return HasApp() && App().GetBackend().LoadPicture(id, bitmap);
+}
+
 void Application::SetCursor(Cursor cursor) {
     cursor_ = cursor;
     backend_.SetCursor(cursor);

@@ -45,6 +45,12 @@ public:
     // Registers the cursor stored among the program's resources under resourceId as the screen
     // cursor number (a negative number, as the platform's own cursors are numbered).
     virtual void RegisterCursor(int number, int resourceId) { (void)number, (void)resourceId; }
+    // A picture stored among the program's resources (ids of ResourceIds.h); false, and the
+    // bitmap unchanged, when there is none.
+    virtual bool LoadPicture(int resourceId, Bitmap& bitmap) {
+        (void)resourceId, (void)bitmap;
+        return false;
+    }
     // A canvas on the screen for measuring text outside of painting; null: the text model.
     virtual Canvas* Screen() { return nullptr; }
 };
@@ -89,6 +95,9 @@ bool HasApp();
 
 // Registers a screen cursor with the installed application's backend (nothing without one).
 void RegisterScreenCursor(int number, int resourceId);
+// Loads a built-in picture through the installed application's backend; false, and the bitmap
+// unchanged, without one or when it has no picture of that id.
+bool LoadResourcePicture(int id, Bitmap& bitmap);
 
 // The German dialog of the system: kind, text, buttons in; the button pressed out. In an
 // unattended run the box is not shown: it is answered with `unattended` where the caller gives

@@ -1,6 +1,6 @@
 // The wizard form's design: places, sizes, fonts, colours and captions of every control.
 #include "ResourceIds.h"
-#include "ui/ResourcePictures.h"
+#include "ui/Application.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
 

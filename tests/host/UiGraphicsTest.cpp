@@ -10,9 +10,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ResourceIds.h"
 #include "platform/sim/SimMachine.h"
+#include "ui/Application.h"
 #include "ui/Controls.h"
 #include "ui/Graphics.h"
+#include "ui/headless/HeadlessBackend.h"
 #include "ui/headless/RecordingCanvas.h"
 
 using testing::ElementsAre;
@@ -279,6 +282,29 @@ TEST_F(UiImageLoad, AFailedLoadEmptiesThePictureAndKeepsTheBox) {
         EXPECT_EQ(80, logo.Width) << path;
         EXPECT_EQ(45, logo.Height) << path;
     }
+}
+
+// The built-in pictures come from the installed application's backend; without one there are
+// none, and a picture asked for stays as it was.
+TEST(UiBuiltInPicture, ComesThroughTheInstalledBackend) {
+    const std::string small = PixelText(SmallPicture());
+    Bitmap picture = SmallPicture();
+    EXPECT_FALSE(ui::LoadResourcePicture(IDB_SUCHEN, picture));
+    EXPECT_EQ(small, PixelText(picture));
+    {
+        ui::headless::HeadlessBackend backend;
+        ui::Application app(backend);
+        EXPECT_FALSE(ui::LoadResourcePicture(9999, picture));
+        EXPECT_EQ(small, PixelText(picture));
+        ASSERT_TRUE(ui::LoadResourcePicture(IDB_SUCHEN, picture));
+        EXPECT_EQ(32, picture.Width);
+        ASSERT_TRUE(ui::LoadResourcePicture(IDB_WEITER, picture));
+        EXPECT_EQ(16, picture.Width);
+        EXPECT_EQ(Rgb(255, 0, 255), picture.At(0, picture.Height - 1));
+    }
+    picture = SmallPicture();
+    EXPECT_FALSE(ui::LoadResourcePicture(IDB_WEITER, picture));
+    EXPECT_EQ(small, PixelText(picture));
 }
 
 TEST(UiLabel, PaintsItsCaptionWithTheFontAndAccessLetters) {

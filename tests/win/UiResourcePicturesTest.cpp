@@ -1,13 +1,22 @@
-// The built-in pictures come out of the program's resources with their sizes and their
-// transparent bottom-left corner.
+// The built-in pictures come out of the program's resources, through the Windows backend, with
+// their sizes and their transparent bottom-left corner.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ResourceIds.h"
-#include "ui/ResourcePictures.h"
+#include "ui/Application.h"
+#include "ui/win32/Win32Backend.h"
 
 namespace {
 
-TEST(UiResourcePictures, EveryPictureLoadsWithATransparentCorner) {
+class UiResourcePictures : public ::testing::Test {
+protected:
+    std::unique_ptr<ui::Backend> backend = ui::win32::CreateBackend();
+    ui::Application app{*backend};
+};
+
+TEST_F(UiResourcePictures, EveryPictureLoadsWithATransparentCorner) {
     const ui::Color magenta = ui::Rgb(255, 0, 255);
     for (const resources::PictureFile& entry : resources::kPictureFiles) {
         ui::Bitmap picture;
@@ -23,7 +32,7 @@ TEST(UiResourcePictures, EveryPictureLoadsWithATransparentCorner) {
     EXPECT_EQ(glyph.Width, 16);
 }
 
-TEST(UiResourcePictures, AnUnknownIdLeavesThePictureAlone) {
+TEST_F(UiResourcePictures, AnUnknownIdLeavesThePictureAlone) {
     ui::Bitmap picture;
     picture.Width = picture.Height = 1;
     picture.Pixels = {ui::clWhite};

@@ -51,6 +51,8 @@ public:
     void Repaint(Form& form);
 
     void RegisterCursor(int number, int resourceId) override { ScreenCursors[number] = resourceId; }
+    // The built-in pictures, read from the source tree's resources folder.
+    bool LoadPicture(int resourceId, Bitmap& bitmap) override;
 
     // A box as one line: Warnung [&Ja|&Nein] "text\r\n".
     static std::string Describe(MsgKind kind, const std::string& text, unsigned buttons);

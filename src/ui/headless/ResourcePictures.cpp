@@ -1,15 +1,15 @@
 // Built-in pictures without a resource section: the same BMP files, read from the resources
 // folder of the source tree.
-#include "ui/ResourcePictures.h"
+#include "ui/headless/HeadlessBackend.h"
 
 #include <cstdio>
 #include <string>
 
 #include "ResourceIds.h"
 
-namespace ui {
+namespace ui::headless {
 
-bool LoadResourcePicture(int id, Bitmap& bitmap) {
+bool HeadlessBackend::LoadPicture(int id, Bitmap& bitmap) {
     for (const resources::PictureFile& picture : resources::kPictureFiles) {
         if (picture.id != id) continue;
         const std::string path = std::string(SETUP_RESOURCE_DIR) + "/" + picture.file;
@@ -25,4 +25,4 @@ bool LoadResourcePicture(int id, Bitmap& bitmap) {
     return false;
 }
 
-}  // namespace ui
+}  // namespace ui::headless

@@ -1,12 +1,12 @@
 // Pictures built into the program: the BMP files of the resource script, found by id.
-#include "ui/ResourcePictures.h"
+#include "ui/win32/ResourcePictures.h"
 
 #include <windows.h>
 
 #include <cstring>
 #include <string>
 
-namespace ui {
+namespace ui::win32 {
 
 namespace {
 
@@ -50,4 +50,4 @@ bool LoadResourcePicture(int id, Bitmap& bitmap) {
     return false;
 }
 
-}  // namespace ui
+}  // namespace ui::win32

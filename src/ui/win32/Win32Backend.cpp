@@ -9,6 +9,7 @@
 #include "ui/win32/FormWindows.h"
 #include "ui/win32/GdiCanvas.h"
 #include "ui/win32/MessageDialog.h"
+#include "ui/win32/ResourcePictures.h"
 
 namespace ui::win32 {
 
@@ -109,6 +110,9 @@ public:
         for (auto& known : screenCursors)
             if (known.first == number) return void(known.second = cursor);
         screenCursors.emplace_back(number, cursor);
+    }
+    bool LoadPicture(int resourceId, Bitmap& bitmap) override {
+        return win32::LoadResourcePicture(resourceId, bitmap);
     }
     // Gradients end in the real button face, so pages match the window around them.
     Color SystemColor(unsigned index) override { return GetSysColor(static_cast<int>(index)); }
