@@ -331,14 +331,46 @@ std::unique_ptr<platform::IFileStream> Bundle::Read(const Entry& entry) const {
     return std::make_unique<EntryStream>(file_, entry);
 }
 
-uint32_t Crc(uint32_t crc, const char* data, size_t size) {
-    while (size > 0) {
-        const uInt piece = static_cast<uInt>(std::min<size_t>(size, 1u << 30));
-        crc = static_cast<uint32_t>(crc32(crc, reinterpret_cast<const Bytef*>(data), piece));
-        data += piece;
-        size -= piece;
+namespace {
+
+// CRC-32 four bytes a step, with tables made at start (a few microseconds, so that threads
+// never race for them): as fast as zlib's for our pieces, without its 8 KB of tables in the file.
+// Zero until made: .bss, as -fdata-sections would otherwise give it room in the file here.
+__attribute__((section(".bss"))) uint32_t crcTable[4][256];
+
+bool MakeCrcTable() {
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        crcTable[0][n] = c;
     }
-    return crc;
+    for (uint32_t n = 0; n < 256; ++n)
+        for (int k = 1; k < 4; ++k)
+            crcTable[k][n] = (crcTable[k - 1][n] >> 8) ^ crcTable[0][crcTable[k - 1][n] & 0xFF];
+    return true;
+}
+const bool crcTableMade = MakeCrcTable();
+
+}  // namespace
+
+uint32_t Crc(uint32_t crc, const char* data, size_t size) {
+    const auto& t = crcTable;
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    crc = ~crc;
+    for (; size >= 4; size -= 4, p += 4) {
+        crc ^= static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+        crc = t[3][crc & 0xFF] ^ t[2][(crc >> 8) & 0xFF] ^ t[1][(crc >> 16) & 0xFF] ^ t[0][crc >> 24];
+    }
+    for (; size > 0; --size, ++p) crc = (crc >> 8) ^ t[0][(crc ^ *p) & 0xFF];
+    return ~crc;
 }
 
 }  // namespace medium
+
+// zlib's own CRC-32 (its inflate wants it for gzip streams, which we never read) answered by
+// ours, so that the linker leaves zlib's tables out.
+extern "C" uLong ZEXPORT crc32(uLong crc, const Bytef* buf, uInt len) {
+    if (!buf) return 0;
+    return medium::Crc(static_cast<uint32_t>(crc), reinterpret_cast<const char*>(buf), len);
+}
