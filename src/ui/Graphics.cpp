@@ -82,6 +82,28 @@ Color ColorToRgb(Color color) {
     return HasApp() ? App().GetBackend().SystemColor(index) : ClassicSystemColor(index);
 }
 
+int ScaleToDpi(int value, int dpi) {
+    if (dpi == kDesignDpi) return value;
+    const long long product = static_cast<long long>(value) * dpi;
+    return static_cast<int>((product >= 0 ? product + kDesignDpi / 2 : product - kDesignDpi / 2) / kDesignDpi);
+}
+
+int UnscaleFromDpi(int value, int dpi) {
+    if (dpi == kDesignDpi || dpi <= 0) return value;
+    const long long product = static_cast<long long>(value) * kDesignDpi;
+    return static_cast<int>(product >= 0 ? (product + dpi - 1) / dpi : -((-product) / dpi));
+}
+
+Rect ScaleRect(const Rect& rect, int dpi) {
+    return Rect{ScaleToDpi(rect.Left, dpi), ScaleToDpi(rect.Top, dpi), ScaleToDpi(rect.Right, dpi),
+                ScaleToDpi(rect.Bottom, dpi)};
+}
+
+Color ContrastColor(Color color, ColorUse use, bool highContrast) {
+    if (!highContrast || (color & clSystemFlag)) return color;
+    return use == ColorUse::Background ? clWindow : clWindowText;
+}
+
 int FontPoints(const Font& font) { return (font.Height * 72 + 48) / 96; }
 
 void SetFontPoints(Font& font, int points) { font.Height = (points * 96 + 36) / 72; }

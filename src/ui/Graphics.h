@@ -72,6 +72,20 @@ struct Point {
     int X = 0, Y = 0;
 };
 
+// The designs are in pixels of a 96-dpi screen; a denser screen gets them multiplied by dpi/96.
+constexpr int kDesignDpi = 96;
+// A length or place at dpi, rounded to the nearest pixel (halves away from zero).
+int ScaleToDpi(int value, int dpi);
+// A device length back in design pixels, rounded up so that what was measured still fits.
+int UnscaleFromDpi(int value, int dpi);
+// A box at dpi: each edge is scaled, so boxes that touch at 96 dpi still touch.
+Rect ScaleRect(const Rect& rect, int dpi);
+
+// High contrast: the designs' fixed colours give way to the system's, a background to the
+// window colour and a text or line to the window text colour; system colours stay as they are.
+enum class ColorUse { Background, Foreground };
+Color ContrastColor(Color color, ColorUse use, bool highContrast);
+
 enum TextFlags : unsigned {
     DT_LEFT_ = 0,
     DT_WORDBREAK_ = 1,

@@ -115,9 +115,17 @@ std::vector<TextRow> WrapRows(const std::vector<std::string>& lines, int maxWidt
 MessageLayout LayoutMessage(const std::vector<std::string>& lines, const MessageMetrics& m,
                             const TextWidth& width) {
     MessageLayout layout;
+    // The designs' distances at the screen's density.
+    const int margin = ScaleToDpi(kMargin, m.dpi);
+    const int iconSize = ScaleToDpi(kIconSize, m.dpi);
+    const int iconGap = ScaleToDpi(kIconGap, m.dpi);
+    const int buttonHeight = ScaleToDpi(kButtonHeight, m.dpi);
+    const int buttonSpacing = ScaleToDpi(kButtonSpacing, m.dpi);
+    const int buttonGap = ScaleToDpi(kButtonGap, m.dpi);
+    const int minTextWidth = ScaleToDpi(kMinTextWidth, m.dpi);
     const int maxClientWidth = std::max(1, m.workWidth - m.frameWidth);
     const int maxClientHeight = std::max(1, m.workHeight - m.frameHeight);
-    const int textLeft = kMargin + kIconSize + kIconGap;
+    const int textLeft = margin + iconSize + iconGap;
     const int lineHeight = std::max(1, m.lineHeight);
 
     // Buttons keep their widths unless the row is wider than the box can be.
@@ -125,22 +133,22 @@ MessageLayout LayoutMessage(const std::vector<std::string>& lines, const Message
     auto rowWidth = [&] {
         int row = 0;
         for (int w : buttonWidths) row += w;
-        return row + kButtonSpacing * std::max(0, static_cast<int>(buttonWidths.size()) - 1);
+        return row + buttonSpacing * std::max(0, static_cast<int>(buttonWidths.size()) - 1);
     };
-    const int maxRow = maxClientWidth - 2 * kMargin;
+    const int maxRow = maxClientWidth - 2 * margin;
     if (!buttonWidths.empty() && rowWidth() > maxRow) {
         const int share = std::max(
-            1, (maxRow - kButtonSpacing * (static_cast<int>(buttonWidths.size()) - 1)) /
+            1, (maxRow - buttonSpacing * (static_cast<int>(buttonWidths.size()) - 1)) /
                    static_cast<int>(buttonWidths.size()));
         for (int& w : buttonWidths) w = std::min(w, share);
     }
     const int row = rowWidth();
 
     // The text may take half the work area, or all that the box leaves for it.
-    int maxText = std::min(std::max(kMinTextWidth, m.workWidth / 2), maxClientWidth - textLeft - kMargin);
+    int maxText = std::min(std::max(minTextWidth, m.workWidth / 2), maxClientWidth - textLeft - margin);
     maxText = std::max(1, maxText);
     // What the box can give the text when it stands as high as the work area.
-    const int fullHeight = maxClientHeight - kMargin - kButtonGap - kButtonHeight - kMargin;
+    const int fullHeight = maxClientHeight - margin - buttonGap - buttonHeight - margin;
 
     layout.lines = WrapText(lines, maxText, width);
     int textHeight = static_cast<int>(layout.lines.size()) * lineHeight;
@@ -157,17 +165,17 @@ MessageLayout LayoutMessage(const std::vector<std::string>& lines, const Message
     for (const std::string& line : layout.lines) textWidth = std::max(textWidth, width(line));
     textWidth = std::min(textWidth, maxText) + scrollBar;
 
-    const int textTop = kMargin + std::max(0, (kIconSize - textHeight) / 2);
-    layout.icon = Rect{kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize};
+    const int textTop = margin + std::max(0, (iconSize - textHeight) / 2);
+    layout.icon = Rect{margin, margin, margin + iconSize, margin + iconSize};
     layout.text = Rect{textLeft, textTop, textLeft + textWidth, textTop + textHeight};
     layout.clientWidth =
-        std::min(maxClientWidth, std::max(textLeft + textWidth + kMargin, row + 2 * kMargin));
-    const int buttonTop = std::max(kMargin + kIconSize, textTop + textHeight) + kButtonGap;
-    layout.clientHeight = std::min(maxClientHeight, buttonTop + kButtonHeight + kMargin);
+        std::min(maxClientWidth, std::max(textLeft + textWidth + margin, row + 2 * margin));
+    const int buttonTop = std::max(margin + iconSize, textTop + textHeight) + buttonGap;
+    layout.clientHeight = std::min(maxClientHeight, buttonTop + buttonHeight + margin);
     int left = (layout.clientWidth - row) / 2;
     for (int w : buttonWidths) {
-        layout.buttons.push_back(Rect{left, buttonTop, left + w, buttonTop + kButtonHeight});
-        left += w + kButtonSpacing;
+        layout.buttons.push_back(Rect{left, buttonTop, left + w, buttonTop + buttonHeight});
+        left += w + buttonSpacing;
     }
     return layout;
 }

@@ -41,6 +41,7 @@ struct MessageMetrics {
     int lineHeight = 0;
     int scrollBarWidth = 0;
     std::vector<int> buttonWidths;  // as the captions want them, left to right
+    int dpi = kDesignDpi;  // all of the above are device pixels at this density
 };
 
 struct MessageLayout {

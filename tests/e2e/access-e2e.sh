@@ -35,6 +35,11 @@ tab='\t'
 
 page=information
 wait_line "$log" "Seite: Information" 30
+# A reader listens from here on: what the wizard announces goes to $events.
+events=$out/events.txt
+wine "$probe" --events "$title" 300 >"$events.raw" 2>&1 &
+listener=$!
+wait_line "$events.raw" "listening" 30
 read_page "$page"
 reads "the product's title" "text${tab}Kassenbuch${tab}"
 reads "the version" "text${tab}Version 1.0${tab}"
@@ -103,7 +108,18 @@ reads "Beenden" "button${tab}Beenden${tab}"
 reads "Starten" "button${tab}Starten${tab}"
 check "$page: no page panel is read any more" '! grep -qP "^list\t" "$reading"'
 
+page=events
+tr -d '\r' <"$events.raw" >"$events"
+# The announcements a reader heard on the way: new pages' controls shown, the copy labels renamed
+# file by file, the focus moving.
+check "$page: the target page's controls were shown" 'grep -qP "^show\t[0-9]+\tSuchen$" "$events"'
+check "$page: the information page's text was hidden" 'grep -qP "^hide\t" "$events"'
+check "$page: the copy labels' names changed with the files" \
+  'grep -qP "^namechange\t[0-9]+\t.*Kassenbuch\\\\" "$events"'
+check "$page: the focus moved to the folder field" 'grep -qP "^focus\t[0-9]+\tBitte w" "$events"'
+
 send_keys "$win" alt+b
 check "Beenden ends the wizard" 'wait_exit $pid 20'
+kill $listener 2>/dev/null
 kill $pid 2>/dev/null
 exit $failed

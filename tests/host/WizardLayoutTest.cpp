@@ -89,3 +89,84 @@ TEST_F(WizardLayoutTest, EnterAndEscOnThePages) {
 }
 
 }  // namespace
+
+namespace {
+
+ui::Rect ClientBox(const ui::Control& c) {
+    return ui::Rect{c.ClientLeft(), c.ClientTop(), c.ClientLeft() + c.Width, c.ClientTop() + c.Height};
+}
+bool Inside(const ui::Rect& inner, const ui::Rect& outer) {
+    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+           inner.Bottom <= outer.Bottom;
+}
+// The width a caption takes in the text model at a density (its font scaled as the backend does).
+int CaptionWidth(const ui::Control& c, const std::string& caption, int dpi) {
+    ui::Font font = c.ControlFont;
+    font.Height = ui::ScaleToDpi(font.Height, dpi);
+    return ui::ModelTextExtent(font, ui::SpokenCaption(caption)).X;
+}
+
+}  // namespace
+
+// At 120, 144 and 192 dpi every control that lies inside its parent at 96 dpi still does, and
+// every one-line caption that fits its control at 96 dpi still fits at the scaled font's width.
+TEST_F(WizardLayoutTest, EveryControlAndCaptionFitsAtEveryDensity) {
+    Start(KasseScript());
+    TSetMainForm& f = *form;
+    const ui::Rect client{0, 0, f.ClientWidth, f.ClientHeight};
+    int checked = 0, captions = 0;
+    for (int dpi : {96, 120, 144, 192}) {
+        SCOPED_TRACE(dpi);
+        const ui::Rect scaledClient = ui::ScaleRect(client, dpi);
+        EXPECT_EQ(scaledClient.Right, (435 * dpi + 48) / 96);
+        for (ui::Control* c : f.AllControls()) {
+            SCOPED_TRACE(c->Name);
+            const ui::Control* parent = c->Parent();
+            const ui::Rect box = ClientBox(*c);
+            if (parent && Inside(box, ClientBox(*parent))) {
+                EXPECT_TRUE(Inside(ui::ScaleRect(box, dpi), ui::ScaleRect(ClientBox(*parent), dpi)));
+                ++checked;
+            }
+            if (Inside(box, client)) EXPECT_TRUE(Inside(ui::ScaleRect(box, dpi), scaledClient));
+            std::string caption;
+            int room = c->Width;
+            if (auto* label = dynamic_cast<ui::Label*>(c); label && !label->WordWrap) caption = label->Caption;
+            if (auto* button = dynamic_cast<ui::Button*>(c)) {
+                caption = button->Caption;
+                if (!button->Glyph.Empty() && button->Layout == ui::GlyphLayout::Left)
+                    room -= button->Glyph.Width + 4;
+            }
+            if (caption.empty() || CaptionWidth(*c, caption, 96) > room) continue;
+            const ui::Rect scaled = ui::ScaleRect(box, dpi);
+            EXPECT_LE(CaptionWidth(*c, caption, dpi), scaled.Width() - (c->Width - room) * dpi / 96);
+            ++captions;
+        }
+    }
+    // The whole form was walked at each density, its captions among it.
+    EXPECT_GT(checked, 100);
+    EXPECT_GT(captions, 40);
+}
+
+// The rounding the backend places and sizes by: halves away from zero, edges scaled one by one.
+TEST(DensityScaling, RoundsEdgesAndMeasuresBackWithoutLoss) {
+    const struct {
+        int value, dpi, scaled;
+    } cases[] = {{435, 144, 653}, {297, 144, 446}, {85, 120, 106}, {1, 144, 2}, {-3, 144, -5},
+                 {11, 192, 22}, {37, 96, 37}, {0, 144, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ui::ScaleToDpi(c.value, c.dpi), c.scaled) << c.value << " at " << c.dpi;
+        // A measured device width back in design pixels never comes out smaller than it was.
+        EXPECT_GE(ui::ScaleToDpi(ui::UnscaleFromDpi(c.scaled, c.dpi), c.dpi), c.scaled);
+    }
+    const ui::Rect a{16, 28, 417, 177}, b{417, 28, 430, 177};
+    EXPECT_EQ(ui::ScaleRect(a, 144).Right, ui::ScaleRect(b, 144).Left);  // neighbours stay touching
+}
+
+// In high contrast the designs' fixed colours give way to the system's; system colours stay.
+TEST(DensityScaling, HighContrastColours) {
+    using ui::ColorUse;
+    EXPECT_EQ(ui::ContrastColor(ui::Rgb(221, 221, 221), ColorUse::Background, true), ui::clWindow);
+    EXPECT_EQ(ui::ContrastColor(ui::Rgb(0, 128, 0), ColorUse::Foreground, true), ui::clWindowText);
+    EXPECT_EQ(ui::ContrastColor(ui::clBtnFace, ColorUse::Background, true), ui::clBtnFace);
+    EXPECT_EQ(ui::ContrastColor(ui::Rgb(0, 128, 0), ColorUse::Foreground, false), ui::Rgb(0, 128, 0));
+}

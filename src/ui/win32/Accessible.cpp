@@ -235,6 +235,38 @@ void NotifyAccessEvent(DWORD event, HWND hwnd, long child) {
     NotifyWinEvent(event, hwnd, OBJID_CLIENT, child);
 }
 
+void AnnounceChanges(Form& form, FormPeer& peer) {
+    // Each control's name and child id (its place among all items, list items counted).
+    std::vector<AnnouncedItem> now;
+    const std::vector<Form::AccessItem> items = form.AccessItems();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].item < 0) now.push_back(AnnouncedItem{items[i].control, items[i].info.name, static_cast<long>(i + 1)});
+    const std::vector<AnnouncedItem>& before = peer.announced;
+    auto find = [](const std::vector<AnnouncedItem>& list, Control* control) -> const AnnouncedItem* {
+        for (const AnnouncedItem& item : list)
+            if (item.control == control) return &item;
+        return nullptr;
+    };
+    bool reordered = now.size() != before.size();
+    for (const AnnouncedItem& old : before)
+        if (!find(now, old.control)) {
+            NotifyAccessEvent(EVENT_OBJECT_HIDE, peer.hwnd, old.id);
+            reordered = true;
+        }
+    for (const AnnouncedItem& item : now) {
+        const AnnouncedItem* old = find(before, item.control);
+        if (!old) {
+            NotifyAccessEvent(EVENT_OBJECT_SHOW, peer.hwnd, item.id);
+            reordered = true;
+        } else {
+            if (old->name != item.name) NotifyAccessEvent(EVENT_OBJECT_NAMECHANGE, peer.hwnd, item.id);
+            reordered = reordered || old->id != item.id;  // a list's items came or went before it
+        }
+    }
+    if (reordered) NotifyAccessEvent(EVENT_OBJECT_REORDER, peer.hwnd, CHILDID_SELF);
+    peer.announced = std::move(now);
+}
+
 std::vector<AccessibleItem> FormAccessItems(HWND hwnd) {
     std::vector<AccessibleItem> out;
     auto* form = dynamic_cast<Form*>(ControlOf(hwnd));
@@ -249,8 +281,9 @@ std::vector<AccessibleItem> FormAccessItems(HWND hwnd) {
         item.value = entry.info.value;
         item.accessKey = entry.info.accessKey;
         Control& control = *entry.control;
-        const int left = origin.x + control.ClientLeft(), top = origin.y + control.ClientTop();
-        item.bounds = RECT{left, top, left + control.Width, top + control.Height};
+        item.bounds = DeviceBounds(control, POINT{control.ClientLeft() - control.Left,
+                                                  control.ClientTop() - control.Top});
+        OffsetRect(&item.bounds, origin.x, origin.y);
         if (entry.item >= 0) {
             auto& list = static_cast<ListBox&>(control);
             item.state = STATE_SYSTEM_SELECTABLE | (list.Selected(entry.item) ? STATE_SYSTEM_SELECTED : 0);

@@ -25,6 +25,10 @@ using AccessSource = std::vector<AccessibleItem> (*)(HWND);
 LRESULT AnswerGetObject(HWND hwnd, WPARAM wParam, LPARAM lParam, AccessSource source);
 // Tells readers that the item `child` (1-based, CHILDID_SELF for the window) changed.
 void NotifyAccessEvent(DWORD event, HWND hwnd, long child);
+struct FormPeer;
+// Tells readers what the last change of the form showed, hid or renamed (a new page, the copy
+// page's labels), by comparing its items with those announced before.
+void AnnounceChanges(Form& form, FormPeer& peer);
 // The form's items: each showing control with something to tell, in the order the form lists.
 std::vector<AccessibleItem> FormAccessItems(HWND formWindow);
 

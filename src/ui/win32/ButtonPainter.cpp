@@ -88,9 +88,10 @@ void PaintButton(HDC dc, const RECT& bounds, const ButtonFace& face) {
             glyph = &engraved;
         }
     }
-    const int gw = glyph ? glyph->Width : 0;
-    const int gh = glyph ? glyph->Height : 0;
-    const int gap = glyph && text.cx > 0 ? kSpacing : 0;
+    // Pictures grow with the screen's density, drawn pixel by pixel (sharp at whole multiples).
+    const int gw = glyph ? Px(glyph->Width) : 0;
+    const int gh = glyph ? Px(glyph->Height) : 0;
+    const int gap = glyph && text.cx > 0 ? Px(kSpacing) : 0;
 
     POINT glyphAt{}, textAt{};
     if (face.layout == GlyphLayout::Top) {
@@ -110,7 +111,7 @@ void PaintButton(HDC dc, const RECT& bounds, const ButtonFace& face) {
         SetBkMode(dc, TRANSPARENT);
         RECT tr{textAt.x, textAt.y, textAt.x + text.cx, textAt.y + text.cy};
         if (face.enabled) {
-            SetTextColor(dc, ResolveColor(face.font.FontColor));
+            SetTextColor(dc, ResolveFore(face.font.FontColor));
             DrawTextA(dc, face.caption.c_str(), -1, &tr, DT_SINGLELINE);
         } else {
             RECT light = tr;

@@ -52,14 +52,19 @@ Control* HitTest(Control& container, POINT pt, bool clickable) {
     if (Control* found = hit(container, 0, 0)) return found;
     return clickable && container.OnClick ? &container : nullptr;
 }
-Control* HitClickable(Control& container, POINT pt) { return HitTest(container, pt, true); }
-Control* HitWindowless(Control& container, POINT pt) { return HitTest(container, pt, false); }
+// Points come in device pixels; the controls are placed in design pixels.
+POINT DesignPoint(POINT pt) {
+    const int dpi = CurrentDpi();
+    return POINT{pt.x * kDesignDpi / dpi, pt.y * kDesignDpi / dpi};
+}
+Control* HitClickable(Control& container, POINT pt) { return HitTest(container, DesignPoint(pt), true); }
+Control* HitWindowless(Control& container, POINT pt) { return HitTest(container, DesignPoint(pt), false); }
 
 LRESULT ControlColors(HDC dc, HWND child) {
     Control* control = ControlOf(child);
     ControlPeer* peer = control ? PeerOf(*control) : nullptr;
     if (!peer) return 0;
-    const COLORREF back = ResolveColor(control->BackColor);
+    const COLORREF back = ResolveBack(control->BackColor);
     if (!peer->backBrush || peer->backBrushColor != back) {
         if (peer->backBrush) DeleteObject(peer->backBrush);
         peer->backBrush = CreateSolidBrush(back);
@@ -67,7 +72,7 @@ LRESULT ControlColors(HDC dc, HWND child) {
     }
     const bool enabled = EnabledChain(*control);
     SetTextColor(dc,
-                 enabled ? ResolveColor(control->ControlFont.FontColor) : GetSysColor(COLOR_GRAYTEXT));
+                 enabled ? ResolveFore(control->ControlFont.FontColor) : GetSysColor(COLOR_GRAYTEXT));
     SetBkColor(dc, back);
     return reinterpret_cast<LRESULT>(peer->backBrush);
 }
@@ -168,6 +173,25 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
                 RunEvent(*owner, [pressed] { Click(*pressed); });
             return 0;
         }
+        case WM_DPICHANGED_:
+            if (form) {
+                const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+                SetCurrentDpi(HIWORD(wParam));
+                SetWindowPos(hwnd, nullptr, suggested->left, suggested->top,
+                             suggested->right - suggested->left, suggested->bottom - suggested->top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+                RelayoutForms();
+                return 0;
+            }
+            break;
+        case WM_SETTINGCHANGE:
+        case WM_SYSCOLORCHANGE:
+            // High contrast may have come or gone: every colour is resolved again.
+            if (form) {
+                ForgetHighContrast();
+                RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            }
+            break;
         case WM_SETUP_FOCUSCHECK:
             if (form) {
                 if (FormPeer* peer = FormPeerOf(*form)) peer->focusCheckPosted = false;
@@ -224,6 +248,20 @@ void PostFocusCheck(HWND anyWindowOfForm) {
 }
 
 bool TearingDown() { return destroying > 0; }
+
+void RelayoutForms() {
+    // Forgetting what was written makes the next push write every place, size and font anew.
+    for (FormPeer* peer : LiveForms()) {
+        peer->clientSize = SIZE{};
+        for (Control* control : peer->form->AllControls())
+            if (ControlPeer* controlPeer = PeerOf(*control)) {
+                controlPeer->bounds = RECT{};
+                controlPeer->font = nullptr;
+            }
+        PushState(*peer->form);
+        RedrawWindow(peer->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    }
+}
 
 bool StillInForm(Form& form, Control* control) {
     if (!control) return false;
@@ -354,6 +392,11 @@ FormPeer& CreateFormWindows(Form& form) {
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!peer.hwnd) return peer;
     SetPropA(peer.hwnd, kControlProp, &form);
+    // Per monitor: the density of the monitor the window opens on (Windows 10 1607 and later).
+    using DpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto dpiForWindow = reinterpret_cast<DpiForWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    if (dpiForWindow) SetCurrentDpi(static_cast<int>(dpiForWindow(peer.hwnd)));
     peer.tooltip =
         CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, peer.hwnd, nullptr,
@@ -390,7 +433,7 @@ void PaintWindowlessChildren(Control& parent, GdiCanvas& canvas, int ox, int oy)
         {
             ScopedSaveDc saved(canvas.Dc());
             canvas.SetOrigin(left, top);
-            IntersectClipRect(canvas.Dc(), 0, 0, child->Width, child->Height);
+            IntersectClipRect(canvas.Dc(), 0, 0, Px(child->Width), Px(child->Height));
             canvas.ResetState(child->ControlFont);
             try {
                 child->Paint(canvas);
@@ -433,7 +476,7 @@ void PaintContainer(HWND hwnd, Control& container) {
     if (!IsRectEmpty(&ps.rcPaint)) {
         BufferedPaint buffer(dc, ps.rcPaint);
         HDC mem = buffer.Dc();
-        FillSolid(mem, client, ResolveColor(container.BackColor));
+        FillSolid(mem, client, ResolveBack(container.BackColor));
         {
             GdiCanvas canvas(mem);
             PaintWindowlessChildren(container, canvas, 0, 0);
@@ -443,12 +486,12 @@ void PaintContainer(HWND hwnd, Control& container) {
         if (auto* panel = dynamic_cast<Panel*>(&container)) {
             RECT r = client;
             DrawBevel(mem, r, panel->BevelOuter);
-            InflateRect(&r, -panel->BorderWidth, -panel->BorderWidth);
+            InflateRect(&r, -Px(panel->BorderWidth), -Px(panel->BorderWidth));
             DrawBevel(mem, r, panel->BevelInner);
             if (!panel->Caption.empty()) {
                 ScopedSelect font(mem, FontFor(panel->ControlFont));
                 SetBkMode(mem, TRANSPARENT);
-                SetTextColor(mem, ResolveColor(panel->ControlFont.FontColor));
+                SetTextColor(mem, ResolveFore(panel->ControlFont.FontColor));
                 DrawTextA(mem, panel->Caption.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             }
         }

@@ -77,6 +77,13 @@ struct ControlPeer : Control::Peer {
     virtual void SelectAllText() {}
 };
 
+// A control as screen readers were last told of it: its name and its child id then.
+struct AnnouncedItem {
+    Control* control;
+    std::string name;
+    long id;
+};
+
 struct FormPeer : ControlPeer {
     explicit FormPeer(Form& form);
     ~FormPeer() override;
@@ -92,6 +99,8 @@ struct FormPeer : ControlPeer {
     bool shown = false;
     bool focusCheckPosted = false;
     HDC measureDc = nullptr;  // text measuring for paint signatures
+    // What screen readers were last told the form shows.
+    std::vector<AnnouncedItem> announced;
 };
 
 // ---- lookups
@@ -110,12 +119,17 @@ HWND CreateChildWindow(Control& control, const char* windowClass, DWORD style, D
 void PostFocusCheck(HWND anyWindowOfForm);
 // True while windows are being torn down: their notifications must not reach the objects.
 bool TearingDown();
+// Lays every form out again at the current density (after a move to a monitor of another).
+void RelayoutForms();
 // A live control of the form (or the form itself).
 bool StillInForm(Form& form, Control* control);
 // Creates the form's window (hidden) and the windows of all its controls.
 FormPeer& CreateFormWindows(Form& form);
 // Creates windows for controls added since; true when any was made.
 bool CreateMissingPeers(Form& form);
+// Where a control lies in its windowed parent, in device pixels, from its offset there in design
+// pixels.
+RECT DeviceBounds(const Control& control, POINT offset);
 // The nearest ancestor that is a window, and the control's offset inside it.
 Control* WindowedParent(const Control& control, POINT* offset);
 // Enabled, and all parents enabled.
@@ -167,5 +181,7 @@ HCURSOR ScreenCursorHandle(int number);
 // A private message: the focus moved, check the default frames (posted so that it runs once
 // after a burst of focus notifications).
 constexpr UINT WM_SETUP_FOCUSCHECK = WM_APP + 1;
+// The window moved to a monitor of another density (Windows 8.1 and later).
+constexpr UINT WM_DPICHANGED_ = 0x02E0;
 
 }  // namespace ui::win32

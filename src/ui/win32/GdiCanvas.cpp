@@ -30,15 +30,56 @@ COLORREF ResolveColor(Color color) {
     return color & 0x00FFFFFFu;
 }
 
-HFONT FontFor(const Font& font) {
+namespace {
+int highContrast = -1;  // not yet read
+int currentDpi = 0;     // not yet known
+}  // namespace
+
+bool HighContrastOn() {
+    if (highContrast < 0) {
+        HIGHCONTRASTA contrast{};
+        contrast.cbSize = sizeof contrast;
+        highContrast = SystemParametersInfoA(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+                       (contrast.dwFlags & HCF_HIGHCONTRASTON);
+    }
+    return highContrast > 0;
+}
+
+void ForgetHighContrast() { highContrast = -1; }
+
+COLORREF ResolveBack(Color color) {
+    return ResolveColor(ContrastColor(color, ColorUse::Background, HighContrastOn()));
+}
+
+COLORREF ResolveFore(Color color) {
+    return ResolveColor(ContrastColor(color, ColorUse::Foreground, HighContrastOn()));
+}
+
+int CurrentDpi() {
+    if (currentDpi <= 0) {
+        // Before a window tells its own: the system's, as a DPI-aware program sees it.
+        HDC screen = GetDC(nullptr);
+        currentDpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : kDesignDpi;
+        if (screen) ReleaseDC(nullptr, screen);
+        if (currentDpi <= 0) currentDpi = kDesignDpi;
+    }
+    return currentDpi;
+}
+
+void SetCurrentDpi(int dpi) {
+    if (dpi > 0) currentDpi = dpi;
+}
+
+HFONT FontFor(const Font& font, int dpi) {
     using Key = std::tuple<std::string, int, bool, bool, int>;
     // A handful for the whole run, never released; a list, as a map would cost its tree code.
     static std::vector<std::pair<Key, HFONT>> fonts;
-    Key key{font.Name, font.Height, font.Bold, font.Underline, font.Escapement};
+    const int height = ScaleToDpi(font.Height, dpi);
+    Key key{font.Name, height, font.Bold, font.Underline, font.Escapement};
     for (const auto& known : fonts)
         if (known.first == key) return known.second;
     // A negative height asks for the character height in pixels, as the form designs give it.
-    HFONT created = CreateFontA(-font.Height, 0, font.Escapement, font.Escapement,
+    HFONT created = CreateFontA(-height, 0, font.Escapement, font.Escapement,
                                 font.Bold ? FW_BOLD : FW_NORMAL, FALSE, font.Underline ? TRUE : FALSE,
                                 FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                 DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
@@ -120,12 +161,12 @@ public:
     ShapeTools(const GdiCanvas& canvas, bool filled) : dc_(canvas.dc_) {
         HGDIOBJ pen = GetStockObject(NULL_PEN);
         if (canvas.PenWidth > 0) {
-            pen_.Reset(CreatePen(PS_SOLID, canvas.PenWidth, ResolveColor(canvas.PenColor)));
+            pen_.Reset(CreatePen(PS_SOLID, canvas.S(canvas.PenWidth), ResolveFore(canvas.PenColor)));
             pen = pen_.Get();
         }
         HGDIOBJ brush = GetStockObject(NULL_BRUSH);
         if (filled && !canvas.BrushClear) {
-            brush_.Reset(CreateSolidBrush(ResolveColor(canvas.BrushColor)));
+            brush_.Reset(CreateSolidBrush(ResolveBack(canvas.BrushColor)));
             brush = brush_.Get();
         }
         oldPen_ = SelectObject(dc_, pen);
@@ -145,7 +186,7 @@ private:
     HGDIOBJ oldPen_, oldBrush_;
 };
 
-GdiCanvas::GdiCanvas(HDC dc) : dc_(dc) {
+GdiCanvas::GdiCanvas(HDC dc, int dpi) : dc_(dc), dpi_(dpi) {
     GetViewportOrgEx(dc_, &base_);
     initialFont_ = GetCurrentObject(dc_, OBJ_FONT);
 }
@@ -163,78 +204,84 @@ void GdiCanvas::ResetState(const Font& font) {
     TextFont = font;
 }
 
+RECT GdiCanvas::Device(const Rect& rect) const {
+    return RECT{S(rect.Left), S(rect.Top), S(rect.Right), S(rect.Bottom)};
+}
+
 void GdiCanvas::SetOrigin(int x, int y) {
     origin_ = Point{x, y};
-    SetViewportOrgEx(dc_, base_.x + x, base_.y + y, nullptr);
+    SetViewportOrgEx(dc_, base_.x + S(x), base_.y + S(y), nullptr);
 }
 
 void GdiCanvas::FillRect(const Rect& rect) {
     if (BrushClear) return;
-    UniqueBrush brush(CreateSolidBrush(ResolveColor(BrushColor)));
-    RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    UniqueBrush brush(CreateSolidBrush(ResolveBack(BrushColor)));
+    const RECT r = Device(rect);
     ::FillRect(dc_, &r, brush.Get());
 }
 
 void GdiCanvas::FrameRect(const Rect& rect) {
-    UniqueBrush brush(CreateSolidBrush(ResolveColor(PenColor)));
-    RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    UniqueBrush brush(CreateSolidBrush(ResolveFore(PenColor)));
+    const RECT r = Device(rect);
     ::FrameRect(dc_, &r, brush.Get());
 }
 
 void GdiCanvas::Line(int x1, int y1, int x2, int y2) {
     if (PenWidth <= 0) return;
     ShapeTools tools(*this, false);
-    MoveToEx(dc_, x1, y1, nullptr);
-    LineTo(dc_, x2, y2);
+    MoveToEx(dc_, S(x1), S(y1), nullptr);
+    LineTo(dc_, S(x2), S(y2));
 }
 
 void GdiCanvas::Polygon(const std::vector<Point>& points) {
     if (points.size() < 2) return;
     std::vector<POINT> gdiPoints;
     gdiPoints.reserve(points.size());
-    for (const Point& p : points) gdiPoints.push_back(POINT{p.X, p.Y});
+    for (const Point& p : points) gdiPoints.push_back(POINT{S(p.X), S(p.Y)});
     ShapeTools tools(*this, true);
     ::Polygon(dc_, gdiPoints.data(), static_cast<int>(gdiPoints.size()));
 }
 
 void GdiCanvas::Ellipse(const Rect& rect) {
     ShapeTools tools(*this, true);
-    ::Ellipse(dc_, rect.Left, rect.Top, rect.Right, rect.Bottom);
+    const RECT r = Device(rect);
+    ::Ellipse(dc_, r.left, r.top, r.right, r.bottom);
 }
 
 void GdiCanvas::SelectTextFont() {
-    SelectObject(dc_, FontFor(TextFont));
-    SetTextColor(dc_, ResolveColor(TextFont.FontColor));
+    SelectObject(dc_, FontFor(TextFont, dpi_));
+    SetTextColor(dc_, ResolveFore(TextFont.FontColor));
     SetBkMode(dc_, TRANSPARENT);
 }
 
 void GdiCanvas::TextOut(int x, int y, const std::string& text) {
     SelectTextFont();
-    ::TextOutA(dc_, x, y, text.data(), static_cast<int>(text.size()));
+    ::TextOutA(dc_, S(x), S(y), text.data(), static_cast<int>(text.size()));
 }
 
 void GdiCanvas::DrawText(const std::string& text, const Rect& rect, unsigned flags) {
     SelectTextFont();
-    RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    RECT r = Device(rect);
     ::DrawTextA(dc_, text.data(), static_cast<int>(text.size()), &r, DrawTextFlags(flags));
 }
 
 Point GdiCanvas::TextExtent(const std::string& text) {
-    SelectObject(dc_, FontFor(TextFont));
+    SelectObject(dc_, FontFor(TextFont, dpi_));
     SIZE size{};
     GetTextExtentPoint32A(dc_, text.data(), static_cast<int>(text.size()), &size);
-    return Point{size.cx, size.cy};
+    return Point{UnscaleFromDpi(size.cx, dpi_), UnscaleFromDpi(size.cy, dpi_)};
 }
 
 void GdiCanvas::DrawBitmap(const Bitmap& bitmap, const Rect& dest, bool transparent) {
-    DrawPicture(dc_, bitmap, RECT{dest.Left, dest.Top, dest.Right, dest.Bottom}, transparent);
+    DrawPicture(dc_, bitmap, Device(dest), transparent);
 }
 
 Rect GdiCanvas::MeasureText(const std::string& text, const Rect& rect, unsigned flags) {
-    SelectObject(dc_, FontFor(TextFont));
-    RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    SelectObject(dc_, FontFor(TextFont, dpi_));
+    RECT r = Device(rect);
     ::DrawTextA(dc_, text.data(), static_cast<int>(text.size()), &r, DrawTextFlags(flags) | DT_CALCRECT);
-    return Rect{r.left, r.top, r.right, r.bottom};
+    return Rect{rect.Left, rect.Top, rect.Left + UnscaleFromDpi(r.right - r.left, dpi_),
+                rect.Top + UnscaleFromDpi(r.bottom - r.top, dpi_)};
 }
 
 bool GdiCanvas::IsTrueType(const Font& font) {
@@ -266,6 +313,7 @@ struct GdiBacking : OffscreenBitmap::Backing {
     HDC dc = nullptr;
     UniqueBitmap bitmap;
     HGDIOBJ old = nullptr;
+    int dpi = 0;  // the density its bitmap was made for
     std::unique_ptr<GdiCanvas> canvas;
 };
 
@@ -286,7 +334,8 @@ Canvas* GdiCanvas::DrawInto(OffscreenBitmap& bitmap, int width, int height) {
     }
     backing->canvas.reset();
     // A picture of the same size is drawn over; only a new size needs a new bitmap.
-    const bool keep = backing->bitmap && bitmap.Width == width && bitmap.Height == height;
+    const bool keep =
+        backing->bitmap && bitmap.Width == width && bitmap.Height == height && backing->dpi == dpi_;
     if (!keep) {
         if (backing->old) SelectObject(backing->dc, backing->old);
         backing->old = nullptr;
@@ -294,12 +343,13 @@ Canvas* GdiCanvas::DrawInto(OffscreenBitmap& bitmap, int width, int height) {
     }
     bitmap.Width = width;
     bitmap.Height = height;
+    backing->dpi = dpi_;
     if (!keep && width > 0 && height > 0) {
         void* bits = nullptr;
-        backing->bitmap.Reset(CreateDib32(dc_, width, height, &bits));
+        backing->bitmap.Reset(CreateDib32(dc_, S(width), S(height), &bits));
         if (backing->bitmap) backing->old = SelectObject(backing->dc, backing->bitmap.Get());
     }
-    backing->canvas = std::make_unique<GdiCanvas>(backing->dc);
+    backing->canvas = std::make_unique<GdiCanvas>(backing->dc, dpi_);
     return backing->canvas.get();
 }
 
@@ -307,12 +357,13 @@ void GdiCanvas::CopyFrom(const OffscreenBitmap& bitmap, const Rect& rect, const 
     const auto* backing = dynamic_cast<const GdiBacking*>(bitmap.backing.get());
     if (!backing || !backing->bitmap || rect.Width() <= 0 || rect.Height() <= 0) return;
     GdiFlush();
+    const RECT r = Device(rect);
+    const int width = r.right - r.left, height = r.bottom - r.top;
     if (transparent)
-        TransparentCopy(dc_, rect.Left, rect.Top, rect.Width(), rect.Height(), backing->dc, rect.Left,
-                        rect.Top, rect.Width(), rect.Height(), ResolveColor(*transparent));
+        TransparentCopy(dc_, r.left, r.top, width, height, backing->dc, r.left, r.top, width, height,
+                        ResolveColor(*transparent));
     else
-        BitBlt(dc_, rect.Left, rect.Top, rect.Width(), rect.Height(), backing->dc, rect.Left, rect.Top,
-               SRCCOPY);
+        BitBlt(dc_, r.left, r.top, width, height, backing->dc, r.left, r.top, SRCCOPY);
 }
 
 }  // namespace ui::win32

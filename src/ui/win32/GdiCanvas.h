@@ -10,9 +10,23 @@ namespace ui::win32 {
 
 // A plain colour as GDI wants it; system colours come from the running system's scheme.
 COLORREF ResolveColor(Color color);
+// The same for a background or a text or line: in high-contrast mode a fixed colour gives way to
+// the system's window or window text colour.
+COLORREF ResolveBack(Color color);
+COLORREF ResolveFore(Color color);
+// Whether the system's high-contrast mode is on; read once, again after a settings change.
+bool HighContrastOn();
+void ForgetHighContrast();
 
-// The font for a toolkit font description; fonts are kept for the life of the process.
-HFONT FontFor(const Font& font);
+// The screen density the windows are laid out for: the form's monitor's, else the system's.
+int CurrentDpi();
+void SetCurrentDpi(int dpi);
+// A design length at the current density.
+inline int Px(int value) { return ScaleToDpi(value, CurrentDpi()); }
+
+// The font for a toolkit font description at a density (its height is in 96-dpi pixels); fonts
+// are kept for the life of the process.
+HFONT FontFor(const Font& font, int dpi = CurrentDpi());
 
 // A 32-bit top-down DIB of a picture, for blitting.
 HBITMAP CreatePictureBitmap(HDC dc, const Bitmap& bitmap);
@@ -23,8 +37,9 @@ void DrawPicture(HDC dc, const Bitmap& bitmap, const RECT& dest, bool transparen
 
 class GdiCanvas : public Canvas {
 public:
-    // Draws on dc; the origin is relative to the DC's viewport origin at construction.
-    explicit GdiCanvas(HDC dc);
+    // Draws on dc; the origin is relative to the DC's viewport origin at construction. The
+    // callers' coordinates are design pixels, drawn at dpi.
+    explicit GdiCanvas(HDC dc, int dpi = CurrentDpi());
     ~GdiCanvas() override;
     GdiCanvas(const GdiCanvas&) = delete;
     GdiCanvas& operator=(const GdiCanvas&) = delete;
@@ -57,8 +72,11 @@ private:
     // outline (the shape's edges are then those of the filled area only).
     class ShapeTools;
     void SelectTextFont();
+    int S(int value) const { return ScaleToDpi(value, dpi_); }
+    RECT Device(const Rect& rect) const;
 
     HDC dc_;
+    int dpi_;
     POINT base_{};
     Point origin_;
     HGDIOBJ initialFont_ = nullptr;

@@ -226,7 +226,7 @@ std::vector<AccessibleItem> DialogAccessItems(HWND hwnd) {
     icon.name = IconMeaning(state->kind);
     POINT at = state->iconAt;
     ClientToScreen(hwnd, &at);
-    icon.bounds = RECT{at.x, at.y, at.x + kIconSize, at.y + kIconSize};
+    icon.bounds = RECT{at.x, at.y, at.x + Px(kIconSize), at.y + Px(kIconSize)};
     items.push_back(icon);
     AccessibleItem body;
     body.role = AccessRole::Text;
@@ -257,7 +257,7 @@ LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return PaintClientBuffered(hwnd, [&](HDC mem, const RECT& client) {
                 FillRect(mem, &client, GetSysColorBrush(COLOR_BTNFACE));
                 if (state->icon)
-                    DrawIconEx(mem, state->iconAt.x, state->iconAt.y, state->icon, kIconSize, kIconSize,
+                    DrawIconEx(mem, state->iconAt.x, state->iconAt.y, state->icon, Px(kIconSize), Px(kIconSize),
                                0, nullptr, DI_NORMAL);
             });
         }
@@ -289,12 +289,17 @@ void RegisterDialogClass() {
     RegisterWindowClass(kTextClass, TextProc);
 }
 
+// The system's icon in the size the screen's density wants, not a small one stretched.
+HICON SystemIcon(LPCSTR id) {
+    return static_cast<HICON>(LoadImageA(nullptr, id, IMAGE_ICON, Px(kIconSize), Px(kIconSize), LR_SHARED));
+}
+
 HICON KindIcon(MsgKind kind) {
     switch (kind) {
-        case MsgKind::Warning: return LoadIcon(nullptr, IDI_WARNING);
-        case MsgKind::Error: return LoadIcon(nullptr, IDI_ERROR);
-        case MsgKind::Information: return LoadIcon(nullptr, IDI_INFORMATION);
-        case MsgKind::Confirmation: return LoadIcon(nullptr, IDI_QUESTION);
+        case MsgKind::Warning: return SystemIcon(IDI_WARNING);
+        case MsgKind::Error: return SystemIcon(IDI_ERROR);
+        case MsgKind::Information: return SystemIcon(IDI_INFORMATION);
+        case MsgKind::Confirmation: return SystemIcon(IDI_QUESTION);
     }
     return nullptr;
 }
@@ -369,6 +374,7 @@ MsgButton RunMessageDialog(HWND owner, MsgKind kind, const std::string& text, un
     metrics.frameWidth = frame.right - frame.left;
     metrics.frameHeight = frame.bottom - frame.top;
     metrics.scrollBarWidth = GetSystemMetrics(SM_CXVSCROLL);
+    metrics.dpi = CurrentDpi();
     MessageLayout layout;
     {
         HDC screen = GetDC(nullptr);
@@ -383,7 +389,8 @@ MsgButton RunMessageDialog(HWND owner, MsgKind kind, const std::string& text, un
                 return static_cast<int>(r.right);
             };
             for (const ButtonSlot& slot : state.slots)
-                metrics.buttonWidths.push_back(std::max(kButtonMinWidth, width(slot.caption) + 2 * kButtonPadding));
+                metrics.buttonWidths.push_back(
+                    std::max(Px(kButtonMinWidth), width(slot.caption) + 2 * Px(kButtonPadding)));
             layout = LayoutMessage(MessageLines(text), metrics, width);
         }
         ReleaseDC(nullptr, screen);

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include "ui/win32/Accessible.h"
 #include "ui/win32/GdiCanvas.h"
 #include "ui/win32/PaintSignature.h"
 #include "platform/Transcript.h"
@@ -74,6 +75,14 @@ void PushFocus(Form& form, FormPeer& peer) {
 
 }  // namespace
 
+RECT DeviceBounds(const Control& control, POINT offset) {
+    const Rect r = ScaleRect(Rect{offset.x + control.Left, offset.y + control.Top,
+                                  offset.x + control.Left + control.Width,
+                                  offset.y + control.Top + control.Height},
+                             CurrentDpi());
+    return RECT{r.Left, r.Top, r.Right, r.Bottom};
+}
+
 std::string WindowText(HWND hwnd) {
     const int length = GetWindowTextLengthA(hwnd);
     std::string text(static_cast<size_t>(length) + 1, '\0');
@@ -140,11 +149,10 @@ void PushWindowed(FormPeer& form, Control& control, ControlPeer& peer) {
         ShowWindow(peer.hwnd, SW_HIDE);
         peer.visible = false;
     }
-    const RECT bounds{offset.x + control.Left, offset.y + control.Top,
-                      offset.x + control.Left + control.Width, offset.y + control.Top + control.Height};
+    const RECT bounds = DeviceBounds(control, offset);
     if (!EqualRect(&bounds, &peer.bounds)) {
-        SetWindowPos(peer.hwnd, nullptr, bounds.left, bounds.top, control.Width, control.Height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(peer.hwnd, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                     bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
         peer.bounds = bounds;
     }
     if (control.Enabled != peer.enabled) {
@@ -210,8 +218,8 @@ void PushState(Form& form) {
         SetWindowTextA(peer->hwnd, form.Caption.c_str());
         peer->caption = form.Caption;
     }
-    const SIZE client{form.ClientWidth > 0 ? form.ClientWidth : form.Width,
-                      form.ClientHeight > 0 ? form.ClientHeight : form.Height};
+    const SIZE client{Px(form.ClientWidth > 0 ? form.ClientWidth : form.Width),
+                      Px(form.ClientHeight > 0 ? form.ClientHeight : form.Height)};
     // A centred form is placed once; afterwards the user may move it.
     const bool sizeChanged = client.cx != peer->clientSize.cx || client.cy != peer->clientSize.cy;
     const bool moveWanted = form.CenterOnScreen
@@ -259,6 +267,7 @@ void PushState(Form& form) {
         if (!form.Visible && IsWindowVisible(peer->hwnd)) ShowWindow(peer->hwnd, SW_HIDE);
     }
     PushFocus(form, *peer);
+    if (peer->shown && form.Visible) AnnounceChanges(form, *peer);
 }
 
 void PushAllForms() {

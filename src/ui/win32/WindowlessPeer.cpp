@@ -24,8 +24,7 @@ void WindowlessPeer::Mirror(FormPeer& form, Control& control) {
     if (!parent->Showing()) return;
     bool visible = true;
     for (const Control* c = &control; c && c != parent; c = c->Parent()) visible = visible && c->Visible;
-    const RECT bounds{offset.x + control.Left, offset.y + control.Top,
-                      offset.x + control.Left + control.Width, offset.y + control.Top + control.Height};
+    const RECT bounds = DeviceBounds(control, offset);
     uint64_t look = 0;
     if (visible) {
         try {

@@ -2,10 +2,14 @@
 // is the first argument, asks it for its accessible object and prints the object and each child,
 // one line each: role, name, value, state flags, keyboard shortcut, separated by tabs, in UTF-8.
 // Exit code 1 when the window or its object is not there.
+// With --events before the title it listens instead: every show, hide, reorder, focus and name
+// change event the window's process sends, one line each (event, child id, the item's name then),
+// until the window is gone or the seconds given after the title have passed.
 #include <windows.h>
 #include <oleacc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -60,9 +64,61 @@ void PrintItem(IAccessible* object, long id) {
                 Utf8(keys).c_str(), Utf8(description).c_str(), left, top, width, height);
 }
 
+const char* EventName(DWORD event) {
+    switch (event) {
+        case EVENT_OBJECT_SHOW: return "show";
+        case EVENT_OBJECT_HIDE: return "hide";
+        case EVENT_OBJECT_REORDER: return "reorder";
+        case EVENT_OBJECT_FOCUS: return "focus";
+        case EVENT_OBJECT_NAMECHANGE: return "namechange";
+        default: return nullptr;
+    }
+}
+
+void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+    const char* name = EventName(event);
+    if (!name || object != OBJID_CLIENT) return;
+    std::string itemName;
+    IAccessible* accessible = nullptr;
+    VARIANT id;
+    VariantInit(&id);
+    if (event != EVENT_OBJECT_HIDE &&
+        SUCCEEDED(AccessibleObjectFromEvent(hwnd, object, child, &accessible, &id)) && accessible) {
+        BSTR text = nullptr;
+        accessible->get_accName(id, &text);
+        itemName = Utf8(text);
+        accessible->Release();
+    }
+    std::printf("%s\t%ld\t%s\n", name, static_cast<long>(child), itemName.c_str());
+    std::fflush(stdout);
+}
+
+int Listen(HWND window, int seconds) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_NAMECHANGE, nullptr, OnEvent,
+                                         process, 0, WINEVENT_OUTOFCONTEXT);
+    if (!hook) {
+        std::fprintf(stderr, "no event hook\n");
+        return 1;
+    }
+    std::printf("listening\n");
+    std::fflush(stdout);
+    const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
+    while (IsWindow(window) && static_cast<LONG>(end - GetTickCount()) > 0) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+    UnhookWinEvent(hook);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool listen = argc > 1 && std::string(argv[1]) == "--events";
+    if (listen) ++argv, --argc;
     if (argc < 2) return 2;
     HWND window = FindWindowA(nullptr, argv[1]);
     if (!window) {
@@ -76,6 +132,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     CoInitialize(nullptr);
+    if (listen) return Listen(window, argc > 2 ? std::atoi(argv[2]) : 60);
     IAccessible* object = nullptr;
     const HRESULT hr = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), kIidAccessible,
                                                   reinterpret_cast<void**>(&object));

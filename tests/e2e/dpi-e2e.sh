@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Setup.exe on a screen of 144 dpi (150 %) under Wine: a prefix of its own whose LogPixels say
+# 144, so no other test sees it. The window, its controls and the message box come at 1.5 times
+# their designed size (read by our accessibility probe from another process), and a screenshot of
+# every page goes to build/screenshots/dpi144/. Walked by keys; every wait is for a transcript
+# line or a window and bounded.
+set -u
+cd "$(dirname "$0")/../.."
+BUILD=${BUILD:-build}
+export WINEPREFIX=${DPI_WINEPREFIX:-$(pwd)/$BUILD/wineprefix-dpi}
+. scripts/wine-env.sh
+wine_prefix_ready
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
+  /t REG_DWORD /d 144 /f >/dev/null 2>&1
+. scripts/e2e-env.sh
+shots=$BUILD/screenshots/dpi144
+mkdir -p "$shots"
+probe=$BUILD/win64/tests/win/probe/access_probe.exe
+[ -f "$probe" ] || { echo "missing $probe"; exit 1; }
+title="Muster GmbH Installation (Testmodus!)"
+log=$BUILD/e2e/dpi.log
+rm -f "$log"
+demo_clean
+
+wine "$medium/Setup.exe" /TEST "/LOG=$(winepath -w "$log")" >/dev/null 2>&1 &
+pid=$!
+win=$(wait_window "^Muster GmbH Installation") || { echo "FAIL the wizard window did not appear"; exit 1; }
+
+# The probe's reading of the window titled $2 (the wizard's when not given) into $shots/$1.txt,
+# and a screenshot beside it.
+read_page() {
+  wine "$probe" "${2:-$title}" 2>&1 | tr -d '\r' >"$shots/$1.txt"
+  reading=$shots/$1.txt
+  shot "$shots/$1.png"
+}
+# The size (width x height) of the item whose line starts with the tab-separated fields $1.
+size_of() {
+  grep -P "^$1" "$reading" | head -1 | awk -F'\t' '{ split($7, p, ","); print p[3] "x" p[4] }'
+}
+# That item is $2 x $3 design pixels at 1.5 times, give or take the pixel that rounding each
+# edge may add or take.
+scaled() {
+  local got w h
+  got=$(size_of "$1")
+  w=${got%x*} h=${got#*x}
+  [ -n "$got" ] && [ $(( w * 2 - $2 * 3 )) -le 2 ] && [ $(( w * 2 - $2 * 3 )) -ge -2 ] &&
+    [ $(( h * 2 - $3 * 3 )) -le 2 ] && [ $(( h * 2 - $3 * 3 )) -ge -2 ] || { echo "  $1: $got" >&2; return 1; }
+}
+
+page=information
+wait_line "$log" "Seite: Information" 30
+read_page "$page"
+# Designed 435 x 297 client pixels; 1.5 times, rounded to the nearest pixel.
+check "$page: the window is 1.5 times its design (653x446)" \
+  '[ "$(xdotool getwindowgeometry "$win" | sed -n "s/.*Geometry: //p")" = 653x446 ]'
+check "$page: Ja is 1.5 times its 85x26" 'scaled "button\tJa\t" 85 26'
+check "$page: the information text's box is 1.5 times its 401x149" 'scaled "edit\t\t" 401 149'
+
+page=target
+send_keys "$win" alt+j
+wait_line "$log" "Seite: Zielordner" 30
+read_page "$page"
+check "$page: the folder field is 1.5 times its 291x21" 'scaled "edit\tBitte" 291 21'
+check "$page: Weiter is 1.5 times its 85x26" 'scaled "button\tWeiter\t" 85 26'
+
+page=modules
+send_keys "$win" Return
+wait_line "$log" "Seite: Module" 30
+read_page "$page"
+check "$page: both lists are there" \
+  'grep -qP "^list\tNicht installieren\t" "$reading" && grep -qP "^list\tInstallieren\t" "$reading"'
+
+page=copy
+send_keys "$win" Return
+wait_line "$log" "Seite: Kopieren" 30
+wait_line "$log" "Datei " 30
+read_page "$page"
+check "$page: a file being copied is named" 'grep -qP "^text\t.*Kassenbuch\\\\" "$reading"'
+
+# Past the copy to the program group question (the box).
+box=
+for _ in $(seq 40); do
+  send_keys "$win" Return
+  box=$(wait_window "^Best.*tigen$" 3) && break
+done
+page=question
+read_page "$page" "Best$(printf '\xc3\xa4')tigen"
+check "$page: the box's buttons are 1.5 times their 75x23" 'scaled "button\tJa\t" 75 23'
+check "$page: the box's icon is 1.5 times its 32x32" 'scaled "graphic\t" 32 32'
+[ -n "$box" ] && send_keys "$box" alt+n
+wait_line "$log" "Meldung " 30
+for _ in $(seq 20); do
+  send_keys "$win" Return
+  grep -qF "Seite: Abschluss" "$log" && break
+done
+page=closing
+wait_line "$log" "Seite: Abschluss" 30
+read_page "$page"
+check "$page: Beenden is 1.5 times its 85x26" 'scaled "button\tBeenden\t" 85 26'
+
+send_keys "$win" alt+b
+check "Beenden ends the wizard" 'wait_exit $pid 20'
+end_program $pid Setup.exe
+exit $failed
