@@ -13,6 +13,7 @@
 #include "UiTestSupport.h"
 #include "ui/Application.h"
 #include "ui/Controls.h"
+#include "ui/win32/GdiCanvas.h"
 #include "ui/win32/Win32Backend.h"
 
 namespace {
@@ -484,3 +485,87 @@ TEST_F(UiForm, ADestroyedControlTakesItsHintAndPixelsAlong) {
 }
 
 }  // namespace
+
+// A move to a monitor of twice the density: the window takes the suggested place, the form and
+// its controls twice their designed sizes, fonts twice their height, windowless controls paint
+// and take clicks at their new places; back at 96 dpi everything is as designed again.
+TEST_F(UiForm, ADensityChangeLaysTheFormOutAgain) {
+    Show();
+    struct DpiBack {
+        ~DpiBack() { ui::win32::SetCurrentDpi(ui::kDesignDpi); }
+    } back;
+    const auto moveTo = [&](int dpi) {
+        RECT suggested{0, 0, 0, 0};
+        GetWindowRect(FormWindow(), &suggested);
+        suggested.right = suggested.left + 300 * dpi / 96 + 40;
+        suggested.bottom = suggested.top + 200 * dpi / 96 + 60;
+        SendMessageA(FormWindow(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        Pump();
+    };
+    const auto size = [](HWND hwnd) {
+        RECT r{};
+        GetClientRect(hwnd, &r);
+        return std::to_string(r.right) + "x" + std::to_string(r.bottom);
+    };
+    const auto fontHeight = [](HWND hwnd) {
+        LOGFONTA font{};
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0)), sizeof font, &font);
+        return static_cast<int>(font.lfHeight);
+    };
+    HWND panel = WindowOf(F().panel);
+    const auto pixel = [&](int x, int y) {
+        UpdateWindow(panel);
+        HDC dc = GetDC(panel);
+        const COLORREF c = GetPixel(dc, x, y);
+        ReleaseDC(panel, dc);
+        return c;
+    };
+
+    moveTo(192);
+    EXPECT_EQ(size(FormWindow()), "600x400");
+    EXPECT_EQ(size(WindowOf(F().ok)), "170x52");
+    RECT edit{};
+    GetWindowRect(WindowOf(F().edit), &edit);
+    MapWindowPoints(nullptr, panel, reinterpret_cast<POINT*>(&edit), 2);
+    EXPECT_EQ(edit.left, 20);
+    EXPECT_EQ(edit.top, 100);
+    EXPECT_EQ(fontHeight(WindowOf(F().edit)), -22);
+    // The swatch (10,10 40x30) now covers 20..100 x 20..80.
+    EXPECT_EQ(pixel(90, 70), RGB(255, 0, 0));
+    EXPECT_NE(pixel(105, 85), RGB(255, 0, 0));
+    Click(WindowOf(F().speed), 40, 40);
+    EXPECT_EQ(F().speedClicks, 1);
+
+    moveTo(96);
+    EXPECT_EQ(size(FormWindow()), "300x200");
+    EXPECT_EQ(size(WindowOf(F().ok)), "85x26");
+    EXPECT_EQ(fontHeight(WindowOf(F().edit)), -11);
+    EXPECT_NE(pixel(90, 70), RGB(255, 0, 0));
+}
+
+// High contrast on: a fixed colour paints as the system's window colour. Wine cannot switch the
+// mode on, so there the test says so and stops; on Windows it runs.
+TEST_F(UiForm, HighContrastPaintsFixedColoursInTheSystemsColours) {
+    HIGHCONTRASTA before{sizeof before};
+    SystemParametersInfoA(SPI_GETHIGHCONTRAST, sizeof before, &before, 0);
+    HIGHCONTRASTA on = before;
+    on.dwFlags |= HCF_HIGHCONTRASTON;
+    SystemParametersInfoA(SPI_SETHIGHCONTRAST, sizeof on, &on, 0);
+    struct Restore {
+        HIGHCONTRASTA state;
+        ~Restore() {
+            SystemParametersInfoA(SPI_SETHIGHCONTRAST, sizeof state, &state, 0);
+            ui::win32::ForgetHighContrast();
+        }
+    } restore{before};
+    ui::win32::ForgetHighContrast();
+    if (!ui::win32::HighContrastOn()) GTEST_SKIP() << "this system cannot switch high contrast on";
+    Show();
+    HWND panel = WindowOf(F().panel);
+    UpdateWindow(panel);
+    HDC dc = GetDC(panel);
+    const COLORREF swatch = GetPixel(dc, 20, 20);
+    ReleaseDC(panel, dc);
+    EXPECT_EQ(swatch, GetSysColor(COLOR_WINDOW));
+}
