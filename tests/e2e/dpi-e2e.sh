@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
-# Setup.exe on a screen of 144 dpi (150 %) under Wine: a prefix of its own whose LogPixels say
-# 144, so no other test sees it. The window, its controls and the message box come at 1.5 times
-# their designed size (read by our accessibility probe from another process), and a screenshot of
-# every page goes to build/screenshots/dpi144/. Walked by keys; every wait is for a transcript
-# line or a window and bounded.
+# Setup.exe on a screen of 144 dpi (150 %; DPI=192 and others by hand) under Wine: a prefix of its
+# own whose LogPixels say so, so no other test sees it. The window, its controls and the message
+# box come at dpi/96 times their designed size (read by our accessibility probe from another
+# process), and a screenshot of every page goes to build/screenshots/dpi144/. Walked by keys;
+# every wait is for a transcript line or a window and bounded.
 set -u
 cd "$(dirname "$0")/../.."
 BUILD=${BUILD:-build}
+dpi=${DPI:-144}
 export WINEPREFIX=${DPI_WINEPREFIX:-$(pwd)/$BUILD/wineprefix-dpi}
 . scripts/wine-env.sh
 wine_prefix_ready
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f >/dev/null 2>&1
 wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
-  /t REG_DWORD /d 144 /f >/dev/null 2>&1
+  /t REG_DWORD /d $dpi /f >/dev/null 2>&1
 . scripts/e2e-env.sh
-shots=$BUILD/screenshots/dpi144
+shots=$BUILD/screenshots/dpi$dpi
 mkdir -p "$shots"
 probe=$BUILD/win64/tests/win/probe/access_probe.exe
 [ -f "$probe" ] || { echo "missing $probe"; exit 1; }
@@ -38,31 +39,32 @@ read_page() {
 size_of() {
   grep -P "^$1" "$reading" | head -1 | awk -F'\t' '{ split($7, p, ","); print p[3] "x" p[4] }'
 }
-# That item is $2 x $3 design pixels at 1.5 times, give or take the pixel that rounding each
-# edge may add or take.
+# $1 device pixels are $2 design pixels at dpi/96, give or take the pixel that rounding each edge
+# may add or take.
+near() { local d=$(( $1 * 96 - $2 * dpi )); [ ${d#-} -le $(( dpi + dpi / 2 )) ]; }
+# That item is $2 x $3 design pixels at the screen's density.
 scaled() {
-  local got w h
+  local got
   got=$(size_of "$1")
-  w=${got%x*} h=${got#*x}
-  [ -n "$got" ] && [ $(( w * 2 - $2 * 3 )) -le 2 ] && [ $(( w * 2 - $2 * 3 )) -ge -2 ] &&
-    [ $(( h * 2 - $3 * 3 )) -le 2 ] && [ $(( h * 2 - $3 * 3 )) -ge -2 ] || { echo "  $1: $got" >&2; return 1; }
+  [ -n "$got" ] && near "${got%x*}" "$2" && near "${got#*x}" "$3" || { echo "  $1: $got" >&2; return 1; }
 }
 
 page=information
 wait_line "$log" "Seite: Information" 30
 read_page "$page"
-# Designed 435 x 297 client pixels; 1.5 times, rounded to the nearest pixel.
-check "$page: the window is 1.5 times its design (653x446)" \
-  '[ "$(xdotool getwindowgeometry "$win" | sed -n "s/.*Geometry: //p")" = 653x446 ]'
-check "$page: Ja is 1.5 times its 85x26" 'scaled "button\tJa\t" 85 26'
-check "$page: the information text's box is 1.5 times its 401x149" 'scaled "edit\t\t" 401 149'
+# Designed 435 x 297 client pixels; at 144 dpi 653 x 446, each rounded to the nearest pixel.
+size=$(( (435 * dpi + 48) / 96 ))x$(( (297 * dpi + 48) / 96 ))
+check "$page: the window is $size, dpi/96 times its design" \
+  '[ "$(xdotool getwindowgeometry "$win" | sed -n "s/.*Geometry: //p")" = $size ]'
+check "$page: Ja is its 85x26 scaled" 'scaled "button\tJa\t" 85 26'
+check "$page: the information text's box is its 401x149 scaled" 'scaled "edit\t\t" 401 149'
 
 page=target
 send_keys "$win" alt+j
 wait_line "$log" "Seite: Zielordner" 30
 read_page "$page"
-check "$page: the folder field is 1.5 times its 291x21" 'scaled "edit\tBitte" 291 21'
-check "$page: Weiter is 1.5 times its 85x26" 'scaled "button\tWeiter\t" 85 26'
+check "$page: the folder field is its 291x21 scaled" 'scaled "edit\tBitte" 291 21'
+check "$page: Weiter is its 85x26 scaled" 'scaled "button\tWeiter\t" 85 26'
 
 page=modules
 send_keys "$win" Return
@@ -86,8 +88,8 @@ for _ in $(seq 40); do
 done
 page=question
 read_page "$page" "Best$(printf '\xc3\xa4')tigen"
-check "$page: the box's buttons are 1.5 times their 75x23" 'scaled "button\tJa\t" 75 23'
-check "$page: the box's icon is 1.5 times its 32x32" 'scaled "graphic\t" 32 32'
+check "$page: the box's buttons are their 75x23 scaled" 'scaled "button\tJa\t" 75 23'
+check "$page: the box's icon is its 32x32 scaled" 'scaled "graphic\t" 32 32'
 [ -n "$box" ] && send_keys "$box" alt+n
 wait_line "$log" "Meldung " 30
 for _ in $(seq 20); do
@@ -97,7 +99,7 @@ done
 page=closing
 wait_line "$log" "Seite: Abschluss" 30
 read_page "$page"
-check "$page: Beenden is 1.5 times its 85x26" 'scaled "button\tBeenden\t" 85 26'
+check "$page: Beenden is its 85x26 scaled" 'scaled "button\tBeenden\t" 85 26'
 
 send_keys "$win" alt+b
 check "Beenden ends the wizard" 'wait_exit $pid 20'
