@@ -9,23 +9,9 @@ cd "$(dirname "$0")/../.."
 . scripts/e2e-env.sh
 out=$BUILD/screenshots/access
 mkdir -p "$out"
-probe=$BUILD/win64/tests/win/probe/access_probe.exe
-[ -f "$probe" ] || { echo "missing $probe"; exit 1; }
-title="Muster GmbH Installation (Testmodus!)"
-log=$BUILD/e2e/access.log
-rm -f "$log"
-demo_clean
+. scripts/access-probe.sh
+start_test_wizard "$BUILD/e2e/access.log"
 
-wine "$medium/Setup.exe" /TEST "/LOG=$(winepath -w "$log")" >/dev/null 2>&1 &
-pid=$!
-win=$(wait_window "^Muster GmbH Installation") || { echo "FAIL the wizard window did not appear"; exit 1; }
-
-# Reads the window titled $2 (the wizard's when not given) now into $out/$1.txt: the window and
-# then each child, one a line: role, name, value, state, shortcut, description, place.
-read_page() {
-  wine "$probe" "${2:-$title}" 2>&1 | tr -d '\r' >"$out/$1.txt"
-  reading=$out/$1.txt
-}
 # The reading holds a line starting with the fields $2 (tab-separated: role, name, value).
 reads() {  # $1 what, $2 fields
   want=$(printf "%b" "$2")

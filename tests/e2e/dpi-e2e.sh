@@ -15,26 +15,12 @@ wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f >
 wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
   /t REG_DWORD /d $dpi /f >/dev/null 2>&1
 . scripts/e2e-env.sh
-shots=$BUILD/screenshots/dpi$dpi
-mkdir -p "$shots"
-probe=$BUILD/win64/tests/win/probe/access_probe.exe
-[ -f "$probe" ] || { echo "missing $probe"; exit 1; }
-title="Muster GmbH Installation (Testmodus!)"
-log=$BUILD/e2e/dpi.log
-rm -f "$log"
-demo_clean
+out=$BUILD/screenshots/dpi$dpi
+shots=1
+mkdir -p "$out"
+. scripts/access-probe.sh
+start_test_wizard "$BUILD/e2e/dpi.log"
 
-wine "$medium/Setup.exe" /TEST "/LOG=$(winepath -w "$log")" >/dev/null 2>&1 &
-pid=$!
-win=$(wait_window "^Muster GmbH Installation") || { echo "FAIL the wizard window did not appear"; exit 1; }
-
-# The probe's reading of the window titled $2 (the wizard's when not given) into $shots/$1.txt,
-# and a screenshot beside it.
-read_page() {
-  wine "$probe" "${2:-$title}" 2>&1 | tr -d '\r' >"$shots/$1.txt"
-  reading=$shots/$1.txt
-  shot "$shots/$1.png"
-}
 # The size (width x height) of the item whose line starts with the tab-separated fields $1.
 size_of() {
   grep -P "^$1" "$reading" | head -1 | awk -F'\t' '{ split($7, p, ","); print p[3] "x" p[4] }'

@@ -1,0 +1,25 @@
+# Sourced after scripts/e2e-env.sh: the demo wizard in test mode and our accessibility probe,
+# which reads its window from another process as a screen reader does.
+probe=$BUILD/win64/tests/win/probe/access_probe.exe
+[ -f "$probe" ] || { echo "missing $probe"; exit 1; }
+title="Muster GmbH Installation (Testmodus!)"
+
+# Starts the demo wizard in test mode on a machine without the product, its transcript in $1;
+# sets pid (its wine) and win (its window).
+start_test_wizard() {
+  log=$1
+  rm -f "$log"
+  demo_clean
+  wine "$medium/Setup.exe" /TEST "/LOG=$(winepath -w "$log")" >/dev/null 2>&1 &
+  pid=$!
+  win=$(wait_window "^Muster GmbH Installation") || { echo "FAIL the wizard window did not appear"; exit 1; }
+}
+
+# Reads the window titled $2 (the wizard's when not given) now into $out/$1.txt: the window and
+# then each child, one a line: role, name, value, state, shortcut, description, place (left,
+# top, width, height). With shots set, a screenshot goes beside it.
+read_page() {
+  wine "$probe" "${2:-$title}" 2>&1 | tr -d '\r' >"$out/$1.txt"
+  reading=$out/$1.txt
+  if [ -n "${shots:-}" ]; then shot "$out/$1.png"; fi
+}
