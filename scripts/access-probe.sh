@@ -23,3 +23,24 @@ read_page() {
   reading=$out/$1.txt
   if [ -n "${shots:-}" ]; then shot "$out/$1.png"; fi
 }
+
+# From the copy page: Enter until the program group question comes; sets box (its window).
+to_group_question() {
+  box=
+  for _ in $(seq 40); do
+    send_keys "$win" Return
+    box=$(wait_window "^Best.*tigen$" 3) && return 0
+  done
+  return 1
+}
+
+# Answers the question no, then Enter until the closing page comes.
+to_closing_page() {
+  [ -n "$box" ] && send_keys "$box" alt+n
+  wait_line "$log" "Meldung " 30
+  for _ in $(seq 20); do
+    send_keys "$win" Return
+    grep -qF "Seite: Abschluss" "$log" && break
+  done
+  wait_line "$log" "Seite: Abschluss" 30
+}

@@ -68,26 +68,16 @@ reads "the copy labels" "text${tab}"
 check "$page: a file being copied is named" 'grep -qP "^text\t.*Kassenbuch\\\\" "$reading"'
 check "$page: Weiter is unavailable while copying" 'grep -qP "^button\tWeiter\t\t[0-9a-f]*[1]\t" "$reading"'
 
-page=closing
-# Past the copy and the program group question (answered no), to the closing page.
-for _ in $(seq 40); do
-  send_keys "$win" Return
-  box=$(wait_window "^Best.*tigen$" 3) && break
-done
+# Past the copy to the program group question, answered no, to the closing page.
+to_group_question
 page=question
 read_page "$page" "Best$(printf '\xc3\xa4')tigen"
 reads "the icon's meaning" "graphic${tab}Fragesymbol${tab}"
 reads "the question" "text${tab}Sollen die Verkn"
 check "$page: Ja, the default button, with its key" 'grep -qP "^button\tJa\t\t[0-9a-f]*1[0-9a-f]{2}\tAlt\+J" "$reading"'
 check "$page: Nein with its key" 'grep -qP "^button\tNein\t\t[0-9a-f]+\tAlt\+N" "$reading"'
+to_closing_page
 page=closing
-[ -n "${box:-}" ] && send_keys "$box" alt+n
-wait_line "$log" "Meldung " 30
-for _ in $(seq 20); do
-  send_keys "$win" Return
-  grep -qF "Seite: Abschluss" "$log" && break
-done
-wait_line "$log" "Seite: Abschluss" 30
 read_page "$page"
 reads "the closing message" "text${tab}Die Installation"
 reads "Beenden" "button${tab}Beenden${tab}"

@@ -67,23 +67,13 @@ read_page "$page"
 check "$page: a file being copied is named" 'grep -qP "^text\t.*Kassenbuch\\\\" "$reading"'
 
 # Past the copy to the program group question (the box).
-box=
-for _ in $(seq 40); do
-  send_keys "$win" Return
-  box=$(wait_window "^Best.*tigen$" 3) && break
-done
+to_group_question
 page=question
 read_page "$page" "Best$(printf '\xc3\xa4')tigen"
 check "$page: the box's buttons are their 75x23 scaled" 'scaled "button\tJa\t" 75 23'
 check "$page: the box's icon is its 32x32 scaled" 'scaled "graphic\t" 32 32'
-[ -n "$box" ] && send_keys "$box" alt+n
-wait_line "$log" "Meldung " 30
-for _ in $(seq 20); do
-  send_keys "$win" Return
-  grep -qF "Seite: Abschluss" "$log" && break
-done
+to_closing_page
 page=closing
-wait_line "$log" "Seite: Abschluss" 30
 read_page "$page"
 check "$page: Beenden is its 85x26 scaled" 'scaled "button\tBeenden\t" 85 26'
 
