@@ -150,8 +150,8 @@ bool IsUninstallLog(const std::string& path) {
         TIniList log;
         log.SetFileData(platform::ReadWholeFile(files, path));
         std::vector<std::string> folders;
-        log.ReadSection("Ordner", &folders);
-        return !log.ReadString("Programm", "Name", "").empty() && !folders.empty();
+        log.ReadSection(names::Folder, &folders);
+        return !log.ReadString(names::Product, names::ProductName, "").empty() && !folders.empty();
     } catch (const platform::PlatformError&) {
         return false;
     }

@@ -22,6 +22,26 @@ namespace uninstalllog {
 
 inline constexpr const char* RecordKey = "Software\\quib\\QUIBUninstall\\Protokolle";
 
+// The log's sections and keys, as the writer writes them and the readers read them.
+namespace names {
+inline constexpr const char* Product = "Programm";  // Name: the product
+inline constexpr const char* ProductName = "Name";
+inline constexpr const char* Folder = "Ordner";  // the target folder, "0" when the run made it
+inline constexpr const char* Above = "ObereOrdner";  // folders made above it, parents first
+inline constexpr const char* Files = "Dateien";
+inline constexpr const char* Group = "ProgGruppe";
+inline constexpr const char* Shortcuts = "ShortCuts";
+inline constexpr const char* Registry = "Registry";  // the file type and the removal entry
+inline constexpr const char* SoftwareKey = "SoftwareKey";
+inline constexpr const char* Extension = "Dateierweiterung";
+inline constexpr const char* OldType = "Dateityp";
+inline constexpr const char* OldDescription = "Beschreibung";
+inline constexpr const char* OldCommand = "Programm";
+inline constexpr const char* NewExtension = "IstNeueErweiterung";
+inline constexpr const char* NewType = "IstNeuerTyp";
+inline constexpr const char* TypeName = "NeuerTypName";
+}  // namespace names
+
 enum class Trust {
     None,      // no record names the log: it counts only for what lies in its own folder
     Vouched,   // the record vouches for the whole file
@@ -74,6 +94,16 @@ public:
     // One entry of this run: "1" when it existed before, "0" when the run made it; but what
     // this log or the earlier one marks "0" was the product's before and stays "0".
     void Entry(const std::string& section, const std::string& key, bool existed);
+    // The entries of each step: an installed file, the program group, a shortcut file.
+    void File(const std::string& path, bool existed) { Entry(names::Files, path, existed); }
+    void ProgramGroup(const std::string& folder, bool existed) {
+        Entry(names::Group, folder, existed);
+    }
+    void Shortcut(const std::string& linkFile, bool existed) {
+        Entry(names::Shortcuts, linkFile, existed);
+    }
+    // The removal entry's key name below the system's list of installed programs.
+    void RemovalEntry(const std::string& softwareKey);
     // The association the file type replaced. Where the earlier log registered the same
     // extension, its values (the state before the product) stay.
     void FileType(const std::string& extension, const std::string& oldType,

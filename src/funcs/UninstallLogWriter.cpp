@@ -14,8 +14,6 @@ namespace uninstalllog {
 
 namespace {
 
-const char* const FileSection = "Dateien";
-const char* const AboveSection = "ObereOrdner";
 
 bool SameNoCase(const std::string& a, const std::string& b) {
     return AnsiUpperCase(a) == AnsiUpperCase(b);
@@ -48,7 +46,7 @@ void Writer::Begin(const std::string& path, const std::string& product, const st
         try {
             auto read = std::make_unique<ReadLog>(Read(candidate));
             std::vector<std::string> folders;
-            read->whole.ReadSection("Ordner", &folders);
+            read->whole.ReadSection(names::Folder, &folders);
             // Only a log of this very folder: another folder's installation is another's.
             if (!folders.empty() && SameNoCase(AddBackslash(folders.front()), target))
                 earlier_ = std::move(read);
@@ -60,13 +58,13 @@ void Writer::Begin(const std::string& path, const std::string& product, const st
     std::vector<std::string> sections;
     log_.ReadSections(&sections);
     for (const std::string& section : sections) log_.EraseSection(section);
-    log_.WriteString("Programm", "Name", product);
+    log_.WriteString(names::Product, names::ProductName, product);
     const bool madeBefore =
-        earlier_ && earlier_->whole.ReadString("Ordner", target, "") == "0";
-    log_.WriteBool("Ordner", target, targetExisted && !madeBefore);
+        earlier_ && earlier_->whole.ReadString(names::Folder, target, "") == "0";
+    log_.WriteBool(names::Folder, target, targetExisted && !madeBefore);
     if (!earlier_) return;
 
-    for (const char* section : {FileSection, "ProgGruppe", "ShortCuts"}) {
+    for (const char* section : {names::Files, names::Group, names::Shortcuts}) {
         std::vector<std::string> keys;
         earlier_->whole.ReadSection(section, &keys);
         for (const std::string& key : keys)
@@ -75,15 +73,16 @@ void Writer::Begin(const std::string& path, const std::string& product, const st
                 log_.WriteBool(section, key, false);
     }
     std::vector<std::string> registry;
-    earlier_->whole.ReadSection("Registry", &registry);
+    earlier_->whole.ReadSection(names::Registry, &registry);
     for (const std::string& key : registry)
-        if (earlier_->IsVouched("Registry", key))
-            log_.WriteString("Registry", key, earlier_->whole.ReadString("Registry", key, ""));
+        if (earlier_->IsVouched(names::Registry, key))
+            log_.WriteString(names::Registry, key,
+                             earlier_->whole.ReadString(names::Registry, key, ""));
     std::vector<std::string> above;
-    earlier_->whole.ReadSection(AboveSection, &above);
+    earlier_->whole.ReadSection(names::Above, &above);
     for (const std::string& key : above)
-        if (earlier_->whole.ReadString(AboveSection, key, "") == "0" &&
-            earlier_->IsVouched(AboveSection, key) && pathrules::IsBelow(target, AddBackslash(key)))
+        if (earlier_->whole.ReadString(names::Above, key, "") == "0" &&
+            earlier_->IsVouched(names::Above, key) && pathrules::IsBelow(target, AddBackslash(key)))
             above_.push_back(AddBackslash(key));
 }
 
@@ -95,9 +94,9 @@ std::vector<std::string> Writer::EarlierTempFiles() {
     std::vector<std::string> result;
     if (!earlier_) return result;
     std::vector<std::string> keys;
-    earlier_->whole.ReadSection(FileSection, &keys);
+    earlier_->whole.ReadSection(names::Files, &keys);
     for (const std::string& key : keys)
-        if (IsTempName(key) && Trusted(FileSection, key)) result.push_back(key);
+        if (IsTempName(key) && Trusted(names::Files, key)) result.push_back(key);
     return result;
 }
 
@@ -106,9 +105,13 @@ void Writer::NewFileComing(const std::string& target) {
     // Both before the new file is begun: a kill after it was moved into place, before its
     // entry would follow, must still find the file named.
     std::string lines = InstallTempName(target) + "=0\r\n";
-    if (log_.ReadString(FileSection, target, "").empty())
+    if (log_.ReadString(names::Files, target, "").empty())
         lines += target + (platform::Current().Files().FileExists(target) ? "=1\r\n" : "=0\r\n");
     Append(lines);
+}
+
+void Writer::RemovalEntry(const std::string& softwareKey) {
+    log_.WriteString(names::Registry, names::SoftwareKey, softwareKey);
 }
 
 void Writer::Append(const std::string& line) {
@@ -130,15 +133,15 @@ void Writer::FileType(const std::string& extension, const std::string& oldType,
                       const std::string& oldDescription, const std::string& oldCommand,
                       bool newExtension, bool oldTypeOpened, const std::string& typeName) {
     // The earlier log's values were taken over when the log began.
-    if (!SameNoCase(log_.ReadString("Registry", "Dateierweiterung", ""), extension)) {
-        log_.WriteString("Registry", "Dateierweiterung", extension);
-        log_.WriteString("Registry", "Dateityp", oldType);
-        log_.WriteString("Registry", "Beschreibung", oldDescription);
-        log_.WriteString("Registry", "Programm", oldCommand);
-        log_.WriteBool("Registry", "IstNeueErweiterung", newExtension);
-        log_.WriteBool("Registry", "IstNeuerTyp", oldTypeOpened);
+    if (!SameNoCase(log_.ReadString(names::Registry, names::Extension, ""), extension)) {
+        log_.WriteString(names::Registry, names::Extension, extension);
+        log_.WriteString(names::Registry, names::OldType, oldType);
+        log_.WriteString(names::Registry, names::OldDescription, oldDescription);
+        log_.WriteString(names::Registry, names::OldCommand, oldCommand);
+        log_.WriteBool(names::Registry, names::NewExtension, newExtension);
+        log_.WriteBool(names::Registry, names::NewType, oldTypeOpened);
     }
-    log_.WriteString("Registry", "NeuerTypName", typeName);
+    log_.WriteString(names::Registry, names::TypeName, typeName);
 }
 
 void Writer::AboveTarget(const std::vector<std::string>& folders) {
@@ -154,12 +157,12 @@ void Writer::AboveTarget(const std::vector<std::string>& folders) {
 std::string Writer::Text(bool filesLast) {
     std::string above;
     for (const std::string& folder : above_) above += folder + "=0\r\n";
-    if (!above.empty()) above = std::string("\r\n[") + AboveSection + "]\r\n" + above;
+    if (!above.empty()) above = std::string("\r\n[") + names::Above + "]\r\n" + above;
     if (!filesLast) return log_.GetText() + above;
 
     // The [Dateien] block (its empty line, header and entries) moves behind everything else.
     const std::vector<std::string>& lines = log_.GetLines();
-    const int header = log_.FindSection(FileSection);
+    const int header = log_.FindSection(names::Files);
     std::string rest, files;
     size_t blockStart = lines.size(), blockEnd = lines.size();
     if (header >= 0) {
@@ -170,7 +173,7 @@ std::string Writer::Text(bool filesLast) {
     }
     for (size_t i = 0; i < lines.size(); ++i)
         (i >= blockStart && i < blockEnd ? files : rest) += lines[i] + "\r\n";
-    if (header < 0) files = std::string("\r\n[") + FileSection + "]\r\n";
+    if (header < 0) files = std::string("\r\n[") + names::Files + "]\r\n";
     return rest + above + files;
 }
 
@@ -182,7 +185,7 @@ void Writer::StartJournal() {
 void Writer::Save(bool final) {
     journal_.reset();
     if (final) {
-        for (const std::string& folder : above_) log_.WriteBool(AboveSection, folder, false);
+        for (const std::string& folder : above_) log_.WriteBool(names::Above, folder, false);
         above_.clear();
     }
     SaveVouched(path_, Text(false));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "funcs/UninstallLog.h"
 #include "platform/Platform.h"
 #include "script/IniList.h"
 #include "text/AnsiText.h"
@@ -11,6 +12,8 @@
 #include "uninstall/Texts.h"
 
 namespace uninstall {
+
+namespace names = uninstalllog::names;
 
 namespace {
 
@@ -95,19 +98,19 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
     };
 
     plan.trust = read.trust;
-    plan.product = log.ReadString("Programm", "Name", "");
+    plan.product = log.ReadString(names::Product, names::ProductName, "");
     if (plan.product.empty()) {
         plan.error = texts::LogStart + logPath + texts::LogNoProgram;
         return plan;
     }
 
     // The target folder: the first entry of [Ordner].
-    const auto ordner = Entries(log, "Ordner");
+    const auto ordner = Entries(log, names::Folder);
     if (ordner.empty()) {
         plan.error = texts::LogStart + logPath + texts::LogNoFolder;
         return plan;
     }
-    const std::string targetEntry = Entry("Ordner", ordner.front().first);
+    const std::string targetEntry = Entry(names::Folder, ordner.front().first);
     plan.targetDir = WithBackslash(ordner.front().first);
     const bool targetCreated = ordner.front().second == "0";
     if (!IsCleanPath(plan.targetDir)) return refuse(targetEntry, texts::BadParts);
@@ -119,7 +122,8 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
     // Entries outside the target folder count only where the record vouches for them, and for
     // the installation it names.
     const bool headVouched =
-        read.IsVouched("Programm", "Name") && read.IsVouched("Ordner", ordner.front().first);
+        read.IsVouched(names::Product, names::ProductName) &&
+        read.IsVouched(names::Folder, ordner.front().first);
     auto outside = [&](Action action, const std::string& section, const std::string& key) {
         action.vouched = headVouched && read.IsVouched(section, key);
         return action;
@@ -127,9 +131,9 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
 
     // The program group: below a shell folder or the target folder, never a shell folder itself.
     std::vector<std::string> groups;
-    for (const auto& [key, flag] : Entries(log, "ProgGruppe")) {
+    for (const auto& [key, flag] : Entries(log, names::Group)) {
         const std::string group = WithBackslash(key);
-        const std::string entry = Entry("ProgGruppe", key);
+        const std::string entry = Entry(names::Group, key);
         if (!IsCleanPath(group)) return refuse(entry, texts::BadParts);
         if (IsProtectedFolder(group, folders)) return refuse(entry, texts::Protected);
         if (!IsBelow(group, plan.targetDir) && !BelowAny(group, folders.shell))
@@ -142,15 +146,15 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
         else
             plan.actions.push_back(outside({ActionKind::RemoveFolder, group, "", "", texts::WhyGroup,
                                             PlaceOf(group, folders.shell)},
-                                           "ProgGruppe", key));
+                                           names::Group, key));
     }
 
     std::vector<Action> shortcuts;
     std::vector<std::string> shortcutPlaces = folders.shell;
     shortcutPlaces.push_back(plan.targetDir);
     shortcutPlaces.insert(shortcutPlaces.end(), groups.begin(), groups.end());
-    for (const auto& [key, flag] : Entries(log, "ShortCuts")) {
-        const std::string entry = Entry("ShortCuts", key);
+    for (const auto& [key, flag] : Entries(log, names::Shortcuts)) {
+        const std::string entry = Entry(names::Shortcuts, key);
         if (flag != "0") continue;  // was there before: stays, whatever it names
         if (!IsCleanPath(key)) return refuse(entry, texts::BadParts);
         if (!EndsWithNoCase(key, ".lnk")) return refuse(entry, texts::NotShortcut);
@@ -160,7 +164,7 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
             shortcuts.push_back(action);
             shortcuts.back().anchor = targetAnchor;
         } else {
-            shortcuts.push_back(outside(action, "ShortCuts", key));
+            shortcuts.push_back(outside(action, names::Shortcuts, key));
             shortcuts.back().anchor = PlaceOf(key, folders.shell);
         }
     }
@@ -168,8 +172,8 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
     std::vector<Action> files;
     std::set<std::string> subfolders;  // upper-cased, for order and uniqueness
     std::vector<std::string> subfolderPaths;
-    for (const auto& [key, flag] : Entries(log, "Dateien")) {
-        const std::string entry = Entry("Dateien", key);
+    for (const auto& [key, flag] : Entries(log, names::Files)) {
+        const std::string entry = Entry(names::Files, key);
         if (flag != "0") continue;  // replaced an existing file: stays
         if (!IsCleanPath(key) || key.back() == '\\') return refuse(entry, texts::BadParts);
         if (!IsBelow(key, plan.targetDir)) {
@@ -192,33 +196,33 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
     // Folders the installation created above the target folder (our own section): each must
     // lie above the target, so nothing beside it can be named.
     std::vector<Action> above;
-    for (const auto& [key, flag] : Entries(log, "ObereOrdner")) {
+    for (const auto& [key, flag] : Entries(log, names::Above)) {
         const std::string folder = WithBackslash(key);
-        const std::string entry = Entry("ObereOrdner", key);
+        const std::string entry = Entry(names::Above, key);
         if (!IsCleanPath(folder)) return refuse(entry, texts::BadParts);
         if (!IsBelow(plan.targetDir, folder)) return refuse(entry, texts::NotAboveTarget);
         if (IsProtectedFolder(folder, folders)) return refuse(entry, texts::Protected);
         if (flag == "0") above.push_back(outside(
             {ActionKind::RemoveFolder, folder, "", "", texts::WhyAboveTarget, Parent(folder)},
-            "ObereOrdner", key));
+            names::Above, key));
     }
 
     // Registry: names of one level each; the extension is restored or removed only while it
     // still points to our type, which Execute checks on the machine.
     std::vector<Action> registry;
-    const std::string extension = log.ReadString("Registry", "Dateierweiterung", "");
+    const std::string extension = log.ReadString(names::Registry, names::Extension, "");
     if (!extension.empty()) {
-        const std::string typeName = log.ReadString("Registry", "NeuerTypName", "");
-        const std::string oldType = log.ReadString("Registry", "Dateityp", "");
+        const std::string typeName = log.ReadString(names::Registry, names::TypeName, "");
+        const std::string oldType = log.ReadString(names::Registry, names::OldType, "");
         if (!IsCleanKeyName(extension))
-            return refuse(Entry("Registry", "Dateierweiterung"), texts::BadRegistryName);
+            return refuse(Entry(names::Registry, names::Extension), texts::BadRegistryName);
         if (typeName.empty())
-            return refuse(Entry("Registry", "Dateierweiterung"), texts::MissingTypeName);
+            return refuse(Entry(names::Registry, names::Extension), texts::MissingTypeName);
         if (!IsCleanKeyName(typeName))
-            return refuse(Entry("Registry", "NeuerTypName"), texts::BadRegistryName);
+            return refuse(Entry(names::Registry, names::TypeName), texts::BadRegistryName);
         if (!oldType.empty() && !IsCleanKeyName(oldType))
-            return refuse(Entry("Registry", "Dateityp"), texts::BadRegistryName);
-        if (log.ReadString("Registry", "IstNeueErweiterung", "") == "1")
+            return refuse(Entry(names::Registry, names::OldType), texts::BadRegistryName);
+        if (log.ReadString(names::Registry, names::NewExtension, "") == "1")
             registry.push_back(
                 {ActionKind::DeleteExtension, extension, typeName, "", texts::WhyExtensionNew});
         else
@@ -226,21 +230,22 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
                                 texts::WhyExtensionOld});
         if (SameNoCase(oldType, typeName))
             registry.push_back({ActionKind::RestoreType, typeName,
-                                log.ReadString("Registry", "Beschreibung", ""),
-                                log.ReadString("Registry", "Programm", ""), texts::WhyTypeOld});
+                                log.ReadString(names::Registry, names::OldDescription, ""),
+                                log.ReadString(names::Registry, names::OldCommand, ""),
+                                texts::WhyTypeOld});
         else
             registry.push_back({ActionKind::DeleteType, typeName, "", "", texts::WhyTypeNew});
         // The file type is the machine's: it changes only as the installer recorded it.
         bool vouched = headVouched;
-        for (const char* key : {"Dateierweiterung", "NeuerTypName", "Dateityp",
-                                "IstNeueErweiterung", "Beschreibung", "Programm"})
-            vouched = vouched && read.IsVouched("Registry", key);
+        for (const char* key : {names::Extension, names::TypeName, names::OldType,
+                                names::NewExtension, names::OldDescription, names::OldCommand})
+            vouched = vouched && read.IsVouched(names::Registry, key);
         for (Action& action : registry) action.vouched = vouched;
     }
-    const std::string softwareKey = log.ReadString("Registry", "SoftwareKey", "");
+    const std::string softwareKey = log.ReadString(names::Registry, names::SoftwareKey, "");
     if (!softwareKey.empty()) {
         if (!IsCleanKeyName(softwareKey))
-            return refuse(Entry("Registry", "SoftwareKey"), texts::BadRegistryName);
+            return refuse(Entry(names::Registry, names::SoftwareKey), texts::BadRegistryName);
         registry.push_back(
             {ActionKind::DeleteRemovalEntry, softwareKey, "", "", texts::WhyRemovalEntry});
     }
@@ -254,7 +259,7 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
     // not list it, so without this the target folder could never become empty.
     if (EndsWithNoCase(logPath, ".ini")) {
         const std::string copy = logPath.substr(0, logPath.size() - 4) + ".exe";
-        if (log.ReadString("Dateien", copy, "") != "1")
+        if (log.ReadString(names::Files, copy, "") != "1")
             actions.push_back(
                 {ActionKind::RemoveFile, copy, "", "", texts::WhyUninstallerCopy, targetAnchor});
     }

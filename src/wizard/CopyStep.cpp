@@ -121,7 +121,7 @@ bool TSetMainForm::CopyFiles() {
             // A file kept at the overwrite question existed before too: its removal would
             // take a file away that the installation never wrote.
             if (result >= 0 && LogWriter)
-                LogWriter->Entry("Dateien", LblZielDatei.Caption, result >= 1);
+                LogWriter->File(LblZielDatei.Caption, result >= 1);
         }
 
         if (WithUninstall && !PlaceUninstaller(lastAnswer)) copyOK = false;

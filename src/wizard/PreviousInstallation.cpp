@@ -66,7 +66,7 @@ void TSetMainForm::FindPreviousInstallation() {
         previousLog.FileName = logPath;
         previousLog.Load();
         std::vector<std::string> folders;
-        previousLog.ReadSection("Ordner", &folders);
+        previousLog.ReadSection(uninstalllog::names::Folder, &folders);
         if (!folders.empty()) InstalledFolder = folders.front();
     } catch (const platform::PlatformError&) {
         // An unreadable earlier log counts as no earlier installation: the case stays as it was.

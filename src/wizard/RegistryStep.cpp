@@ -110,7 +110,7 @@ void TSetMainForm::RegisterEntries() {
             for (const auto& [name, value] : optional)
                 if (!value.empty()) key->WriteString(name, value);
             key.reset();
-            UninstallLog->WriteString("Registry", "SoftwareKey", softwareKey);
+            if (LogWriter) LogWriter->RemovalEntry(softwareKey);
         }
     } catch (const platform::PlatformError&) {
         platform::NoteCaughtError("Registry");

@@ -40,7 +40,7 @@ bool TSetMainForm::CreateShortcuts() {
             const bool existed = files.DirectoryExists(ProgramGroupDir);
             if (CreateFolder(ProgramGroupDir)) {
                 groupCreated = true;
-                if (logging) LogWriter->Entry("ProgGruppe", ProgramGroupDir, existed);
+                if (logging) LogWriter->ProgramGroup(ProgramGroupDir, existed);
             } else {
                 result = false;
                 ui::MessageDlg(texts::GroupFailedStart + ProgramGroupDir + texts::FailedEnd,
@@ -60,7 +60,7 @@ bool TSetMainForm::CreateShortcuts() {
                 ui::MessageDlg(texts::ShortcutFailedStart + link.linkPath + texts::FailedEnd,
                                ui::MsgKind::Error, ui::mbOK);
             } else if (logging) {
-                LogWriter->Entry("ShortCuts", link.linkFile, existed);
+                LogWriter->Shortcut(link.linkFile, existed);
             }
         }
         ui::App().SetCursor(ui::Cursor::Default);
@@ -73,7 +73,7 @@ bool TSetMainForm::CreateShortcuts() {
         // A missing uninstall shortcut is no failure of the step: the removal entry remains.
         CreateLink(UninstallerPath, linkFile, product + texts::UninstallLinkDescriptionEnd,
                    UninstallLogPath, "");
-        if (logging) LogWriter->Entry("ShortCuts", linkFile, existed);
+        if (logging) LogWriter->Shortcut(linkFile, existed);
     }
     ui::App().ProcessMessages();
 
