@@ -333,10 +333,11 @@ std::unique_ptr<platform::IFileStream> Bundle::Read(const Entry& entry) const {
 
 namespace {
 
-// CRC-32 four bytes a step, with tables made at start (a few microseconds, so that threads
-// never race for them): as fast as zlib's for our pieces, without its 8 KB of tables in the file.
+// CRC-32 eight bytes a step, with tables made at start (a few microseconds, so that threads
+// never race for them): about half as fast as zlib's braided code, without its 8 KB of tables
+// and 2.5 KB of code in the file.
 // Zero until made: .bss, as -fdata-sections would otherwise give it room in the file here.
-__attribute__((section(".bss"))) uint32_t crcTable[4][256];
+__attribute__((section(".bss"))) uint32_t crcTable[8][256];
 
 bool MakeCrcTable() {
     for (uint32_t n = 0; n < 256; ++n) {
@@ -345,11 +346,16 @@ bool MakeCrcTable() {
         crcTable[0][n] = c;
     }
     for (uint32_t n = 0; n < 256; ++n)
-        for (int k = 1; k < 4; ++k)
+        for (int k = 1; k < 8; ++k)
             crcTable[k][n] = (crcTable[k - 1][n] >> 8) ^ crcTable[0][crcTable[k - 1][n] & 0xFF];
     return true;
 }
 const bool crcTableMade = MakeCrcTable();
+
+uint32_t Little32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
 
 }  // namespace
 
@@ -357,10 +363,10 @@ uint32_t Crc(uint32_t crc, const char* data, size_t size) {
     const auto& t = crcTable;
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     crc = ~crc;
-    for (; size >= 4; size -= 4, p += 4) {
-        crc ^= static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-        crc = t[3][crc & 0xFF] ^ t[2][(crc >> 8) & 0xFF] ^ t[1][(crc >> 16) & 0xFF] ^ t[0][crc >> 24];
+    for (; size >= 8; size -= 8, p += 8) {
+        const uint32_t a = crc ^ Little32(p), b = Little32(p + 4);
+        crc = t[7][a & 0xFF] ^ t[6][(a >> 8) & 0xFF] ^ t[5][(a >> 16) & 0xFF] ^ t[4][a >> 24] ^
+              t[3][b & 0xFF] ^ t[2][(b >> 8) & 0xFF] ^ t[1][(b >> 16) & 0xFF] ^ t[0][b >> 24];
     }
     for (; size > 0; --size, ++p) crc = (crc >> 8) ^ t[0][(crc ^ *p) & 0xFF];
     return ~crc;
