@@ -33,6 +33,16 @@ std::string InstalledFileName(const std::string& entry) {
     return IsPackedEntry(entry) ? StripChar('_', name) : name;
 }
 
+PlannedFile ReadFileEntry(const std::string& entry) {
+    PlannedFile file;
+    file.entry = entry;
+    file.module = EntryModule(entry);
+    file.source = EntryFileName(entry);
+    file.packed = IsPackedEntry(entry);
+    file.name = InstalledFileName(entry);
+    return file;
+}
+
 int DisketteNumber(const std::string& sectionName) {
     const std::string upper = AnsiUpperCase(sectionName);
     if (upper.size() <= 8 || upper.compare(0, 8, "DISKETTE") != 0 || upper[8] == '0') return 0;

@@ -21,6 +21,19 @@ std::string FileTargetFolder(TIniList& script, const std::string& entry,
 // The name that a file entry's file gets in that folder: without the "_" of a packed file.
 std::string InstalledFileName(const std::string& entry);
 
+// One file entry as the copy step installs it and setup-check reports it: what its line says,
+// and (filled in for the files that go in) the folder it goes to.
+struct PlannedFile {
+    std::string entry;
+    std::string module;     // empty: the file belongs to no module
+    std::string source;     // the file's name in the source folder
+    std::string name;       // InstalledFileName
+    bool packed = false;
+    std::string targetDir;  // FileTargetFolder
+    std::string Target() const { return targetDir + name; }
+};
+PlannedFile ReadFileEntry(const std::string& entry);
+
 // The number n of a section "Diskette" n (any letter case, n in decimal without leading zeros);
 // 0 for any other name.
 int DisketteNumber(const std::string& sectionName);

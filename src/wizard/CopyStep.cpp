@@ -71,9 +71,8 @@ bool TSetMainForm::CopyFiles() {
 
         for (const std::string& entry : entries) {
             if (lastAnswer == ui::mbCancel) break;
-            const std::string module = EntryModule(entry);
-            const std::string file = EntryFileName(entry);
-            const bool packed = IsPackedEntry(entry);
+            rules::PlannedFile planned = rules::ReadFileEntry(entry);
+            const std::string& file = planned.source;
             const std::string source = sourceDir + file;
 
             // No disk to insert into a bundle: a file it lacks is that file's failure below.
@@ -86,10 +85,10 @@ bool TSetMainForm::CopyFiles() {
                 copyComplete = false;
                 break;
             }
-            if (!IsFileSelected(module)) continue;
+            if (!IsFileSelected(planned.module)) continue;
 
-            const std::string installDir = EditInstallDir.Text;
-            const std::string targetDir = rules::FileTargetFolder(*Script, entry, installDir);
+            planned.targetDir = rules::FileTargetFolder(*Script, entry, EditInstallDir.Text);
+            const std::string& targetDir = planned.targetDir;
             // No folder is made through a link: the file reports it below.
             if (!TestMode && !machine.Files().DirectoryExists(targetDir) &&
                 TargetLink(targetDir).empty()) {
@@ -104,11 +103,10 @@ bool TSetMainForm::CopyFiles() {
                 if (!machine.Files().DirectoryExists(targetDir)) wizard::RemoveCreatedFolders(created);
             }
 
-            const std::string installed = targetDir + rules::InstalledFileName(entry);
-            if (LogWriter) LogWriter->NewFileComing(installed);
-            const int result = packed ? InstallPackedFile(source, targetDir, lastAnswer)
+            if (LogWriter) LogWriter->NewFileComing(planned.Target());
+            const int result = planned.packed ? InstallPackedFile(source, targetDir, lastAnswer)
                                       : InstallPlainFile(source, targetDir, lastAnswer);
-            NoteFile(source, installed, result, InstallFailure);
+            NoteFile(source, planned.Target(), result, InstallFailure);
             if (result < 0) {
                 copyOK = false;
                 // Unattended, a file the bundle lacks ends the run as a missing medium does.

@@ -411,15 +411,7 @@ struct Finding {
     }
 };
 
-// One file of a family's plan, as the copy step takes it from its entry.
-struct PlannedFile {
-    std::string entry;
-    std::string module;
-    std::string source;  // relative to the source folder
-    std::string targetDir;
-    std::string name;  // as installed
-    bool packed = false;
-};
+using rules::PlannedFile;
 
 struct FileGroup {
     // The module's line in [Auswahl]; -1: files of no module, or of a module fixed to the family.
@@ -1180,13 +1172,8 @@ void Checker::CheckSettings() {
 }
 
 PlannedFile Checker::Plan(int line) {
-    PlannedFile f;
-    f.entry = ItemAt(line);
-    f.module = EntryModule(f.entry);
-    f.source = EntryFileName(f.entry);
-    f.packed = IsPackedEntry(f.entry);
+    PlannedFile f = rules::ReadFileEntry(ItemAt(line));
     f.targetDir = rules::FileTargetFolder(doc_, f.entry, installDir_);
-    f.name = rules::InstalledFileName(f.entry);
     return f;
 }
 
