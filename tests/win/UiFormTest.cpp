@@ -486,8 +486,7 @@ TEST_F(UiForm, ADestroyedControlTakesItsHintAndPixelsAlong) {
 
 }  // namespace
 
-// A move to a monitor of twice the density: the window takes the suggested place, the form and
-// its controls twice their designed sizes, fonts twice their height, windowless controls paint
+// A move to a monitor of twice the density: the form's controls twice their designed sizes, fonts twice their height, windowless controls paint
 // and take clicks at their new places; back at 96 dpi everything is as designed again.
 TEST_F(UiForm, ADensityChangeLaysTheFormOutAgain) {
     Show();
@@ -523,7 +522,12 @@ TEST_F(UiForm, ADensityChangeLaysTheFormOutAgain) {
     };
 
     moveTo(192);
-    EXPECT_EQ(size(FormWindow()), "600x400");
+    // The frame is the one of the new density, which this process (not per-monitor aware)
+    // does not draw: only the client width is exact here.
+    RECT client{};
+    GetClientRect(FormWindow(), &client);
+    EXPECT_EQ(client.right, 600);
+    EXPECT_EQ(size(WindowOf(F().bottom)), "600x80");
     EXPECT_EQ(size(WindowOf(F().ok)), "170x52");
     RECT edit{};
     GetWindowRect(WindowOf(F().edit), &edit);
@@ -539,6 +543,7 @@ TEST_F(UiForm, ADensityChangeLaysTheFormOutAgain) {
 
     moveTo(96);
     EXPECT_EQ(size(FormWindow()), "300x200");
+    EXPECT_EQ(size(WindowOf(F().bottom)), "300x40");
     EXPECT_EQ(size(WindowOf(F().ok)), "85x26");
     EXPECT_EQ(fontHeight(WindowOf(F().edit)), -11);
     EXPECT_NE(pixel(90, 70), RGB(255, 0, 0));

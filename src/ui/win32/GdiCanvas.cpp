@@ -70,6 +70,15 @@ void SetCurrentDpi(int dpi) {
     if (dpi > 0) currentDpi = dpi;
 }
 
+void AdjustFrame(RECT& rect, DWORD style, DWORD exStyle) {
+    // Windows 10 1607 and later; before, the system's one density is every monitor's.
+    using AdjustForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    static const auto adjustForDpi = reinterpret_cast<AdjustForDpiFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("user32.dll"), "AdjustWindowRectExForDpi")));
+    if (!adjustForDpi || !adjustForDpi(&rect, style, FALSE, exStyle, static_cast<UINT>(CurrentDpi())))
+        AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+}
+
 HFONT FontFor(const Font& font, int dpi) {
     using Key = std::tuple<std::string, int, bool, bool, int>;
     // A handful for the whole run, never released; a list, as a map would cost its tree code.

@@ -23,6 +23,9 @@ int CurrentDpi();
 void SetCurrentDpi(int dpi);
 // A design length at the current density.
 inline int Px(int value) { return ScaleToDpi(value, CurrentDpi()); }
+// The window rectangle around a client rectangle, with the frame and caption of the current
+// density (a monitor's may differ from the system's).
+void AdjustFrame(RECT& rect, DWORD style, DWORD exStyle);
 
 // The font for a toolkit font description at a density (its height is in 96-dpi pixels); fonts
 // are kept for the life of the process.

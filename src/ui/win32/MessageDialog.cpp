@@ -367,7 +367,7 @@ MsgButton RunMessageDialog(HWND owner, MsgKind kind, const std::string& text, un
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
     const RECT work = WorkAreaOf(owner);
     RECT frame{0, 0, 0, 0};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    AdjustFrame(frame, style, exStyle);
     MessageMetrics metrics;
     metrics.workWidth = work.right - work.left;
     metrics.workHeight = work.bottom - work.top;
@@ -399,7 +399,7 @@ MsgButton RunMessageDialog(HWND owner, MsgKind kind, const std::string& text, un
     state.iconAt = POINT{layout.icon.Left, layout.icon.Top};
 
     RECT outer{0, 0, layout.clientWidth, layout.clientHeight};
-    AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+    AdjustFrame(outer, style, exStyle);
     const int width = outer.right - outer.left, height = outer.bottom - outer.top;
     const int x = work.left + std::max(0L, (work.right - work.left - width) / 2);
     const int y = work.top + std::max(0L, (work.bottom - work.top - height) / 2);

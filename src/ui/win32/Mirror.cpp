@@ -229,7 +229,7 @@ void PushState(Form& form) {
         RECT frame{0, 0, client.cx, client.cy};
         const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(peer->hwnd, GWL_STYLE));
         const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrA(peer->hwnd, GWL_EXSTYLE));
-        AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+        AdjustFrame(frame, style, exStyle);
         const int width = frame.right - frame.left, height = frame.bottom - frame.top;
         int x = form.Left, y = form.Top;
         if (form.CenterOnScreen) {
