@@ -8,8 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build} files=${2:-2000} rounds=${3:-7}
 . scripts/wine-env.sh
+. scripts/wizard-keys.sh
 pack=$build/host/tools/setup-pack/setup-pack
-[ -x "$pack" ] || { echo "missing $pack"; exit 1; }
+needs "$pack"
 wine_prefix_ready
 t=$(mktemp -d)
 trap 'rm -rf "$t"; wineserver -k 2>/dev/null || true' EXIT

@@ -13,9 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-${BUILD:-build}} files=${2:-2000} rounds=${3:-9}
 . scripts/wine-env.sh
-for f in "$build/win64/src/wizard/Setup.exe" "$build/win64/src/uninstall/QUIBUninstall.exe"; do
-  [ -f "$f" ] || { echo "missing $f"; exit 1; }
-done
+. scripts/wizard-keys.sh
+needs "$build/win64/src/wizard/Setup.exe" "$build/win64/src/uninstall/QUIBUninstall.exe"
 command -v makensis >/dev/null || { echo "missing makensis (Debian package nsis)"; exit 1; }
 wine_prefix_ready
 t=$(mktemp -d)

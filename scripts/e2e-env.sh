@@ -1,20 +1,19 @@
 # Sourced by the end-to-end scripts, from the repository's root: Wine with its prefix ready, a
-# private Xvfb (ended with the script) and a Wine session of its own on it, the key helpers, check,
-# and what the demo product's scripts share: its medium, its places and a machine without it.
+# private Xvfb (ended with the script) and a Wine session of its own on it, the shared helpers of
+# scripts/wizard-keys.sh (check, the waits, keys), and what the demo product's scripts share: its
+# medium, its places and a machine without it.
 . scripts/wine-env.sh
 . scripts/xvfb.sh
 . scripts/wizard-keys.sh
 BUILD=${BUILD:-build}
 exe=$BUILD/win64/src/wizard/Setup.exe
-[ -f "$exe" ] || { echo "missing $exe"; exit 1; }
+needs "$exe"
 wine_prefix_ready
 xvfb_start || exit 1
 trap xvfb_stop EXIT
 # A session of our own on this display, started before any timing.
 wine_new_session
 wine cmd /c exit >/dev/null 2>&1 </dev/null
-failed=0
-check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failed=1; fi; }
 
 host() { winepath -u "$1" 2>/dev/null; }
 regval() {  # $1 key, $2 value name or empty for the default: the data as reg prints it

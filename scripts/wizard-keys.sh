@@ -1,68 +1,125 @@
-# Sourced: drives a running wizard under X with xdotool (window lookup, keys, screenshots).
+# Sourced: what the end-to-end tests and the walk share: a check's verdict, bounded waits for what
+# a program states (its /LOG= transcript, its windows, its end), keys and screenshots. Every wait
+# gives up after its bound and then says on stderr what it waited for.
 
-# Waits for a top-level window whose name matches $1; prints its id.
+failed=${failed:-0}
+# $1 what is checked, $2 a shell condition; a failed check fails the script at its end.
+check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failed=1; fi; }
+
+# Exits the script unless every file given is there.
+needs() {
+  local f
+  for f; do [ -e "$f" ] || { echo "missing $f"; exit 1; }; done
+}
+
+# Runs the command (the rest) every 50 ms until it succeeds; false after $1 seconds (a fraction
+# too), saying "waited $1 s for $2".
+wait_for() {
+  local seconds=$1 what=$2 now end
+  shift 2
+  now=${EPOCHREALTIME/./}
+  end=$((now + $(awk -v s="$seconds" 'BEGIN { printf "%d", s * 1000000 }')))
+  while :; do
+    "$@" && return 0
+    [ "${EPOCHREALTIME/./}" -ge "$end" ] && break
+    sleep 0.05
+  done
+  echo "waited $seconds s for $what" >&2
+  return 1
+}
+
+# Lines of the file $1 that match the extended expression $2 (0 while there is no file).
+count_lines() {
+  local n
+  n=$(grep -cE -- "$2" "$1" 2>/dev/null)
+  echo "${n:-0}"
+}
+more_lines() { [ "$(count_lines "$1" "$2")" -gt "$3" ]; }
+# Waits until the transcript $1 (a host path) holds more than $3 lines matching $2 (an extended
+# expression; a line such as a box's may recur, so the count tells a new one); false after $4
+# seconds (default 30).
+wait_more() { wait_for "${4:-30}" "line $(($3 + 1)) \"$2\" in $1" more_lines "$1" "$2" "$3"; }
+# Waits until the transcript $1 holds a line with the text $2: what the program states it has
+# done, such as "Seite: Zielordner". False after $3 seconds (default 30).
+wait_line() { wait_for "${3:-30}" "\"$2\" in $1" grep -qF -- "$2" "$1"; }
+
+visible_window() { window_id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1); [ -n "$window_id" ]; }
+# Waits for a visible top-level window whose name matches $1; prints its id. False after $2
+# fifths of a second (default 300: a minute).
 wait_window() {
-  local id
-  for _ in $(seq "${2:-300}"); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.2
-  done
-  return 1
+  local window_id
+  wait_for "$(awk -v n="${2:-300}" 'BEGIN { print n / 5 }')" "a window named \"$1\"" visible_window "$1" &&
+    echo "$window_id"
 }
-
-# Sends keys to the window $1 after giving it the focus (no window manager runs under Xvfb).
-send_keys() {
-  local id=$1; shift
-  xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
-  sleep 0.3
-  xdotool key --clearmodifiers "$@"
-  sleep 0.8
-}
-
-shot() {  # $1 file
-  sleep 0.5
-  import -window root "$1" 2>/dev/null
-}
-
-# Waits until the process $1 has ended; false after $2 seconds.
-wait_exit() {
-  for _ in $(seq $(( ${2:-20} * 5 ))); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.2; done
-  return 1
-}
-
+window_closed() { ! xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1"; }
 # Waits until the window $1 is no longer visible (Wine unmaps a closed box a moment later).
-wait_gone() {
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1" || return 0
-    sleep 0.2
-  done
-  return 1
-}
+wait_gone() { wait_for 10 "window $1 to close" window_closed "$1"; }
+process_ended() { ! kill -0 "$1" 2>/dev/null; }
+# Waits until the process $1 has ended; false after $2 seconds (default 20).
+wait_exit() { wait_for "${2:-20}" "process $1 to end" process_ended "$1"; }
 
-# Waits until the transcript $1 (a host path) holds a line with the text $2: what the program
-# states it has done, such as "Seite: Zielordner". False after $3 seconds (default 30), naming
-# what it waited for.
-wait_line() {
-  local n
-  for n in $(seq $(( ${3:-30} * 5 ))); do
-    grep -qF -- "$2" "$1" 2>/dev/null && return 0
-    sleep 0.2
+# Processes of this Wine prefix whose command line holds the text $1 (a Windows program runs as a
+# process of its own name, whoever started it).
+prefix_processes() {
+  local dir args
+  for dir in /proc/[0-9]*; do
+    mapfile -d '' args <"$dir/cmdline" 2>/dev/null || continue
+    [[ "${args[*]}" == *"$1"* ]] || continue
+    grep -qzxF "WINEPREFIX=$WINEPREFIX" "$dir/environ" 2>/dev/null && echo "${dir#/proc/}"
   done
-  echo "waited ${3:-30} s for \"$2\" in $1" >&2
-  return 1
 }
-
-# Ends the wizard started as $1 (the pid of its wine) from the program $2, and waits until no
-# process of that program is left, so that the next case starts on a clean screen.
+no_process_of() { [ -z "$(prefix_processes "$1")" ]; }
+# Ends the program started as $1 (the pid of its wine; signal $3, default TERM) whose command line
+# holds $2, and waits until no process of it is left in this prefix, killing what stays after
+# 5 s, so that the next case starts on a clean screen. False when one is left after 10 s.
 end_program() {
-  kill "$1" 2>/dev/null; wait "$1" 2>/dev/null
-  local n
-  for n in $(seq 50); do
-    pgrep -f -- "$2" >/dev/null || return 0
-    [ "$n" -eq 25 ] && pkill -9 -f -- "$2"
-    sleep 0.2
+  kill "-${3:-TERM}" "$1" 2>/dev/null
+  kill -CONT "$1" 2>/dev/null  # a stopped one takes its signal only when it runs
+  wait_for 5 "$2 to end" no_process_of "$2" 2>/dev/null && { wait "$1" 2>/dev/null; return 0; }
+  prefix_processes "$2" | xargs -r kill -KILL 2>/dev/null
+  wait "$1" 2>/dev/null
+  wait_for 5 "$2 to end after a kill" no_process_of "$2"
+}
+
+# Gives the window $1 the focus (no window manager runs under Xvfb) and presses the keys (the
+# rest). No pause: the caller waits for what the key makes the program state.
+press() {
+  local id=$1
+  shift
+  timeout 5 xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id" 2>/dev/null
+  xdotool key --clearmodifiers "$@"
+}
+# Presses the keys $4.. in the window $3 until the transcript $1 holds one more line matching $2
+# than before: a busy page drops a press (its step's work runs, or its buttons are still held),
+# so the press is repeated every 3 s, for up to a minute. Only for keys that do no harm when
+# pressed once more.
+press_until() {
+  local log=$1 line=$2 win=$3 before end=$((SECONDS + 60))
+  shift 3
+  before=$(count_lines "$log" "$line")
+  while [ $SECONDS -lt $end ]; do
+    press "$win" "$@"
+    wait_more "$log" "$line" "$before" 3 2>/dev/null && return 0
   done
-  echo "$2 still runs" >&2
+  echo "pressed $* for 60 s without a new line \"$line\" in $log" >&2
   return 1
+}
+# The old way, a pause after the keys, for the scripts that still poll by pressing again; new
+# waits use press and the transcript.
+send_keys() { press "$@"; sleep 0.8; }
+
+screen_sum() { import -window root ppm:- 2>/dev/null | md5sum; }
+screen_still() {
+  local sum
+  sum=$(screen_sum)
+  [ "$sum" = "$last_screen" ] && return 0
+  last_screen=$sum
+  return 1
+}
+# A screenshot into the file $1 once the screen holds still (a page shows before it is painted),
+# for up to 5 s.
+shot() {
+  local last_screen=
+  wait_for 5 "the screen to hold still for $1" screen_still
+  import -window root "$1" 2>/dev/null
 }

@@ -11,12 +11,9 @@ root=$(pwd)
 BUILD=${BUILD:-build}
 pack=$root/$BUILD/host/tools/setup-pack/setup-pack
 win=$root/$BUILD/win64
-for f in "$pack" "$win/src/wizard/Setup.exe" "$win/src/uninstall/QUIBUninstall.exe" \
-         "$win/examples/demo/app/Kassenbuch.exe"; do
-  [ -f "$f" ] || { echo "missing $f"; exit 1; }
-done
-failed=0
-check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failed=1; fi; }
+. scripts/wizard-keys.sh
+needs "$pack" "$win/src/wizard/Setup.exe" "$win/src/uninstall/QUIBUninstall.exe" \
+  "$win/examples/demo/app/Kassenbuch.exe"
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
 cd "$t"

@@ -6,10 +6,9 @@
 set -u
 cd "$(dirname "$0")/../.."
 BUILD=${BUILD:-build}
+. scripts/wizard-keys.sh
 pack=$BUILD/host/tools/setup-pack/setup-pack
-[ -x "$pack" ] || { echo "missing $pack"; exit 1; }
-failed=0
-check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failed=1; fi; }
+needs "$pack"
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
 

@@ -4,35 +4,16 @@
 # same install walked with the window, timed in the same run.
 set -u
 cd "$(dirname "$0")/../.."
-. scripts/wine-env.sh
-BUILD=${BUILD:-build}
-exe=$BUILD/win64/src/wizard/Setup.exe
-[ -f "$exe" ] || { echo "missing $exe"; exit 1; }
-wine_prefix_ready
-saved_display=${DISPLAY:-}
+. scripts/e2e-env.sh
+# The installs without a display first, in a Wine session of their own.
+saved_display=$DISPLAY
 unset DISPLAY
 wine_new_session
-failed=0
-check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failed=1; fi; }
 
 work=$BUILD/e2e/silent
-medium=$work/medium
 rm -rf "$work"; mkdir -p "$work"
-scripts/make-medium.sh "$exe" "$BUILD/win64/examples/demo/app/Kassenbuch.exe" "$medium" \
-  "$BUILD/win64/src/uninstall/QUIBUninstall.exe" >/dev/null || exit 1
 drive=$WINEPREFIX/drive_c
-removal='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Muster Kassenbuch'
-programs=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' \
-  /v Programs 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ[[:space:]]*//p')
-group=$(winepath -u "$programs\\Muster Kassenbuch" 2>/dev/null)
-clean() {  # no installation of the demo product left
-  rm -rf "$drive/Program Files/Muster" "$drive/Pro gramme" "$group" "$drive/windows/QUIBUninstall.exe" \
-    "$drive/users/"*/Desktop/Kassenbuch.lnk
-  # The logs' records too: a removal by hand leaves them.
-  for key in 'HKCR\.kbd' 'HKCR\Muster.Kassenbuch' "$removal" 'HKLM\Software\quib'; do
-    wine reg delete "$key" /f >/dev/null 2>&1
-  done
-}
+clean() { demo_clean; rm -rf "$drive/Pro gramme"; }
 # Setup.exe with arguments; the exit code in $rc, the transcript in $work/$1.log (UTF-8).
 run() {
   local name=$1 setup=$2; shift 2
@@ -49,7 +30,7 @@ target="$drive/Pro gramme/Muster Kasse"
 # Wine hands the quotes on inside the argument, as a caller's own quoting may: they are taken off.
 run install "$medium/Setup.exe" /SILENT '/DIR="C:\Pro gramme\Muster Kasse"' /modules=Beispiele
 check "exit code 0" '[ $rc -eq 0 ]'
-check "program unpacked byte for byte" 'cmp "$BUILD/win64/examples/demo/app/Kassenbuch.exe" "$target/Kassenbuch.exe"'
+check "program unpacked byte for byte" 'cmp "$program" "$target/Kassenbuch.exe"'
 check "chosen module installed" 'cmp "$medium/Beispiele/Beispielbuch 2024.kbd" "$target/Beispiele/Beispielbuch 2024.kbd"'
 check "preselected module left out" '[ ! -e "$target/Hilfe" ]'
 check "uninstall log written" '[ -f "$target/QUIBUninstall.ini" ]'
@@ -114,9 +95,7 @@ wine "$medium/Setup.exe" /SILENT >/dev/null 2>&1 </dev/null; rc=$?
 silent=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')
 check "timed silent install (0)" '[ $rc -eq 0 ]'
 clean
-. scripts/xvfb.sh
-xvfb_start || exit 1
-trap xvfb_stop EXIT
+export DISPLAY=$saved_display
 wine_new_session
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 start=$EPOCHREALTIME
@@ -126,8 +105,6 @@ walk=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')
 check "timed walk with the window (0)" '[ $rc -eq 0 ]'
 check "the window's run keeps a transcript too: the user's answer, the outcome" \
   'grep -qF -- "-> Ja (Benutzer)" "$drive/walk.log" && grep -qF "Ergebnis: 0 installiert" "$drive/walk.log"'
-printf 'silent install: %.1f s; walk with the window (keys and pauses included): %.1f s\n' "$silent" "$walk"
+printf 'silent install: %.1f s; walk with the window (keys and the waits for each page included): %.1f s\n' "$silent" "$walk"
 clean
-wine_new_session
-export DISPLAY=$saved_display
 exit $failed
