@@ -3,60 +3,77 @@
 # saving a screenshot of each page.  Usage: [WALK_OVERWRITES=N] [WALK_SETUP=EXE] walk-wizard.sh
 # MEDIUM_DIR SHOT_DIR [Setup arguments]   (WALK_SETUP: another program than MEDIUM_DIR/Setup.exe,
 # such as a bundle)
-# Exits non-zero when a page or the end does not come as expected.
+# After each key the walk waits for what the wizard states in its transcript (the /LOG= among the
+# arguments, else SHOT_DIR/walk.log): the page it shows, the answer a box got. Exits non-zero,
+# naming what did not come, when a page or the end does not come as expected.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
 . "$here/wizard-keys.sh"
 medium=$1 shots=$2; shift 2
 mkdir -p "$shots"
+rm -f "$shots/failure.png"
 title="Muster GmbH Installation"
 
-wine "${WALK_SETUP:-$medium/Setup.exe}" "$@" >/dev/null 2>&1 &
+args=("$@") log=
+for a in "$@"; do [[ $a == /LOG=* ]] && log=$(winepath -u "${a#/LOG=}" 2>/dev/null); done
+if [ -z "$log" ]; then
+  log=$(realpath -m "$shots/walk.log")
+  args+=("/LOG=$(winepath -w "$log" 2>/dev/null)")
+fi
+rm -f "$log"
+
+wine "${WALK_SETUP:-$medium/Setup.exe}" "${args[@]}" >/dev/null 2>&1 &
 pid=$!
-fail() { echo "walk: $*" >&2; shot "$shots/failure.png"; kill "$pid" 2>/dev/null; exit 1; }
+fail() {
+  echo "walk: $*" >&2; shot "$shots/failure.png"
+  end_program "$pid" "${WALK_SETUP:-$medium/Setup.exe}"
+  exit 1
+}
 
 win=$(wait_window "$title") || fail "the wizard window did not appear"
 n=1
 page() {  # $1 name: screenshot of the page now showing
   shot "$shots/$(printf '%02d' $n)-$1.png"; echo "  page $n: $1"; n=$((n+1))
 }
+# Presses the keys (the rest) until the transcript states the page $1.
+to_page() {
+  local name=$1
+  shift
+  press_until "$log" "Seite: $name" "$win" "$@" || fail "the page \"$name\" did not come"
+}
+# The box titled Bestätigen comes and Enter answers it "Ja", as the transcript says.
+answer_yes() {
+  local box before
+  before=$(count_lines "$log" "Meldung .*-> Ja ")
+  box=$(wait_window "^Best.*tigen$" 150) || fail "the $1 did not come"
+  page "$1"
+  press "$box" Return
+  wait_more "$log" "Meldung .*-> Ja " "$before" || fail "Enter did not answer the $1"
+  wait_gone "$box"
+}
 
+wait_line "$log" "Seite: Information" || fail "the information page did not come"
 page information
-send_keys "$win" alt+j                   # "&Ja" leads on to the target page
+to_page Zielordner alt+j                # "&Ja" leads on to the target page
 page target-folder
-send_keys "$win" Return                  # "&Weiter..": the folder is created
+to_page Module Return                   # "&Weiter..": the folder is created
 page modules
-send_keys "$win" Return                  # the copy step runs (a second per file in test mode)
+to_page Kopieren Return                 # the copy step runs (a second per file in test mode)
+# The page names the file being copied once one is in, or asks about one that is there.
+copy_shown() { grep -qF "Datei " "$log" || visible_window "^Best.*tigen$"; }
+wait_for 30 "a file copied or a question in $log" copy_shown || fail "the copy step did not begin"
 page copying
 # First WALK_OVERWRITES overwrite questions (files already there), each answered "&Ja", with no
 # key for the wizard meanwhile.
-overwrites=${WALK_OVERWRITES:-0} next=Return
-while [ "$overwrites" -gt 0 ]; do
-  box=$(wait_window "^Best.*tigen$" 150) || fail "the overwrite question did not come"
-  page overwrite-question
-  send_keys "$box" Return
-  wait_gone "$box"
-  overwrites=$((overwrites-1))
-  # The box leaves no control of the wizard focused (its forward button was disabled while it
-  # copied), so Enter does nothing: the access key of "&Weiter..", once the copying is done.
-  sleep 3
-  next=alt+w
-done
-# "&Weiter.." is disabled until the files are in; then it asks about the program group.
-box=
-for _ in $(seq 40); do
-  send_keys "$win" $next
-  box=$(wait_window "^Best.*tigen$" 10) && break
-done
-[ -n "$box" ] || fail "the program group question did not come"
-page group-question
-send_keys "$box" Return                  # "&Ja": group and shortcuts
-wait_gone "$box"
-sleep 1.5                                # the step's closing pause
+for ((i = 0; i < ${WALK_OVERWRITES:-0}; i++)); do answer_yes overwrite-question; done
+# "&Weiter.." is disabled until the files are in; its access key asks about the program group
+# then (pressed again, it does nothing while the question is open).
+to_page Programmgruppe alt+w
+answer_yes group-question               # "&Ja": group and shortcuts
 page program-group
-send_keys "$win" Return
+to_page Abschluss alt+w                 # once the shortcuts are made; hidden on the closing page
 page finish
-send_keys "$win" alt+b                   # "&Beenden" ends without a question
+press "$win" alt+b                      # "&Beenden" ends without a question
 wait_exit "$pid" 20 || fail "the wizard did not end after Beenden"
 wait "$pid"

@@ -3,7 +3,8 @@
 # long (its error box fits the screen), a 20 MB information file (the page comes at once), an
 # information page whose script hides every button (OK leads on), scripts saved as UTF-8 with a
 # byte-order mark and as UTF-16 (the first section is read), 20,000 modules moved at once (the
-# window answers). Every wait is bounded.
+# window answers). Every key waits for what the wizard states: the page in its transcript, a box's
+# window, its end; every wait is bounded.
 # Screenshots go to build/screenshots/bad-input/.
 set -u
 cd "$(dirname "$0")/../.."
@@ -32,6 +33,13 @@ launch() {
 }
 # Width and height of window $1.
 size_of() { xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'; }
+# The closing question (the window titled Bestätigen) came after $1 as box $box: answered Ja by
+# Enter, it ends the wizard.
+ends_by_question() {
+  check "$1" '[ -n "$box" ]'
+  [ -n "$box" ] && press "$box" Return
+  check "the wizard ends" 'wait_exit $pid 20'
+}
 
 echo "== a target folder of 400 characters"
 long='C:\\Lang'
@@ -40,16 +48,15 @@ dir=$(medium long-folder "s|^ZielVerz=.*|ZielVerz=$long|")
 launch
 win=$(wait_window "$title") || { echo "no window"; failed=1; }
 wait_line "$log" "Seite: Information"
-send_keys "$win" alt+j                        # past the information page
-wait_line "$log" "Seite: Zielordner"
-send_keys "$win" Return                       # the folder cannot be made
-box=$(wait_window "^Fehler$" 25)
+press_until "$log" "Seite: Zielordner" "$win" alt+j  # past the information page
+press "$win" Return                           # the folder cannot be made
+box=$(wait_window "^Fehler$" 150)
 check "the folder error box shows" '[ -n "$box" ]'
 shot "$shots/long-folder.png"
 read -r w h <<<"$(size_of "$box")"
 check "the box fits the screen (${w:-?}x${h:-?})" '[ -n "$w" ] && [ "$w" -le 1024 ] && [ "$h" -le 768 ]'
-[ -n "$box" ] && send_keys "$box" Return
-check "OK closes the box" 'wait_gone "$box"'
+[ -n "$box" ] && press "$box" Return
+check "OK closes the box, as the transcript says" 'wait_line "$log" "Meldung Fehler [OK]" && wait_gone "$box"'
 finish $pid
 rm -rf "$WINEPREFIX/drive_c/Lang"
 
@@ -65,7 +72,7 @@ launch /TEST
 win=$(wait_window "$title") || { echo "no window"; failed=1; }
 wait_line "$log" "Seite: Information" 60
 shot "$shots/big-info.png"
-send_keys "$win" alt+n
+press "$win" alt+n
 wait_exit $pid 30; rc=$?
 check "the page came and answered, $(( $(date +%s) - start )) s after the start" '[ $rc -eq 0 ]'
 finish $pid
@@ -79,11 +86,9 @@ shot "$shots/no-buttons.png"
 # OK shows; it is no default button, so it is clicked (the window has no frame under Xvfb).
 xdotool mousemove --window "$win" 140 276 click 1
 wait_line "$log" "Seite: Zielordner"
-send_keys "$win" Escape                       # the target page's "&Abbruch"
-box=$(wait_window "^Best.*tigen$" 25)
-check "OK leads on to the target page" '[ -n "$box" ]'
-[ -n "$box" ] && send_keys "$box" Return
-check "the wizard ends" 'wait_exit $pid 20'
+press "$win" Escape                           # the target page's "&Abbruch"
+box=$(wait_window "^Best.*tigen$" 150)
+ends_by_question "OK leads on to the target page"
 finish $pid
 
 echo "== 20,000 modules moved at once"
@@ -97,18 +102,21 @@ open(path, 'wb').write(text)" "$dir/Setup.ini"
 launch /TEST
 win=$(wait_window "$title") || { echo "no window"; failed=1; }
 wait_line "$log" "Seite: Zielordner"
-send_keys "$win" Return                       # the target page leads to the module page
-wait_line "$log" "Seite: Module"
+press_until "$log" "Seite: Module" "$win" Return  # the target page leads to the module page
+# The lists are filled once the page holds still.
+shot "$shots/modules.png"
 # "Alles wählen" under the left list, then the arrow to the right (client coordinates; the
-# window has no frame under Xvfb).
-xdotool mousemove --window "$win" 112 217 click 1; sleep 0.5
-xdotool mousemove --window "$win" 216 137 click 1; sleep 2
+# window has no frame under Xvfb). The wizard takes the clicks and the key in their order: the
+# closing question comes once the move is done.
+xdotool mousemove --window "$win" 112 217 click 1
+xdotool mousemove --window "$win" 216 137 click 1
+start=$EPOCHREALTIME
+press "$win" Escape                           # "&Abbruch" answers at once
+# How fast is for the benchmark (modules_bench) to judge; here it must answer at all.
+box=$(wait_window "^Best.*tigen$" 300)
+took=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')
 shot "$shots/modules-moved.png"
-send_keys "$win" Escape                       # "&Abbruch" answers at once
-box=$(wait_window "^Best.*tigen$" 50)  # 10 s
-check "the window answers after the move" '[ -n "$box" ]'
-[ -n "$box" ] && send_keys "$box" Return
-check "the wizard ends" 'wait_exit $pid 20'
+ends_by_question "the window answers after the move (the question came $took s after the key)"
 finish $pid
 
 for coding in utf-8-sig utf-16; do

@@ -9,7 +9,7 @@ set -u
 cd "$(dirname "$0")/../.."
 . scripts/e2e-env.sh
 pack=$BUILD/host/tools/setup-pack/setup-pack
-[ -x "$pack" ] || { echo "missing $pack"; exit 1; }
+needs "$pack"
 work=$(realpath -m "$BUILD/e2e/bundle")
 rm -rf "$work"; mkdir -p "$work"
 
@@ -120,9 +120,8 @@ pid=$!
 box=$(wait_window "^Fehler$" 150)
 check "one error box, and no wizard" \
   '[ -n "$box" ] && ! xdotool search --onlyvisible --name "Muster GmbH Installation" >/dev/null 2>&1'
-[ -n "$box" ] && send_keys "$box" Return
-wait_exit "$pid" 20; ended=$?
-wait "$pid"; rc=$?
+[ -n "$box" ] && press "$box" Return
+if wait_exit "$pid" 20; then ended=0; wait "$pid"; rc=$?; else ended=1; end_program "$pid" "$bundle"; fi
 check "OK ends the program (3)" \
   '[ $ended -eq 0 ] && [ $rc -eq 3 ] && grep -qF "Meldung Fehler [OK] \"Die Installationsdatei" "$work/box.log"'
 

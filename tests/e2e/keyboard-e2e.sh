@@ -51,17 +51,7 @@ fail() {
   return 1
 }
 # Lines of the transcript matching $1 (an extended expression).
-lines() { if [ -f "$log" ]; then grep -cE "$1" "$log"; else echo 0; fi; }
-# Waits until the transcript holds more than $2 lines matching $1 (a box's line recurs, so the
-# count tells a new one); false after $3 tenths of a second, naming what it waited for.
-wait_more() {
-  for _ in $(seq "${3:-150}"); do
-    [ "$(lines "$1")" -gt "$2" ] && return 0
-    sleep 0.1
-  done
-  echo "waited $(( ${3:-150} / 10 )) s for a new line \"$1\" in $log" >&2
-  return 1
-}
+lines() { count_lines "$log" "$1"; }
 start() {  # $1 product folder, $2 walk name
   walk=$2 step=0
   [ -z "${WALKS:-}" ] || [[ " $WALKS " == *" $2 "* ]] || return 1  # WALKS="a b": only those
@@ -71,28 +61,15 @@ start() {  # $1 product folder, $2 walk name
   pid=$!
   win=$(wait_window "$title") || { fail "the wizard window did not appear"; return 1; }
 }
-# Sends the key $1 to the wizard and waits for the transcript line $2 (what it waited for: $3).
+# Presses the key $1 in the wizard until the transcript states $2 (what it waited for: $3): a
+# page whose work still runs, or that is still being set up, drops a press.
 key() {
-  local before
-  before=$(lines "$2")
-  send_keys "$win" "$1"
-  if wait_more "$2" "$before"; then
+  if press_until "$log" "$2" "$win" "$1"; then
     step=$((step+1)); shot "$shots/$walk-$(printf '%02d' $step).png"
     echo "ok   $walk: $1 -> $3"
   else
     fail "$1 did not lead to $3"; return 1
   fi
-}
-# The same for a key pressed while the page's work may still hold its buttons: the key is sent
-# again (a bounded number of times) until the line comes.
-key_when_ready() {
-  local before tries
-  before=$(lines "$2")
-  for tries in $(seq 30); do
-    send_keys "$win" "$1"
-    if wait_more "$2" "$before" 10 2>/dev/null; then echo "ok   $walk: $1 -> $3"; return 0; fi
-  done
-  fail "$1 did not lead to $3"; return 1
 }
 # A box (window titled $1) comes; the key $2 answers it with button $3, which the transcript's
 # "Meldung" line must name.
@@ -101,8 +78,8 @@ answer() {
   before=$(lines "Meldung .*-> $3 ")
   box=$(wait_window "^$1\$" 150) || { fail "the box \"$1\" did not come"; return 1; }
   shot "$shots/$walk-box-$(printf '%02d' $step).png"
-  send_keys "$box" "$2"
-  if wait_more "Meldung .*-> $3 " "$before"; then
+  press "$box" "$2"
+  if wait_more "$log" "Meldung .*-> $3 " "$before"; then
     echo "ok   $walk: box $1 answered $3 by $2"
     wait_gone "$box"
   else
@@ -111,7 +88,7 @@ answer() {
 }
 # The wizard must end after the key $1, with what it states: nothing of a closing question.
 ends_by() {
-  send_keys "$win" "$1"
+  press "$win" "$1"
   if wait_exit "$pid" 20; then echo "ok   $walk: $1 ends the wizard"
   else fail "$1 did not end the wizard"; kill "$pid" 2>/dev/null; fi
   wait "$pid" 2>/dev/null; pid=
@@ -125,7 +102,7 @@ opened_at_once() {
   other=$(wait_window "Notepad" 150) || { fail "the entry marked ,1 was not opened"; return 1; }
   shot "$shots/$walk-opened.png"
   # The user comes back from the program to the wizard.
-  xdotool windowfocus --sync "$other" 2>/dev/null
+  timeout 5 xdotool windowfocus --sync "$other" 2>/dev/null
   echo "ok   $walk: the entry marked ,1 opened its program"
 }
 
@@ -137,13 +114,13 @@ dir=$(product Alles 'Auswahl=1' '' '[Infodatei]' 'Anzeigen=2' 'Dateiname=Hinweis
   '' '[Starten]' '@@INSTDIR@@Liesmich.txt=1')
 echo "== every page, Beenden beside Starten"
 start "$dir" alles && {
-  wait_more "${P}Information" 0 || fail "no information page"
+  wait_more "$log" "${P}Information" 0 || fail "no information page"
   key alt+j "${P}Zielordner" "the target page (Ja)" &&
   key Return "${P}Module" "the module page" &&
   key Return "${P}Kopieren" "the copy page" &&
-  key_when_ready Return "${P}Programmgruppe" "the program group page" &&
+  key Return "${P}Programmgruppe" "the program group page" &&
   answer "Best.*tigen" Return Ja &&
-  key_when_ready Return "${P}Abschluss" "the closing page" &&
+  key Return "${P}Abschluss" "the closing page" &&
   ends_by Return
 }
 check "alles: installed" '[ -f "$WINEPREFIX/drive_c/Tasten/Alles/hilfe.dat" ]'
@@ -160,12 +137,12 @@ mkdir -p "$WINEPREFIX/drive_c/Tasten/NurStarten"
 printf 'alt\r\n' >"$WINEPREFIX/drive_c/Tasten/NurStarten/daten.dat"
 echo "== Starten alone, after an overwrite question, Enter"
 start "$dir" starten-enter && {
-  wait_more "${P}Zielordner" 0 || fail "no target page"
+  wait_more "$log" "${P}Zielordner" 0 || fail "no target page"
   key Return "${P}Kopieren" "the copy page" &&
   answer "Best.*tigen" Return Ja &&
-  key_when_ready Return "${P}Programmgruppe" "the program group step" &&
+  key Return "${P}Programmgruppe" "the program group step" &&
   answer "Best.*tigen" Return Ja &&
-  key_when_ready Return "${P}Abschluss" "the closing page" &&
+  key Return "${P}Abschluss" "the closing page" &&
   opened_at_once &&
   ends_by Return
 }
@@ -177,14 +154,14 @@ dir=$(startonly)
 cp "$dir/Liesmich.txt" "$dir/daten.dat" "$dir/hilfe.dat" "$WINEPREFIX/drive_c/Tasten/NurStarten/" 2>/dev/null ||
   { mkdir -p "$WINEPREFIX/drive_c/Tasten/NurStarten"; cp "$dir"/*.txt "$dir"/*.dat "$WINEPREFIX/drive_c/Tasten/NurStarten/"; }
 start "$dir" starten-alt && {
-  wait_more "${P}Zielordner" 0 || fail "no target page"
+  wait_more "$log" "${P}Zielordner" 0 || fail "no target page"
   key Return "${P}Kopieren" "the copy page" &&
   answer "Best.*tigen" alt+n Nein &&
   answer "Best.*tigen" alt+n Nein &&
   answer "Best.*tigen" Return Ja &&
-  key_when_ready alt+w "${P}Programmgruppe" "the program group step" &&
+  key alt+w "${P}Programmgruppe" "the program group step" &&
   answer "Best.*tigen" alt+n Nein &&
-  key_when_ready alt+w "${P}Abschluss" "the closing page" &&
+  key alt+w "${P}Abschluss" "the closing page" &&
   opened_at_once &&
   ends_by alt+s
 }
@@ -195,23 +172,23 @@ dir=$(product OhneStarten 'Auswahl=1' '' '[ProgGruppe]' 'Name=@@PROGRAMS@@Tasten
   'Extras=0' '' '[Dateien]' 'Liesmich.txt=' 'Hilfe#hilfe.dat=' 'Extras#daten.dat=')
 echo "== without Starten, the group declined"
 start "$dir" ohne && {
-  wait_more "${P}Zielordner" 0 || fail "no target page"
+  wait_more "$log" "${P}Zielordner" 0 || fail "no target page"
   key alt+w "${P}Module" "the module page" &&
   key Return "${P}Kopieren" "the copy page" &&
-  key_when_ready Return "${P}Programmgruppe" "the program group page" &&
+  key Return "${P}Programmgruppe" "the program group page" &&
   answer "Best.*tigen" alt+n Nein &&
-  key_when_ready Return "${P}Abschluss" "the closing page" &&
+  key Return "${P}Abschluss" "the closing page" &&
   ends_by alt+b
 }
 check "ohne: no group made" '[ ! -e "$(host "$(folder Programs)\\Tasten Ohne")" ]'
 
 echo "== the closing question by keys"
 start "$dir" abbruch && {
-  wait_more "${P}Zielordner" 0 || fail "no target page"
-  send_keys "$win" Escape
+  wait_more "$log" "${P}Zielordner" 0 || fail "no target page"
+  press "$win" Escape
   answer "Best.*tigen" Escape Nein &&
   key Return "${P}Module" "the module page after Nein" &&
-  send_keys "$win" alt+a &&
+  press "$win" alt+a &&
   answer "Best.*tigen" Return Ja &&
   { wait_exit "$pid" 20 || fail "Ja did not end the wizard"; } && pid=
 }

@@ -49,9 +49,9 @@ vouched() {  # $1 log (Windows path)
 log_has() {  # $1 log (host path), $2 line
   tr -d '\r' <"$1" | grep -qxF -- "$2"
 }
-stop_killed() {  # the stopped install, if any, killed
+stop_killed() {  # the stopped install, if any, killed (as a crash would end it) and gone
   [ -n "${setup_pid:-}" ] || return 0
-  kill -KILL "$setup_pid" 2>/dev/null; wait "$setup_pid" 2>/dev/null; setup_pid=
+  end_program "$setup_pid" "$big/Setup.exe" KILL; setup_pid=
 }
 disk_off() {  # the full disk's drive and mount gone
   [ -n "${disk:-}" ] || return 0
@@ -104,21 +104,22 @@ head -c 300M /dev/urandom | split -b 1M -d -a 3 --additional-suffix=.bin - "$big
 } >"$big/Setup.ini"
 glog='C:\Gross\QUIBUninstall.ini'
 gentry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Muster Grossbuch'
-# Starts the big install and stops it once the transcript names a few installed files; the
-# stopped run holds the install's lock.
-start_and_stop() {  # $1 name
+# The big install's transcript $1 names three installed files, or the run has ended.
+copied_or_ended() { more_lines "$1" '^[0-9: -]*Datei ' 2 || process_ended "$setup_pid"; }
+# Starts the big install in the background and waits until its transcript names three installed
+# files (up to 60 s, while the run lasts).
+start_copying() {  # $1 name
   rm -f "$work/$1.log"
   (cd "$work" && exec wine "$big/Setup.exe" /SILENT "/LOG=$wwork\\$1.log" >/dev/null 2>&1 </dev/null) &
   setup_pid=$!
-  local copied=0
-  for _ in $(seq 1200); do  # up to 60 s for three "Datei" lines in the transcript
-    copied=$(grep -c '^[0-9: -]*Datei ' "$work/$1.log" 2>/dev/null)
-    [ "${copied:-0}" -ge 3 ] && break
-    kill -0 "$setup_pid" 2>/dev/null || break
-    sleep 0.05
-  done
+  wait_for 60 "three \"Datei\" lines in $work/$1.log" copied_or_ended "$work/$1.log"
+  if process_ended "$setup_pid"; then echo "the run ended before its transcript named three files"; fi
+}
+# Stops the big install once it has installed a few files; the stopped run holds the install's
+# lock.
+start_and_stop() {  # $1 name
+  start_copying "$1"
   kill -STOP "$setup_pid" 2>/dev/null
-  [ "${copied:-0}" -ge 3 ] || echo "the transcript named $copied files before the run ended or 60 s passed"
 }
 # Every file the killed run's transcript reports as installed, and every file it left (a
 # half-written one too), is a "0" entry of its log.
@@ -159,20 +160,17 @@ check "removed with the entry (0): the machine as before" \
 # while a new file is being written (seen as its ".~new" beside the target), and that file is
 # moved as the run would have done a moment later.
 start_while_writing() {  # $1 name
-  rm -f "$work/$1.log"
-  (cd "$work" && exec wine "$big/Setup.exe" /SILENT "/LOG=$wwork\\$1.log" >/dev/null 2>&1 </dev/null) &
-  setup_pid=$!
-  local until=$((SECONDS + 60))
   # A few files in first, as in the kills above; then looked at without a pause: a file of 1 MB
   # is written in a few milliseconds.
-  local copied=0
-  until [ $SECONDS -ge $until ] || ! kill -0 "$setup_pid" 2>/dev/null || [ "$copied" -ge 3 ]; do
-    sleep 0.05
-    copied=$(grep -c '^[0-9: -]*Datei ' "$work/$1.log" 2>/dev/null); copied=${copied:-0}
-  done
-  # A program file's, never the log's own new file while it is saved.
+  start_copying "$1"
+  local until=$((SECONDS + 60))
+  # A program file's, never the log's own new file while it is saved. The run may have moved it
+  # into place between the look and the stop: then it goes on, and the next one is waited for.
   while [ $SECONDS -lt $until ] && kill -0 "$setup_pid" 2>/dev/null; do
-    if compgen -G "$drive/Gross/d*.bin.~new" >/dev/null; then kill -STOP "$setup_pid"; return 0; fi
+    compgen -G "$drive/Gross/d*.bin.~new" >/dev/null || continue
+    kill -STOP "$setup_pid"
+    compgen -G "$drive/Gross/d*.bin.~new" >/dev/null && return 0
+    kill -CONT "$setup_pid"
   done
   echo "no new file was seen within 60 s while the run wrote"
 }
@@ -183,7 +181,9 @@ half=$(find "$drive/Gross" -name 'd*.bin.~new' | head -1)
 run full3 "$big" /SILENT
 check "killed after a move, Setup again (0) still marks every file as made by the product" \
   '[ -n "$half" ] && [ $rc -eq 0 ] &&
-   [ "$(grep -c "^C:.Gross.d[0-9]*\.bin=0" "$drive/Gross/QUIBUninstall.ini")" -eq 300 ]'
+   [ "$(grep -c "^C:.Gross.d[0-9]*\.bin=0" "$drive/Gross/QUIBUninstall.ini")" -eq 300 ] ||
+   { echo "new file moved: ${half:-none}; exit code $rc; entries not made by the product:";
+     grep "^C:.Gross.d" "$drive/Gross/QUIBUninstall.ini" | grep -v "=0" | head; false; }'
 remove "$gentry"
 check "and removed with the entry (0), the folder gone" \
   '[ $rc -eq 0 ] && [ ! -e "$drive/Gross" ] || { echo "exit code $rc; left:"; ls -la "$drive/Gross" | head; false; }'
@@ -317,7 +317,7 @@ check "installed, the running program replaced at the restart (5)" \
    [[ $pending == *"C:\\Kasse\\Kassenbuch.exe.~new\\0!\\??\\C:\\Kasse\\Kassenbuch.exe"* ]]'
 check "the running program is the old one, the new one waits beside it" \
   'cmp -s "$built_program" "$kasse/Kassenbuch.exe" && cmp -s "$work/newer.exe" "$kasse/Kassenbuch.exe.~new"'
-kill "$app" 2>/dev/null; wait "$app" 2>/dev/null
+end_program "$app" 'C:\Kasse\Kassenbuch.exe'
 wineboot -r >/dev/null 2>&1
 timeout 60 wineserver -w || echo "Wine still running 60 s after the restart"
 check "after the restart the new program is in place" \

@@ -80,13 +80,12 @@ pid=$!
 box=$(wait_window "^Best.*tigen$" 150)
 check "the question names the product" '[ -n "$box" ]'
 shot "$shots/question.png"
-[ -n "$box" ] && send_keys "$box" Return     # "&Ja"
+[ -n "$box" ] && press "$box" Return         # "&Ja"
 box=$(wait_window "^Information$" 150)
 check "the closing message" '[ -n "$box" ]'
 shot "$shots/closing-message.png"
-[ -n "$box" ] && send_keys "$box" Return
-wait_exit $pid 30 || kill $pid 2>/dev/null
-wait $pid; rc=$?
+[ -n "$box" ] && press "$box" Return
+if wait_exit $pid 30; then wait $pid; rc=$?; else end_program $pid "$program"; rc=-1; fi
 check "removal through the shortcut: exit code 0" '[ $rc -eq 0 ]'
 snapshot "$work/removed2"
 check "again only the shared uninstaller and the replaced file differ" \

@@ -71,26 +71,26 @@ pid=$!
 box=$(wait_window "^(Best.*tigen|Warnung|Fehler)$" 150)
 check "the version box of the earlier installation" '[ -n "$box" ]'
 shot "$shots/second-run.png"
-kill $pid 2>/dev/null
-wine_new_session
+end_program $pid "$medium/Setup.exe"
 # The runs below expect no earlier installation.
 wine reg delete "$removal" /f >/dev/null 2>&1
 
 echo "== closing question"
-wine "$medium/Setup.exe" /TEST >/dev/null 2>&1 &
+log=$(realpath -m "$BUILD/e2e/closing.log"); rm -f "$log"
+wine "$medium/Setup.exe" /TEST "/LOG=$(winepath -w "$log")" >/dev/null 2>&1 &
 pid=$!
 win=$(wait_window "Muster GmbH Installation") || { echo "no window"; failed=1; }
-send_keys "$win" alt+j
-send_keys "$win" Escape                      # "&Abbruch"
-box=$(wait_window "^Best.*tigen$" 25)
+wait_line "$log" "Seite: Information"
+press_until "$log" "Seite: Zielordner" "$win" alt+j
+press "$win" Escape                          # "&Abbruch"
+box=$(wait_window "^Best.*tigen$" 150)
 check "Abbruch asks the closing question" '[ -n "$box" ]'
 shot "$shots/closing-question.png"
-send_keys "$box" Escape                      # "&Nein": the wizard stays
-wait_gone "$box"
-check "Nein keeps the wizard" 'kill -0 $pid 2>/dev/null'
-send_keys "$win" Escape
-box=$(wait_window "^Best.*tigen$" 25)
-send_keys "$box" Return                      # "&Ja": the wizard ends
+press "$box" Escape                          # "&Nein": the wizard stays
+check "Nein keeps the wizard" 'wait_line "$log" "-> Nein (Benutzer)" && wait_gone "$box" && kill -0 $pid 2>/dev/null'
+press "$win" Escape
+box=$(wait_window "^Best.*tigen$" 150)
+press "$box" Return                          # "&Ja": the wizard ends
 check "Ja ends the wizard" 'wait_exit $pid 20'
 
 echo "== missing script"
@@ -98,11 +98,11 @@ lone=$BUILD/e2e/lone
 rm -rf "$lone"; mkdir -p "$lone"; cp "$exe" "$lone/"
 wine "$lone/Setup.exe" >/dev/null 2>&1 &
 pid=$!
-box=$(wait_window "^Fehler$" 75)
+box=$(wait_window "^Fehler$" 150)
 check "missing script box" '[ -n "$box" ]'
 shot "$shots/missing-script.png"
-[ -n "$box" ] && send_keys "$box" Return
+[ -n "$box" ] && press "$box" Return
 check "program ends after the box" 'wait_exit $pid 20'
-kill $pid 2>/dev/null
+end_program $pid "$lone/Setup.exe"
 
 exit $failed
