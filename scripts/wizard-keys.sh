@@ -90,9 +90,11 @@ press() {
   xdotool key --clearmodifiers "$@"
 }
 # Presses the keys $4.. in the window $3 until the transcript $1 holds one more line matching $2
-# than before: a busy page drops a press (its step's work runs, or its buttons are still held),
-# so the press is repeated every 3 s, for up to a minute. Only for keys that do no harm when
-# pressed once more.
+# than before. A busy page drops a press (its step's work runs, or its buttons are still held);
+# the press is repeated after 3 s without the line, for up to a minute. A press the wizard takes
+# states its page at once, so a repeat lands only where the first was dropped, unless the wizard
+# stalls for those 3 s: then a key that acts on the next page too (Enter, an access key the next
+# page has) would act twice; one the next page lacks would not.
 press_until() {
   local log=$1 line=$2 win=$3 before end=$((SECONDS + 60))
   shift 3
