@@ -291,14 +291,14 @@ TEST_F(BundleTest, DamagedOrIncompleteBundles) {
 }  // namespace
 
 // Our CRC-32 stands in for zlib's: the standard check value, and any split of the input (odd
-// lengths and offsets around the eight-byte steps) gives the same sum as one pass.
+// lengths and offsets around the sixteen-byte steps) gives the same sum as one pass.
 TEST(BundleCrc, MatchesTheStandardAndAnySplit) {
     EXPECT_EQ(medium::Crc(0, "123456789", 9), 0xCBF43926u);
     EXPECT_EQ(medium::Crc(0, "", 0), 0u);
     std::string data;
     for (int i = 0; i < 1000; ++i) data += static_cast<char>(i * 7 + (i >> 3));
     const uint32_t whole = medium::Crc(0, data.data(), data.size());
-    for (size_t cut : {1, 3, 4, 7, 8, 9, 513, 999}) {
+    for (size_t cut : {1, 3, 4, 7, 8, 9, 15, 16, 17, 513, 999}) {
         const uint32_t first = medium::Crc(0, data.data(), cut);
         EXPECT_EQ(medium::Crc(first, data.data() + cut, data.size() - cut), whole) << cut;
     }
