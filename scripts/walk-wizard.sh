@@ -26,12 +26,18 @@ rm -f "$log"
 wine "${WALK_SETUP:-$medium/Setup.exe}" "${args[@]}" >/dev/null 2>&1 &
 pid=$!
 fail() {
-  echo "walk: $*" >&2; shot "$shots/failure.png"
+  echo "walk: $*" >&2
+  [ -f "$log" ] && tail -3 "$log" | sed 's/^/walk: the transcript ends: /' >&2
+  shot "$shots/failure.png"
   end_program "$pid" "${WALK_SETUP:-$medium/Setup.exe}"
   exit 1
 }
 
-win=$(wait_window "$title") || fail "the wizard window did not appear"
+# The window, unless the transcript says the run is over already.
+shown_or_ended() { visible_window "$title" || grep -qF "Ergebnis: " "$log" 2>/dev/null; }
+wait_for 60 "the wizard's window" shown_or_ended || fail "the wizard window did not appear"
+win=$window_id
+[ -n "$win" ] || fail "the wizard ended before its window showed"
 n=1
 page() {  # $1 name: screenshot of the page now showing
   shot "$shots/$(printf '%02d' $n)-$1.png"; echo "  page $n: $1"; n=$((n+1))
