@@ -63,7 +63,7 @@ wait_exit() { wait_for "${2:-20}" "process $1 to end" process_ended "$1"; }
 prefix_processes() {
   local dir args
   for dir in /proc/[0-9]*; do
-    mapfile -d '' args <"$dir/cmdline" 2>/dev/null || continue
+    mapfile -d '' args 2>/dev/null <"$dir/cmdline" || continue
     [[ "${args[*]}" == *"$1"* ]] || continue
     grep -qzxF "WINEPREFIX=$WINEPREFIX" "$dir/environ" 2>/dev/null && echo "${dir#/proc/}"
   done
