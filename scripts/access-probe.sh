@@ -1,7 +1,7 @@
 # Sourced after scripts/e2e-env.sh: the demo wizard in test mode and our accessibility probe,
 # which reads its window from another process as a screen reader does.
 probe=$BUILD/win64/tests/win/probe/access_probe.exe
-[ -f "$probe" ] || { echo "missing $probe"; exit 1; }
+needs "$probe"
 title="Muster GmbH Installation (Testmodus!)"
 
 # Starts the demo wizard in test mode on a machine without the product, its transcript in $1;
@@ -29,8 +29,9 @@ to_group_question() {
   box=
   for _ in $(seq 40); do
     send_keys "$win" Return
-    box=$(wait_window "^Best.*tigen$" 3) && return 0
+    box=$(wait_window "^Best.*tigen$" 3 2>/dev/null) && return 0
   done
+  echo "no program group question after 40 presses of Enter" >&2
   return 1
 }
 
@@ -38,9 +39,5 @@ to_group_question() {
 to_closing_page() {
   [ -n "$box" ] && send_keys "$box" alt+n
   wait_line "$log" "Meldung " 30
-  for _ in $(seq 20); do
-    send_keys "$win" Return
-    grep -qF "Seite: Abschluss" "$log" && break
-  done
-  wait_line "$log" "Seite: Abschluss" 30
+  press_until "$log" "Seite: Abschluss" "$win" Return
 }
