@@ -14,6 +14,7 @@
 #include "ui/win32/GdiCanvas.h"
 #include "ui/win32/GdiObjects.h"
 #include "platform/Transcript.h"
+#include "text/TextLines.h"
 
 namespace ui::win32 {
 
@@ -390,7 +391,11 @@ FormPeer& CreateFormWindows(Form& form) {
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     peer.hwnd = CreateWindowExA(0, kFormClass, "", style, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
-    if (!peer.hwnd) return peer;
+    if (!peer.hwnd) {
+        // The program ends without a window: the transcript says why.
+        platform::Note("Fenster nicht erstellt: Systemfehler " + text::DecimalText(static_cast<long long>(GetLastError())));
+        return peer;
+    }
     SetPropA(peer.hwnd, kControlProp, &form);
     // Per monitor: the density of the monitor the window opens on (Windows 10 1607 and later).
     using DpiForWindowFn = UINT(WINAPI*)(HWND);

@@ -57,10 +57,11 @@ COLORREF ResolveFore(Color color) {
 
 int CurrentDpi() {
     if (currentDpi <= 0) {
-        // Before a window tells its own: the system's, as a DPI-aware program sees it.
-        HDC screen = GetDC(nullptr);
+        // Before a window tells its own: the system's, as a DPI-aware program sees it. A memory
+        // DC answers without touching the desktop window, which may not be up yet.
+        HDC screen = CreateCompatibleDC(nullptr);
         currentDpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : kDesignDpi;
-        if (screen) ReleaseDC(nullptr, screen);
+        if (screen) DeleteDC(screen);
         if (currentDpi <= 0) currentDpi = kDesignDpi;
     }
     return currentDpi;
