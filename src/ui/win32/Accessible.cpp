@@ -217,8 +217,15 @@ private:
 
 }  // namespace
 
+namespace {
+// Set once a reader asked for one of our objects: only then is announcing worth its cost (the
+// form's items, a long module list's among them, are read at every change).
+bool readerAsked = false;
+}  // namespace
+
 LRESULT AnswerGetObject(HWND hwnd, WPARAM wParam, LPARAM lParam, AccessSource source) {
     if (static_cast<LONG>(lParam) != OBJID_CLIENT) return DefWindowProcA(hwnd, WM_GETOBJECT, wParam, lParam);
+    readerAsked = true;
     static auto lresult = reinterpret_cast<LresultFromObjectFn>(SystemProc("oleacc.dll", "LresultFromObject"));
     if (!lresult) return 0;
     // The object is handed out through COM's marshalling, so the thread stays in an apartment
@@ -236,6 +243,7 @@ void NotifyAccessEvent(DWORD event, HWND hwnd, long child) {
 }
 
 void AnnounceChanges(Form& form, FormPeer& peer) {
+    if (!readerAsked) return;
     // Each control's name and child id (its place among all items, list items counted).
     std::vector<AnnouncedItem> now;
     const std::vector<Form::AccessItem> items = form.AccessItems();

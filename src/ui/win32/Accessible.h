@@ -27,7 +27,8 @@ LRESULT AnswerGetObject(HWND hwnd, WPARAM wParam, LPARAM lParam, AccessSource so
 void NotifyAccessEvent(DWORD event, HWND hwnd, long child);
 struct FormPeer;
 // Tells readers what the last change of the form showed, hid or renamed (a new page, the copy
-// page's labels), by comparing its items with those announced before.
+// page's labels), by comparing its items with those announced before; nothing until a reader
+// has asked for one of our objects.
 void AnnounceChanges(Form& form, FormPeer& peer);
 // The form's items: each showing control with something to tell, in the order the form lists.
 std::vector<AccessibleItem> FormAccessItems(HWND formWindow);
