@@ -22,7 +22,9 @@ check() {  # $1 label, rest: command; one pass or one failure
   local label=$1; shift
   local log="$BUILD/logs/${label//[^A-Za-z0-9_.-]/_}.log"
   if "$@" >"$log" 2>&1; then passed=$((passed+1)); echo "ok   $label"
-  else failed=$((failed+1)); failures+=("$label (see $log)"); echo "FAIL $label"; tail -20 "$log"; fi
+  else failed=$((failed+1)); failures+=("$label (see $log)"); echo "FAIL $label"
+    # A long log's first failures would scroll out of its tail.
+    grep -m5 -E '^(FAIL|not ok)' "$log" | sed 's/^/  first: /'; tail -20 "$log"; fi
 }
 
 mkdir -p "$BUILD/logs"

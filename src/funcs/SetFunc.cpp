@@ -7,31 +7,26 @@
 #include "platform/Platform.h"
 #include "platform/Transcript.h"
 
-std::string ExeDir;
-std::string UninstallerSource;
-std::string UninstallLogPath;
-std::string UninstallerPath;
-std::string ProgramGroupDir;
-std::string InfoFile;
-int WizardStep = 0;
-bool TestMode = false;
-bool WithUninstall = false;
-bool WithModuleSelection = false;
-bool InstallOK = false;
+namespace {
+RunState run;
+}  // namespace
 
-void ResetRunState() {
-    ExeDir.clear();
-    UninstallerSource.clear();
-    UninstallLogPath.clear();
-    UninstallerPath.clear();
-    ProgramGroupDir.clear();
-    InfoFile.clear();
-    WizardStep = 0;
-    TestMode = false;
-    WithUninstall = false;
-    WithModuleSelection = false;
-    InstallOK = false;
-}
+RunState& CurrentRun() { return run; }
+
+// Bound to the object itself, not through a call: no other file's start-up can see them unbound.
+std::string& ExeDir = run.exeDir;
+std::string& UninstallerSource = run.uninstallerSource;
+std::string& UninstallLogPath = run.uninstallLogPath;
+std::string& UninstallerPath = run.uninstallerPath;
+std::string& ProgramGroupDir = run.programGroupDir;
+std::string& InfoFile = run.infoFile;
+int& WizardStep = run.wizardStep;
+bool& TestMode = run.testMode;
+bool& WithUninstall = run.withUninstall;
+bool& WithModuleSelection = run.withModuleSelection;
+bool& InstallOK = run.installOK;
+
+void ResetRunState() { run = RunState(); }
 
 std::string AddBackslash(const std::string& text) {
     if (text.empty() || text.back() == '\\') return text;

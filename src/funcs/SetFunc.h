@@ -5,18 +5,35 @@
 #include <cstdint>
 #include <string>
 
-// Shared run state. Texts start empty, flags false and numbers 0.
-extern std::string ExeDir;
-extern std::string UninstallerSource;
-extern std::string UninstallLogPath;
-extern std::string UninstallerPath;
-extern std::string ProgramGroupDir;
-extern std::string InfoFile;
-extern int WizardStep;
-extern bool TestMode;
-extern bool WithUninstall;
-extern bool WithModuleSelection;
-extern bool InstallOK;
+// The run's state: one object, so that a new run starts from a clean one. Texts start empty,
+// flags false and numbers 0.
+struct RunState {
+    std::string exeDir;
+    std::string uninstallerSource;
+    std::string uninstallLogPath;
+    std::string uninstallerPath;
+    std::string programGroupDir;
+    std::string infoFile;
+    int wizardStep = 0;
+    bool testMode = false;
+    bool withUninstall = false;
+    bool withModuleSelection = false;
+    bool installOK = false;
+};
+RunState& CurrentRun();
+
+// The wizard's names for the run's fields.
+extern std::string& ExeDir;
+extern std::string& UninstallerSource;
+extern std::string& UninstallLogPath;
+extern std::string& UninstallerPath;
+extern std::string& ProgramGroupDir;
+extern std::string& InfoFile;
+extern int& WizardStep;
+extern bool& TestMode;
+extern bool& WithUninstall;
+extern bool& WithModuleSelection;
+extern bool& InstallOK;
 
 // Resets the shared run state to its start values (for a new run in the same process).
 void ResetRunState();
