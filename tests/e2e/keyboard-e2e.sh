@@ -47,6 +47,7 @@ pid= win= log= step=0 walk=
 # A failed walk ends its wizard, so that the next one finds only its own window.
 fail() {
   echo "FAIL $walk: $*"; failed=1; shot "$shots/$walk-failure.png"
+  [ -f "$log" ] && tail -4 "$log" | sed 's/^/  transcript: /'
   [ -n "$pid" ] && kill "$pid" 2>/dev/null && wine_new_session
   return 1
 }

@@ -201,6 +201,8 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             return 0;
         case WM_CLOSE:
             if (form) {
+                // Our own buttons close through Close(): this one came from outside.
+                platform::Note("Schlie\xDF" "en angefordert: Systemmen\xFC, Alt+F4 oder ein anderes Programm");
                 RunEvent(*form, [form] { form->Close(); });
                 return 0;
             }

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Transcript.h"
+#include "text/TextLines.h"
 #include "ui/win32/FolderBrowser.h"
 #include "ui/win32/FormWindows.h"
 #include "ui/win32/GdiCanvas.h"
@@ -77,10 +79,17 @@ public:
                 break;
             }
             FormPeer* peer = FormPeerOf(form);
-            if (!peer || !peer->hwnd || !IsWindow(peer->hwnd)) break;
+            if (!peer || !peer->hwnd || !IsWindow(peer->hwnd)) {
+                platform::Note("Fenster ohne Schlie\xDF" "en zerst\xF6rt");
+                break;
+            }
             MSG msg;
             const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
             if (got <= 0) {
+                // Only Terminate asks the loop to end; anything else here is a stranger's.
+                platform::Note(got < 0 ? "Nachrichtenschleife: Systemfehler " +
+                                             text::DecimalText(static_cast<long long>(GetLastError()))
+                                       : std::string("Nachrichtenschleife: Ende von au\xDF" "en angefordert"));
                 quit_ = true;
                 break;
             }
