@@ -1,42 +1,19 @@
-// The copy step: walks the script's file entries, installs the wanted ones, records them in
-// the uninstall log and places the uninstaller.
+// The copy step: plans the script's file entries, has the executor install the wanted ones
+// (recording them in the uninstall log) and places the uninstaller.
 #include <vector>
 
 #include "funcs/InstallRules.h"
 #include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
 #include "funcs/Unpack.h"
+#include "install/Executor.h"
 #include "medium/BundleMachine.h"
 #include "platform/Platform.h"
 #include "platform/Transcript.h"
 #include "text/AnsiText.h"
 #include "text/TextLines.h"
-#include "wizard/ForceDirectories.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
-
-namespace {
-
-// The error box for a negative install result, by the entry's file part, with the reason.
-std::string InstallErrorText(int result, const std::string& file, const std::string& reason) {
-    namespace texts = wizard::texts;
-    std::string text;
-    switch (result) {
-    case -1: text = texts::FileStart + file + texts::NotFoundEnd; break;
-    case -2: text = texts::FileStart + file + texts::NotCopiedEnd; break;
-    default: text = texts::UnpackFailedStart + file + texts::UnpackFailedEnd; break;
-    }
-    return reason.empty() ? text : text + texts::ReasonStart + reason;
-}
-
-// Result codes as InstallFile gives them: -3 .. 2, and why a file failed.
-void NoteFile(const std::string& source, const std::string& target, int result,
-              const std::string& reason) {
-    platform::Note(wizard::texts::NoteFile + source + " -> " + target + ": " +
-                   text::DecimalText(result) + (reason.empty() ? "" : " (" + reason + ")"));
-}
-
-}  // namespace
 
 bool TSetMainForm::CopyFiles() {
     namespace texts = wizard::texts;
@@ -61,67 +38,14 @@ bool TSetMainForm::CopyFiles() {
         LblKopieren2.Visible = true;
         LblZielDatei.Visible = true;
         ui::App().SetCursor(ui::Cursor::HourGlass);
-        ui::MsgButton lastAnswer = ui::mbOK;
-        const std::string sourceDir = SourceDir();
-        const bool fromBundle = medium::Active() != nullptr;
-        // What a killed earlier run left half-written goes first.
-        if (LogWriter)
-            for (const std::string& temp : LogWriter->EarlierTempFiles())
-                if (machine.Files().FileExists(temp)) machine.Files().RemoveFile(temp);
-
-        for (const std::string& entry : entries) {
-            if (lastAnswer == ui::mbCancel) break;
-            rules::PlannedFile planned = rules::ReadFileEntry(entry);
-            const std::string& file = planned.source;
-            const std::string source = sourceDir + file;
-
-            // No disk to insert into a bundle: a file it lacks is that file's failure below.
-            while (!fromBundle && !machine.Files().FileExists(source) && lastAnswer != ui::mbCancel)
-                // Nobody can insert a disk in an unattended run.
-                lastAnswer = ui::MessageDlg(texts::MediaStart + file + texts::MediaEnd,
-                                            ui::MsgKind::Error, ui::mbOK | ui::mbCancel,
-                                            ui::mbCancel);
-            if (lastAnswer == ui::mbCancel) {
-                copyComplete = false;
-                break;
-            }
-            if (!IsFileSelected(planned.module)) continue;
-
-            planned.targetDir = rules::FileTargetFolder(*Script, entry, EditInstallDir.Text);
-            const std::string& targetDir = planned.targetDir;
-            // No folder is made through a link: the file reports it below.
-            if (!TestMode && !machine.Files().DirectoryExists(targetDir) &&
-                TargetLink(targetDir).empty()) {
-                // A folder that cannot be made shows as the file's failure below; the levels
-                // made on the way go again.
-                std::vector<std::string> created;
-                try {
-                    wizard::ForceDirectories(targetDir, &created);
-                } catch (const platform::PlatformError&) {
-                    platform::NoteCaughtError("Zielordner der Datei");
-                }
-                if (!machine.Files().DirectoryExists(targetDir)) wizard::RemoveCreatedFolders(created);
-            }
-
-            if (LogWriter) LogWriter->NewFileComing(planned.Target());
-            const int result = planned.packed ? InstallPackedFile(source, targetDir, lastAnswer)
-                                      : InstallPlainFile(source, targetDir, lastAnswer);
-            NoteFile(source, planned.Target(), result, InstallFailure);
-            if (result < 0) {
-                copyOK = false;
-                // Unattended, a file the bundle lacks ends the run as a missing medium does.
-                lastAnswer = ui::MessageDlg(InstallErrorText(result, file, InstallFailure),
-                                            ui::MsgKind::Error, ui::mbOK | ui::mbCancel,
-                                            fromBundle && result == -1 ? ui::mbCancel
-                                                                       : ui::MsgButton(0));
-            }
-            if (result == 2) copyComplete = false;
-            // A file kept at the overwrite question existed before too: its removal would
-            // take a file away that the installation never wrote.
-            if (result >= 0 && LogWriter)
-                LogWriter->File(LblZielDatei.Caption, result >= 1);
-        }
-
+        const install::FilePlan plan = install::PlanFiles(
+            *Script, entries, SourceDir(), EditInstallDir.Text, medium::Active() != nullptr,
+            [this](const std::string& module) { return IsFileSelected(module); });
+        const install::CopyOutcome outcome = Installer().CopyFiles(plan);
+        copyOK = outcome.ok;
+        copyComplete = outcome.complete;
+        // "Alle" at an overwrite question holds for the uninstaller too.
+        ui::MsgButton lastAnswer = outcome.last == install::Answer::All ? ui::mbAll : ui::mbOK;
         if (WithUninstall && !PlaceUninstaller(lastAnswer)) copyOK = false;
         ui::App().SetCursor(ui::Cursor::Default);
     }
@@ -153,7 +77,7 @@ bool TSetMainForm::PlaceUninstaller(ui::MsgButton& lastAnswer) {
     } else {
         result = InstallPlainFile(UninstallerSource, targetDir, lastAnswer);
     }
-    NoteFile(UninstallerSource, targetDir + installed, result, InstallFailure);
+    install::NoteFile(UninstallerSource, targetDir + installed, result, InstallFailure);
     if (TestMode) return true;
     // The removal entry and the uninstall shortcut must never point to a missing program.
     if (result < 0) {

@@ -1,9 +1,9 @@
-// The single file installer: one plain or packed file into its target folder, with the
-// overwrite question and a small result code.
-#include "funcs/PathRules.h"
+// The single file installer: the form's side of the executor. It shows each file on the copy
+// page, asks the overwrite question and the boxes, and hands the work to install::Executor.
 #include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
 #include "funcs/Unpack.h"
+#include "install/Executor.h"
 #include "platform/Platform.h"
 #include "platform/Transcript.h"
 #include "wizard/SetMainForm.h"
@@ -20,7 +20,88 @@ std::string TimeStampText(const std::string& path) {
     return machine.System().DateTimeText(time);
 }
 
+install::Answer AnswerOf(ui::MsgButton button) {
+    switch (button) {
+    case ui::mbYes: return install::Answer::Yes;
+    case ui::mbNo: return install::Answer::No;
+    case ui::mbCancel: return install::Answer::Cancel;
+    case ui::mbAll: return install::Answer::All;
+    default: return install::Answer::Ok;
+    }
+}
+
+ui::MsgButton ButtonOf(install::Answer answer) {
+    switch (answer) {
+    case install::Answer::Yes: return ui::mbYes;
+    case install::Answer::No: return ui::mbNo;
+    case install::Answer::Cancel: return ui::mbCancel;
+    case install::Answer::All: return ui::mbAll;
+    default: return ui::mbOK;
+    }
+}
+
 }  // namespace
+
+std::string TSetMainForm::InstallErrorText(int result, const std::string& file,
+                                           const std::string& reason) {
+    namespace texts = wizard::texts;
+    std::string text;
+    switch (result) {
+    case install::SourceMissing: text = texts::FileStart + file + texts::NotFoundEnd; break;
+    case install::CopyFailed: text = texts::FileStart + file + texts::NotCopiedEnd; break;
+    default: text = texts::UnpackFailedStart + file + texts::UnpackFailedEnd; break;
+    }
+    return reason.empty() ? text : text + texts::ReasonStart + reason;
+}
+
+// The copy page and the boxes answer for the executor.
+class TSetMainForm::CopyReporter : public install::Reporter {
+public:
+    explicit CopyReporter(TSetMainForm& form) : form_(form) {}
+
+    void Installing(const std::string& source, const std::string& target) override {
+        form_.LblQuellDatei.Caption = source;
+        form_.LblZielDatei.Caption = target;
+        if (form_.OnInstallFile) form_.OnInstallFile(target);
+        ui::App().ProcessMessages();
+    }
+    install::Answer AskOverwrite(const std::string& target, const std::string& source) override {
+        return AnswerOf(form_.AskOverwrite(target, source));
+    }
+    void ReplacedAtRestart(const std::string& path) override { form_.ReplacedAtRestart(path); }
+    install::Answer AskForMedium(const std::string& file) override {
+        namespace texts = wizard::texts;
+        // Nobody can insert a disk in an unattended run.
+        return AnswerOf(ui::MessageDlg(texts::MediaStart + file + texts::MediaEnd,
+                                       ui::MsgKind::Error, ui::mbOK | ui::mbCancel, ui::mbCancel));
+    }
+    install::Answer FileFailed(int result, const std::string& file, const std::string& reason,
+                               bool notInBundle) override {
+        // Unattended, a file the bundle lacks ends the run as a missing medium does.
+        return AnswerOf(ui::MessageDlg(InstallErrorText(result, file, reason), ui::MsgKind::Error,
+                                       ui::mbOK | ui::mbCancel,
+                                       notInBundle ? ui::mbCancel : ui::MsgButton(0)));
+    }
+
+private:
+    TSetMainForm& form_;
+};
+
+struct TSetMainForm::InstallParts {
+    explicit InstallParts(TSetMainForm& form) : reporter(form), executor(reporter) {}
+    CopyReporter reporter;
+    install::Executor executor;
+};
+
+void TSetMainForm::InstallPartsDeleter::operator()(InstallParts* parts) const { delete parts; }
+
+install::Executor& TSetMainForm::Installer() {
+    if (!installParts_) installParts_.reset(new InstallParts(*this));
+    install::Executor& executor = installParts_->executor;
+    executor.SetLog(LogWriter.get());
+    executor.SetInstallDir(EditInstallDir.Text);
+    return executor;
+}
 
 int TSetMainForm::InstallPlainFile(const std::string& source, const std::string& targetDir,
                                    ui::MsgButton& LastAnswer) {
@@ -36,47 +117,13 @@ int TSetMainForm::InstallPackedFile(const std::string& source, const std::string
 
 int TSetMainForm::InstallFile(const std::string& source, const std::string& target, bool packed,
                               ui::MsgButton& lastAnswer) {
-    platform::Machine& machine = platform::Current();
-    InstallFailure.clear();
-    if (!machine.Files().FileExists(source)) return -1;
-
-    LblQuellDatei.Caption = source;
-    LblZielDatei.Caption = target;
-    if (OnInstallFile) OnInstallFile(target);
-    ui::App().ProcessMessages();
-    // The routines work on the paths the labels hold.
-    const std::string sourcePath = LblQuellDatei.Caption;
-    const std::string targetPath = LblZielDatei.Caption;
-
-    // A link put into the target folder would carry the file to another place.
-    const std::string link = TargetLink(targetPath);
-    if (!link.empty()) {
-        InstallFailure = wizard::texts::UnderLinkReason + link;
-        return -2;
-    }
-
-    const bool existed = machine.Files().FileExists(targetPath);
-    if (lastAnswer != ui::mbAll)
-        lastAnswer = existed ? AskOverwrite(targetPath, sourcePath) : ui::mbYes;
-    if (lastAnswer != ui::mbYes && lastAnswer != ui::mbAll) return 2;
-
-    if (TestMode) {
-        machine.System().Sleep(1000);
-        return existed ? 1 : 0;
-    }
-    NewFileInfo info;
-    int failed = 0;
-    if (packed) {
-        if (UnpackZlibFile(sourcePath, targetPath, &info) != UnpackStatus::Ok) failed = -3;
-    } else if (CopyFileSafely(sourcePath, targetPath, &info) != 0) {
-        failed = -2;
-    }
-    if (failed) {
-        if (info.systemCode) InstallFailure = machine.System().ErrorText(info.systemCode);
-        return failed;
-    }
-    if (info.atRestart) ReplacedAtRestart(targetPath);
-    return existed ? 1 : 0;
+    install::Executor& installer = Installer();
+    install::Answer answer = AnswerOf(lastAnswer);
+    const int result = installer.InstallFile(source, target, packed, answer);
+    // An answer the executor did not change stays as it was (a box's OK is no overwrite answer).
+    if (answer != AnswerOf(lastAnswer)) lastAnswer = ButtonOf(answer);
+    InstallFailure = installer.Failure();
+    return result;
 }
 
 void TSetMainForm::ReplacedAtRestart(const std::string& path) {
@@ -93,13 +140,7 @@ void TSetMainForm::ReplacedAtRestart(const std::string& path) {
     RestartNeeded = true;
 }
 
-std::string TSetMainForm::TargetLink(const std::string& path) {
-    if (TestMode) return std::string();
-    std::string above = EditInstallDir.Text;
-    if (!above.empty() && above.back() == '\\') above.pop_back();
-    above = above.substr(0, above.rfind('\\') + 1);
-    return pathrules::FirstLinkBelow(above, path, &linkFreeFolders_);
-}
+std::string TSetMainForm::TargetLink(const std::string& path) { return Installer().TargetLink(path); }
 
 ui::MsgButton TSetMainForm::AskOverwrite(const std::string& target, const std::string& source) {
     namespace texts = wizard::texts;

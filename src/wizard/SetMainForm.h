@@ -16,6 +16,10 @@
 #include "components/QBLabel.h"
 #include "wizard/Switches.h"
 
+namespace install {
+class Executor;
+}
+
 class TSetMainForm : public ui::Form {
 public:
     // Builds the controls and runs FormCreate, as creating the form does.
@@ -232,7 +236,18 @@ private:
     // The first link on the way from the target folder (itself included) to path; empty when
     // there is none.
     std::string TargetLink(const std::string& path);
+    // The box's text for a file that failed (a negative install result), with the reason.
+    static std::string InstallErrorText(int result, const std::string& file,
+                                        const std::string& reason);
+    // The executor of the copy step, told the uninstall log and the target folder as they are now.
+    install::Executor& Installer();
 
     bool finishPageStarted_ = false;
-    pathrules::FolderSet linkFreeFolders_;
+    // The executor and the copy page's answers to it, made at the first file.
+    class CopyReporter;
+    struct InstallParts;
+    struct InstallPartsDeleter {
+        void operator()(InstallParts* parts) const;
+    };
+    std::unique_ptr<InstallParts, InstallPartsDeleter> installParts_;
 };

@@ -5,7 +5,7 @@
 #include "funcs/PathRules.h"
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
-#include "wizard/ForceDirectories.h"
+#include "install/ForceDirectories.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
 
@@ -33,14 +33,14 @@ bool TSetMainForm::CreateInstallDir() {
     // A folder that cannot be made shows in the check below; the levels made on the way go again.
     std::vector<std::string> created;
     CreatedAboveTarget.clear();
-    if (!files.DirectoryExists(dir)) wizard::ForceDirectories(dir, &created);
+    if (!files.DirectoryExists(dir)) install::ForceDirectories(dir, &created);
     if (files.DirectoryExists(dir)) {
         // The last one made is the target itself, which [Ordner] records.
         for (size_t i = 0; i + 1 < created.size(); ++i)
             CreatedAboveTarget.push_back(AddBackslash(created[i]));
         return true;
     }
-    wizard::RemoveCreatedFolders(created);
+    install::RemoveCreatedFolders(created);
     ui::MessageDlg(wizard::texts::InstallDirFailedStart + dir + wizard::texts::InstallDirFailedEnd,
                    ui::MsgKind::Error, ui::mbOK);
     return false;

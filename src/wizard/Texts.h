@@ -2,6 +2,8 @@
 // hex escape so that the next letter cannot run on into it.
 #pragma once
 
+#include "install/InstallTexts.h"
+
 namespace wizard::texts {
 
 // ------------------------------------------------------------------ application and form
@@ -41,7 +43,7 @@ inline constexpr const char* BrowseTitle = "Zielverzeichnis ausw\xE4" "hlen:";
 inline constexpr const char* InstallDirFailedStart = "Das Installationsverzeichnis \"";
 inline constexpr const char* InstallDirFailedEnd =
     "\" kann nicht erstellt werden. Die Installation wird deshalb abgebrochen.";
-inline constexpr const char* DirCannotBeCreated = "Das Verzeichnis kann nicht erstellt werden";
+using install::texts::DirCannotBeCreated;
 // Ours: a folder the uninstaller could never clean up, refused before anything is made.
 inline constexpr const char* TargetRefusedStart = "In das Verzeichnis \"";
 inline constexpr const char* TargetNotCleanPath =
@@ -106,7 +108,7 @@ inline constexpr const char* InUseByEnd =
     ". Sie wird beim n\xE4" "chsten Neustart des Computers ersetzt.";
 // Ours: the system's reason, after a file's error box text.
 inline constexpr const char* ReasonStart = "\r\n\r\n";
-inline constexpr const char* UnderLinkReason = "Der Ordner liegt hinter einer Verkn\xFC" "pfung (Link): ";
+using install::texts::UnderLinkReason;
 inline constexpr const char* UninstallerMissing =
     "Das Deinstallationsprogramm konnte nicht installiert werden. Es werden kein Eintrag in der "
     "Softwareliste und keine Verkn\xFC" "pfung zum Entfernen angelegt.";
@@ -259,9 +261,9 @@ inline constexpr const char* NoteSwitches = "Schalter:";
 inline constexpr const char* NotePage = "Seite: ";
 inline constexpr const char* NotePages[] = {"Information", "Zielordner", "Module", "Kopieren",
                                             "Programmgruppe", "Abschluss"};
-inline constexpr const char* NoteFile = "Datei ";
-inline constexpr const char* NoteFolderMade = "Ordner angelegt: ";
-inline constexpr const char* NoteFolderFailed = "Ordner nicht angelegt: ";
+using install::texts::NoteFile;
+using install::texts::NoteFolderMade;
+using install::texts::NoteFolderFailed;
 inline constexpr const char* NoteRestart = "beim Neustart ersetzt: ";
 inline constexpr const char* NoteBundle = "Installationsdatei: ";
 inline constexpr const char* NoteBundleChecked = " Dateien, vollst\xE4" "ndig und unver\xE4" "ndert)";
@@ -271,7 +273,7 @@ inline constexpr const char* NoteUninstallerCopyFailed =
     "Deinstallationsprogramm nicht in den Windows-Ordner kopiert: ";
 inline constexpr const char* NoteLink = "Verkn\xFC" "pfung ";
 inline constexpr const char* NoteRegistry = "Registry ";
-inline constexpr const char* NoteSystemError = ", Systemfehler ";
+using install::texts::NoteSystemError;
 inline constexpr const char* NoteOutcome = "Ergebnis: ";
 inline constexpr const char* NoteOutcomes[] = {
     "installiert", "installiert, mit Fehlern", "abgebrochen oder abgelehnt",

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace wizard {
+namespace install {
 
 // Creates the folder after its missing parents, one level at a time; the single creations
 // report nothing. Throws platform::PlatformError for an empty text, which a name without any
@@ -14,4 +14,4 @@ void ForceDirectories(const std::string& dir, std::vector<std::string>* created 
 // Takes back what a failed attempt made: deepest first, and only folders that are still empty.
 void RemoveCreatedFolders(const std::vector<std::string>& created);
 
-}  // namespace wizard
+}  // namespace install

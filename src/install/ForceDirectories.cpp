@@ -1,12 +1,12 @@
 // ForceDirectories: a folder and its missing parents, created level by level.
-#include "wizard/ForceDirectories.h"
+#include "install/ForceDirectories.h"
 
 #include "platform/Platform.h"
 #include "platform/Transcript.h"
-#include "wizard/Texts.h"
+#include "install/InstallTexts.h"
 #include "text/TextLines.h"
 
-namespace wizard {
+namespace install {
 
 void ForceDirectories(const std::string& dir, std::vector<std::string>* created) {
     if (dir.empty()) throw platform::PlatformError(texts::DirCannotBeCreated);
@@ -32,4 +32,4 @@ void RemoveCreatedFolders(const std::vector<std::string>& created) {
     for (auto folder = created.rbegin(); folder != created.rend(); ++folder) files.RemoveFolder(*folder);
 }
 
-}  // namespace wizard
+}  // namespace install

@@ -1,0 +1,140 @@
+// The copy step's executor: the planned files from the source folder (or bundle) to their
+// folders, each written beside its target first, and the uninstall log kept as they go.
+#include "install/Executor.h"
+
+#include "funcs/Paths.h"
+#include "funcs/SetFunc.h"
+#include "funcs/UninstallLog.h"
+#include "funcs/Unpack.h"
+#include "install/ForceDirectories.h"
+#include "install/InstallTexts.h"
+#include "platform/Platform.h"
+#include "platform/Transcript.h"
+#include "script/IniList.h"
+#include "text/TextLines.h"
+
+namespace install {
+
+FilePlan PlanFiles(TIniList& script, const std::vector<std::string>& entries,
+                   const std::string& sourceDir, const std::string& installDir, bool fromBundle,
+                   const std::function<bool(const std::string& module)>& wanted) {
+    FilePlan plan;
+    plan.sourceDir = sourceDir;
+    plan.fromBundle = fromBundle;
+    plan.files.reserve(entries.size());
+    for (const std::string& entry : entries) {
+        FileJob job;
+        job.file = rules::ReadFileEntry(entry);
+        job.wanted = wanted(job.file.module);
+        if (job.wanted) job.file.targetDir = rules::FileTargetFolder(script, entry, installDir);
+        plan.files.push_back(std::move(job));
+    }
+    return plan;
+}
+
+void NoteFile(const std::string& source, const std::string& target, int result,
+              const std::string& reason) {
+    platform::Note(texts::NoteFile + source + " -> " + target + ": " + text::DecimalText(result) +
+                   (reason.empty() ? "" : " (" + reason + ")"));
+}
+
+void Executor::MakeFolder(const std::string& targetDir) {
+    platform::IFiles& files = platform::Current().Files();
+    // No folder is made through a link: the file reports it.
+    if (TestMode || files.DirectoryExists(targetDir) || !TargetLink(targetDir).empty()) return;
+    // The levels made on the way go again when the folder itself cannot be made.
+    std::vector<std::string> created;
+    try {
+        ForceDirectories(targetDir, &created);
+    } catch (const platform::PlatformError&) {
+        platform::NoteCaughtError("Zielordner der Datei");
+    }
+    if (!files.DirectoryExists(targetDir)) RemoveCreatedFolders(created);
+}
+
+CopyOutcome Executor::CopyFiles(const FilePlan& plan) {
+    platform::IFiles& files = platform::Current().Files();
+    CopyOutcome outcome;
+    // What a killed earlier run left half-written goes first.
+    if (log_)
+        for (const std::string& temp : log_->EarlierTempFiles())
+            if (files.FileExists(temp)) files.RemoveFile(temp);
+
+    for (const FileJob& job : plan.files) {
+        if (outcome.last == Answer::Cancel) break;
+        const rules::PlannedFile& planned = job.file;
+        const std::string source = plan.sourceDir + planned.source;
+        // No disk to insert into a bundle: a file it lacks is that file's failure below.
+        while (!plan.fromBundle && !files.FileExists(source) && outcome.last != Answer::Cancel)
+            outcome.last = reporter_.AskForMedium(planned.source);
+        if (outcome.last == Answer::Cancel) {
+            outcome.complete = false;
+            break;
+        }
+        if (!job.wanted) continue;
+
+        MakeFolder(planned.targetDir);
+        if (log_) log_->NewFileComing(planned.Target());
+        const std::string name = paths::ExtractFileName(source);
+        const std::string target = planned.targetDir + (planned.packed ? StripChar('_', name) : name);
+        const int result = InstallFile(source, target, planned.packed, outcome.last);
+        NoteFile(source, planned.Target(), result, failure_);
+        if (result < 0) {
+            outcome.ok = false;
+            outcome.last = reporter_.FileFailed(result, planned.source, failure_,
+                                                plan.fromBundle && result == SourceMissing);
+        }
+        if (result == Declined) outcome.complete = false;
+        // A file kept at the overwrite question existed before too: its removal would take a
+        // file away that the installation never wrote.
+        if (result >= 0 && log_) log_->File(target, result >= Replaced);
+    }
+    return outcome;
+}
+
+int Executor::InstallFile(const std::string& source, const std::string& target, bool packed,
+                          Answer& last) {
+    platform::Machine& machine = platform::Current();
+    failure_.clear();
+    if (!machine.Files().FileExists(source)) return SourceMissing;
+    reporter_.Installing(source, target);
+
+    // A link put into the target folder would carry the file to another place.
+    const std::string link = TargetLink(target);
+    if (!link.empty()) {
+        failure_ = texts::UnderLinkReason + link;
+        return CopyFailed;
+    }
+
+    const bool existed = machine.Files().FileExists(target);
+    if (last != Answer::All) last = existed ? reporter_.AskOverwrite(target, source) : Answer::Yes;
+    if (last != Answer::Yes && last != Answer::All) return Declined;
+
+    if (TestMode) {
+        machine.System().Sleep(1000);
+        return existed ? Replaced : InstalledNew;
+    }
+    NewFileInfo info;
+    int failed = 0;
+    if (packed) {
+        if (UnpackZlibFile(source, target, &info) != UnpackStatus::Ok) failed = UnpackFailed;
+    } else if (CopyFileSafely(source, target, &info) != 0) {
+        failed = CopyFailed;
+    }
+    if (failed) {
+        if (info.systemCode) failure_ = machine.System().ErrorText(info.systemCode);
+        return failed;
+    }
+    if (info.atRestart) reporter_.ReplacedAtRestart(target);
+    return existed ? Replaced : InstalledNew;
+}
+
+std::string Executor::TargetLink(const std::string& path) {
+    if (TestMode) return std::string();
+    std::string above = installDir_;
+    if (!above.empty() && above.back() == '\\') above.pop_back();
+    above = above.substr(0, above.rfind('\\') + 1);
+    return pathrules::FirstLinkBelow(above, path, &linkFree_);
+}
+
+}  // namespace install

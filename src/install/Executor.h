@@ -1,0 +1,106 @@
+// The install plan's files and the executor that carries them out. The executor asks and tells
+// through a Reporter: the wizard answers with its labels and boxes, an unattended run by its
+// rules. It never shows anything itself.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "funcs/InstallRules.h"
+#include "funcs/PathRules.h"
+
+namespace uninstalllog {
+class Writer;
+}
+
+namespace install {
+
+// The answers to the executor's questions. Ok is also "no answer yet": the next file asks again.
+enum class Answer { Ok, Yes, No, Cancel, All };
+
+// One file's result, as the boxes and the transcript name it.
+enum FileResult : int {
+    UnpackFailed = -3,
+    CopyFailed = -2,
+    SourceMissing = -1,
+    InstalledNew = 0,
+    Replaced = 1,
+    Declined = 2,
+};
+
+class Reporter {
+public:
+    virtual ~Reporter() = default;
+    // The file goes from source to target now. The wizard shows it and lets its messages run.
+    virtual void Installing(const std::string& source, const std::string& target) = 0;
+    // The target exists: replace it? Yes, No, Cancel (no more files) or All (replace every one).
+    virtual Answer AskOverwrite(const std::string& target, const std::string& source) = 0;
+    // The file was in use: it takes the target's place at the next restart.
+    virtual void ReplacedAtRestart(const std::string& path) = 0;
+    // The source file (its entry's file part) is not in the source folder: Ok looks again,
+    // Cancel stops the copying.
+    virtual Answer AskForMedium(const std::string& file) = 0;
+    // The file failed (a negative FileResult, the system's reason or ""): Ok goes on, Cancel
+    // stops. notInBundle: the bundle lacks it, which no later file can mend.
+    virtual Answer FileFailed(int result, const std::string& file, const std::string& reason,
+                              bool notInBundle) = 0;
+};
+
+// The copy step's part of the plan: every entry in the script's order, the wanted ones with
+// the folder they go to.
+struct FileJob {
+    rules::PlannedFile file;
+    bool wanted = false;
+};
+struct FilePlan {
+    std::string sourceDir;   // with backslash
+    bool fromBundle = false;  // no disk can be inserted into a bundle
+    std::vector<FileJob> files;
+};
+// The plan of the file entries (the script's [Dateien], or its diskettes' entries) for the
+// target folder installDir; wanted tells whether a module's files go in ("" for no module).
+FilePlan PlanFiles(TIniList& script, const std::vector<std::string>& entries,
+                   const std::string& sourceDir, const std::string& installDir, bool fromBundle,
+                   const std::function<bool(const std::string& module)>& wanted);
+
+struct CopyOutcome {
+    bool ok = true;        // no file failed
+    bool complete = true;  // none declined, the copying not stopped
+    Answer last = Answer::Ok;
+};
+
+class Executor {
+public:
+    explicit Executor(Reporter& reporter) : reporter_(reporter) {}
+
+    // The uninstall log, when there is one, records each file as it comes and as it went in.
+    void SetLog(uninstalllog::Writer* log) { log_ = log; }
+    // The target folder the user chose: what lies above it decides which links are looked at.
+    void SetInstallDir(const std::string& installDir) { installDir_ = installDir; }
+    CopyOutcome CopyFiles(const FilePlan& plan);
+    // One file to its full target path (a FileResult); last carries the overwrite answer from
+    // file to file. Why it failed: Failure().
+    int InstallFile(const std::string& source, const std::string& target, bool packed,
+                    Answer& last);
+    const std::string& Failure() const { return failure_; }
+    // The first link (junction or symbolic link) on the way from above the target folder to
+    // path; "" when there is none.
+    std::string TargetLink(const std::string& path);
+
+private:
+    // The file's folder, made when missing; what cannot be made shows as the file's failure.
+    void MakeFolder(const std::string& targetDir);
+
+    Reporter& reporter_;
+    uninstalllog::Writer* log_ = nullptr;
+    std::string installDir_;
+    std::string failure_;
+    pathrules::FolderSet linkFree_;
+};
+
+// The transcript's line for one file.
+void NoteFile(const std::string& source, const std::string& target, int result,
+              const std::string& reason);
+
+}  // namespace install

@@ -1,0 +1,13 @@
+// The install layer's German texts: its errors and its transcript's words. 8-bit code page 1252.
+#pragma once
+
+namespace install::texts {
+
+inline constexpr const char* DirCannotBeCreated = "Das Verzeichnis kann nicht erstellt werden";
+inline constexpr const char* UnderLinkReason = "Der Ordner liegt hinter einer Verkn\xFC" "pfung (Link): ";
+inline constexpr const char* NoteFile = "Datei ";
+inline constexpr const char* NoteFolderMade = "Ordner angelegt: ";
+inline constexpr const char* NoteFolderFailed = "Ordner nicht angelegt: ";
+inline constexpr const char* NoteSystemError = ", Systemfehler ";
+
+}  // namespace install::texts
