@@ -1,9 +1,11 @@
-// The copy step's executor: the planned files from the source folder (or bundle) to their
-// folders, each written beside its target first, and the uninstall log kept as they go.
+// The executor: the planned files from the source folder (or bundle) to their folders, each
+// written beside its target first; the program group and its shortcuts; the uninstall log kept
+// as they go.
 #include "install/Executor.h"
 
 #include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
+#include "funcs/ShellLink.h"
 #include "funcs/UninstallLog.h"
 #include "funcs/Unpack.h"
 #include "install/ForceDirectories.h"
@@ -29,6 +31,19 @@ FilePlan PlanFiles(TIniList& script, const std::vector<std::string>& entries,
         if (job.wanted) job.file.targetDir = rules::FileTargetFolder(script, entry, installDir);
         plan.files.push_back(std::move(job));
     }
+    return plan;
+}
+
+ShortcutPlan PlanShortcuts(TIniList& script, const std::string& groupDir,
+                           const std::string& targetDir) {
+    ShortcutPlan plan;
+    plan.groupDir = groupDir;
+    std::vector<std::string> keys;
+    script.ReadSection("ShortCuts", &keys);
+    plan.links.reserve(keys.size());
+    for (const std::string& key : keys)
+        plan.links.push_back(
+            rules::ReadShortcut(key, script.ReadString("ShortCuts", key, ""), targetDir));
     return plan;
 }
 
@@ -127,6 +142,61 @@ int Executor::InstallFile(const std::string& source, const std::string& target, 
     }
     if (info.atRestart) reporter_.ReplacedAtRestart(target);
     return existed ? Replaced : InstalledNew;
+}
+
+bool Executor::CreateShortcuts(const ShortcutPlan& plan, bool& groupMade) {
+    platform::IFiles& files = platform::Current().Files();
+    bool ok = true;
+    groupMade = false;
+    if (!plan.groupDir.empty()) {
+        const bool existed = files.DirectoryExists(plan.groupDir);
+        if (CreateFolder(plan.groupDir)) {
+            groupMade = true;
+            if (log_) log_->ProgramGroup(plan.groupDir, existed);
+        } else {
+            ok = false;
+            reporter_.GroupFailed(plan.groupDir);
+        }
+    }
+    for (const rules::Shortcut& link : plan.links) {
+        // A module the user left out has no program to link to.
+        if (!files.FileExists(link.program)) continue;
+        const bool existed = files.FileExists(link.linkFile);
+        if (!CreateLink(link.program, link.linkFile, link.description, "", link.workingDir)) {
+            ok = false;
+            reporter_.ShortcutFailed(link.linkPath);
+        } else if (log_) {
+            log_->Shortcut(link.linkFile, existed);
+        }
+    }
+    return ok;
+}
+
+bool Executor::CreateFolder(const std::string& path) {
+    if (TestMode) return true;
+    const uint32_t code = platform::Current().Files().CreateFolder(path);
+    if (code == 0) {
+        platform::Note(texts::NoteFolderMade + path);
+    } else if (code != platform::ERR_ALREADY_EXISTS) {
+        platform::Note(texts::NoteFolderFailed + path + texts::NoteSystemError +
+                       text::DecimalText(code));
+    }
+    return code == 0 || code == platform::ERR_ALREADY_EXISTS;
+}
+
+bool Executor::CreateLink(const std::string& target, const std::string& linkFile,
+                          const std::string& description, const std::string& arguments,
+                          const std::string& workingDir) {
+    if (TestMode) return true;
+    TShellLink link;
+    link.SetDescription(description);
+    link.SetPath(target);
+    link.SetArguments(arguments);
+    link.SetWorkingDirectory(workingDir);
+    const bool saved = link.SaveToFile(linkFile);
+    platform::Note(texts::NoteLink + linkFile + " -> " + target + " " + arguments +
+                   (saved ? ": 0" : ": -1"));
+    return saved;
 }
 
 std::string Executor::TargetLink(const std::string& path) {

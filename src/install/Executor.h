@@ -45,6 +45,9 @@ public:
     // stops. notInBundle: the bundle lacks it, which no later file can mend.
     virtual Answer FileFailed(int result, const std::string& file, const std::string& reason,
                               bool notInBundle) = 0;
+    // The program group's folder, or a shortcut (its path as the script names it), was not made.
+    virtual void GroupFailed(const std::string& folder) = 0;
+    virtual void ShortcutFailed(const std::string& linkPath) = 0;
 };
 
 // The copy step's part of the plan: every entry in the script's order, the wanted ones with
@@ -63,6 +66,15 @@ struct FilePlan {
 FilePlan PlanFiles(TIniList& script, const std::vector<std::string>& entries,
                    const std::string& sourceDir, const std::string& installDir, bool fromBundle,
                    const std::function<bool(const std::string& module)>& wanted);
+
+// The program group step's part: the group's folder ("" for none) and the script's shortcuts
+// ([ShortCuts], in order) into it, for the files installed into targetDir.
+struct ShortcutPlan {
+    std::string groupDir;
+    std::vector<rules::Shortcut> links;
+};
+ShortcutPlan PlanShortcuts(TIniList& script, const std::string& groupDir,
+                           const std::string& targetDir);
 
 struct CopyOutcome {
     bool ok = true;        // no file failed
@@ -84,6 +96,15 @@ public:
     int InstallFile(const std::string& source, const std::string& target, bool packed,
                     Answer& last);
     const std::string& Failure() const { return failure_; }
+    // The group's folder and each shortcut whose program is there; true when nothing failed.
+    // groupMade: the group's folder is there now.
+    bool CreateShortcuts(const ShortcutPlan& plan, bool& groupMade);
+    // A folder without its parents; one that exists is no failure.
+    bool CreateFolder(const std::string& path);
+    // A shell link file; true when it was saved.
+    bool CreateLink(const std::string& target, const std::string& linkFile,
+                    const std::string& description, const std::string& arguments,
+                    const std::string& workingDir);
     // The first link (junction or symbolic link) on the way from above the target folder to
     // path; "" when there is none.
     std::string TargetLink(const std::string& path);

@@ -1,5 +1,5 @@
-// The single file installer: the form's side of the executor. It shows each file on the copy
-// page, asks the overwrite question and the boxes, and hands the work to install::Executor.
+// The form's side of the executor: it shows each file on the copy page, asks the overwrite
+// question and shows the boxes, and hands the work to install::Executor.
 #include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
 #include "funcs/Unpack.h"
@@ -81,6 +81,15 @@ public:
         return AnswerOf(ui::MessageDlg(InstallErrorText(result, file, reason), ui::MsgKind::Error,
                                        ui::mbOK | ui::mbCancel,
                                        notInBundle ? ui::mbCancel : ui::MsgButton(0)));
+    }
+
+    void GroupFailed(const std::string& folder) override {
+        ui::MessageDlg(wizard::texts::GroupFailedStart + folder + wizard::texts::FailedEnd,
+                       ui::MsgKind::Error, ui::mbOK);
+    }
+    void ShortcutFailed(const std::string& linkPath) override {
+        ui::MessageDlg(wizard::texts::ShortcutFailedStart + linkPath + wizard::texts::FailedEnd,
+                       ui::MsgKind::Error, ui::mbOK);
     }
 
 private:

@@ -4,7 +4,7 @@
 #include "funcs/InstallRules.h"
 #include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
-#include "funcs/ShellLink.h"
+#include "install/Executor.h"
 #include "platform/Platform.h"
 #include "platform/Transcript.h"
 #include "wizard/SetMainForm.h"
@@ -36,33 +36,8 @@ bool TSetMainForm::CreateShortcuts() {
         LblPrgGruppe.Visible = true;
         ui::App().ProcessMessages();
 
-        if (!ProgramGroupDir.empty()) {
-            const bool existed = files.DirectoryExists(ProgramGroupDir);
-            if (CreateFolder(ProgramGroupDir)) {
-                groupCreated = true;
-                if (logging) LogWriter->ProgramGroup(ProgramGroupDir, existed);
-            } else {
-                result = false;
-                ui::MessageDlg(texts::GroupFailedStart + ProgramGroupDir + texts::FailedEnd,
-                               ui::MsgKind::Error, ui::mbOK);
-            }
-        }
-
-        std::vector<std::string> keys;
-        Script->ReadSection("ShortCuts", &keys);
-        for (const std::string& key : keys) {
-            const std::string value = Script->ReadString("ShortCuts", key, "");
-            const rules::Shortcut link = rules::ReadShortcut(key, value, targetDir);
-            if (!files.FileExists(link.program)) continue;
-            const bool existed = files.FileExists(link.linkFile);
-            if (!CreateLink(link.program, link.linkFile, link.description, "", link.workingDir)) {
-                result = false;
-                ui::MessageDlg(texts::ShortcutFailedStart + link.linkPath + texts::FailedEnd,
-                               ui::MsgKind::Error, ui::mbOK);
-            } else if (logging) {
-                LogWriter->Shortcut(link.linkFile, existed);
-            }
-        }
+        result = Installer().CreateShortcuts(
+            install::PlanShortcuts(*Script, ProgramGroupDir, targetDir), groupCreated);
         ui::App().SetCursor(ui::Cursor::Default);
     }
 
@@ -92,29 +67,10 @@ bool TSetMainForm::CreateShortcuts() {
     return result;
 }
 
-bool TSetMainForm::CreateFolder(const std::string& path) {
-    if (TestMode) return true;
-    const uint32_t code = platform::Current().Files().CreateFolder(path);
-    if (code == 0) {
-        platform::Note(wizard::texts::NoteFolderMade + path);
-    } else if (code != platform::ERR_ALREADY_EXISTS) {
-        platform::Note(wizard::texts::NoteFolderFailed + path + wizard::texts::NoteSystemError +
-                       text::DecimalText(code));
-    }
-    return code == 0 || code == platform::ERR_ALREADY_EXISTS;
-}
+bool TSetMainForm::CreateFolder(const std::string& path) { return Installer().CreateFolder(path); }
 
 bool TSetMainForm::CreateLink(const std::string& target, const std::string& linkFile,
                               const std::string& description, const std::string& arguments,
                               const std::string& workingDir) {
-    if (TestMode) return true;
-    TShellLink link;
-    link.SetDescription(description);
-    link.SetPath(target);
-    link.SetArguments(arguments);
-    link.SetWorkingDirectory(workingDir);
-    const bool saved = link.SaveToFile(linkFile);
-    platform::Note(wizard::texts::NoteLink + linkFile + " -> " + target + " " + arguments +
-                   (saved ? ": 0" : ": -1"));
-    return saved;
+    return Installer().CreateLink(target, linkFile, description, arguments, workingDir);
 }

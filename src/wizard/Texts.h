@@ -271,7 +271,7 @@ inline constexpr const char* NoteBundleDamaged = "Installationsdatei besch\xE4" 
 inline constexpr const char* NoteLogSaved = "Deinstallationsprotokoll gespeichert: ";
 inline constexpr const char* NoteUninstallerCopyFailed =
     "Deinstallationsprogramm nicht in den Windows-Ordner kopiert: ";
-inline constexpr const char* NoteLink = "Verkn\xFC" "pfung ";
+using install::texts::NoteLink;
 inline constexpr const char* NoteRegistry = "Registry ";
 using install::texts::NoteSystemError;
 inline constexpr const char* NoteOutcome = "Ergebnis: ";

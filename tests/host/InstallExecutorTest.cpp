@@ -41,6 +41,11 @@ public:
         return Next();
     }
 
+    void GroupFailed(const std::string& folder) override { calls.push_back("group failed " + folder); }
+    void ShortcutFailed(const std::string& linkPath) override {
+        calls.push_back("shortcut failed " + linkPath);
+    }
+
 private:
     Answer Next() {
         EXPECT_FALSE(answers.empty()) << "an unexpected question";
@@ -137,6 +142,29 @@ TEST_F(InstallExecutorTest, AFileTheBundleLacksIsAFailureNotAMediumQuestion) {
     const install::CopyOutcome outcome = executor.CopyFiles(Plan("fehlt.txt=\r\nb.txt=\r\n", true));
     EXPECT_EQ((std::vector<std::string>{"failed -1 fehlt.txt (bundle)"}), reporter.calls);
     EXPECT_FALSE(outcome.ok);
+}
+
+TEST_F(InstallExecutorTest, ShortcutsOnlyForInstalledProgramsAndFailuresReported) {
+    machine->PutFile("C:\\Ziel\\Kasse.exe", "exe");
+    ProgramGroupDir = "C:\\Gruppe\\";
+    script.SetText("[ShortCuts]\r\n@@PRGGRP@@Kasse.exe=Kassenbuch\r\n@@PRGGRP@@Fehlt.exe=Fehlt\r\n");
+    install::ShortcutPlan plan = install::PlanShortcuts(script, "C:\\Gruppe\\", "C:\\Ziel\\");
+    ASSERT_EQ(2u, plan.links.size());
+    EXPECT_EQ("C:\\Gruppe\\Kasse.lnk", plan.links[0].linkFile);
+    bool groupMade = false;
+    EXPECT_TRUE(executor.CreateShortcuts(plan, groupMade));
+    EXPECT_TRUE(groupMade);
+    EXPECT_TRUE(reporter.calls.empty());
+    EXPECT_TRUE(machine->Files().FileExists(plan.links[0].linkFile));
+    EXPECT_FALSE(machine->Files().FileExists(plan.links[1].linkFile));
+
+    // A group below a file cannot be made: reported, and the step failed.
+    machine->PutFile("C:\\Datei", "");
+    plan.groupDir = "C:\\Datei\\Gruppe\\";
+    plan.links.clear();
+    EXPECT_FALSE(executor.CreateShortcuts(plan, groupMade));
+    EXPECT_FALSE(groupMade);
+    EXPECT_EQ((std::vector<std::string>{"group failed C:\\Datei\\Gruppe\\"}), reporter.calls);
 }
 
 }  // namespace
