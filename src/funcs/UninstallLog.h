@@ -42,6 +42,12 @@ inline constexpr const char* NewType = "IstNeuerTyp";
 inline constexpr const char* TypeName = "NeuerTypName";
 }  // namespace names
 
+// The removal entry that the log's SoftwareKey names: below this key of HKLM, with these values.
+namespace removal {
+inline constexpr const char* ParentKey = "software\\microsoft\\windows\\currentversion\\uninstall\\";
+inline constexpr const char* UninstallString = "UninstallString";
+}  // namespace removal
+
 enum class Trust {
     None,      // no record names the log: it counts only for what lies in its own folder
     Vouched,   // the record vouches for the whole file

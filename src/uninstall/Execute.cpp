@@ -13,7 +13,6 @@ namespace {
 using platform::KeyOpen;
 using platform::RootKey;
 
-const char* const UninstallKey = "software\\microsoft\\windows\\currentversion\\uninstall\\";
 const char* const OpenCommand = "\\shell\\open\\command";
 
 bool SameNoCase(const std::string& a, const std::string& b) {
@@ -120,13 +119,13 @@ Outcome Run(const Action& action, const std::string& logPath) {
     case ActionKind::DeleteRemovalEntry: {
         // Only the entry that starts this very log: another product's entry of the same name
         // is not ours to take away.
-        const std::string path = UninstallKey + action.path;
+        const std::string path = std::string(uninstalllog::removal::ParentKey) + action.path;
         std::unique_ptr<platform::IRegKey> key =
             reg.OpenKey(RootKey::LocalMachine, path, KeyOpen::ReadOnly);
         if (!key) return Outcome::Gone;
         std::string command;
         try {
-            command = key->ReadString("UninstallString");
+            command = key->ReadString(uninstalllog::removal::UninstallString);
         } catch (const platform::PlatformError&) {
         }
         key.reset();

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "funcs/SetFunc.h"
+#include "funcs/UninstallLog.h"
 #include "platform/Platform.h"
 #include "text/AnsiText.h"
 #include "text/Sha256.h"
@@ -12,19 +13,18 @@
 
 namespace {
 
-const char* const UninstallKey = "software\\microsoft\\windows\\currentversion\\uninstall\\";
-
 // The removal entry's value, or empty. The key is only looked at: nothing is created, so the
 // check also works without the rights to write below HKEY_LOCAL_MACHINE. A value that is not
 // text counts as no entry.
 std::string ReadUninstallString(const std::string& keyName) {
     auto key = platform::Current().Registry().OpenKey(
-        platform::RootKey::LocalMachine, UninstallKey + keyName, platform::KeyOpen::ReadOnly);
+        platform::RootKey::LocalMachine, std::string(uninstalllog::removal::ParentKey) + keyName,
+        platform::KeyOpen::ReadOnly);
     if (!key) return std::string();
-    const platform::RegType type = key->ValueType("UninstallString");
+    const platform::RegType type = key->ValueType(uninstalllog::removal::UninstallString);
     if (type != platform::RegType::String && type != platform::RegType::ExpandString)
         return std::string();
-    return key->ReadString("UninstallString");
+    return key->ReadString(uninstalllog::removal::UninstallString);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "funcs/SetFunc.h"
+#include "funcs/UninstallLog.h"
 #include "platform/Platform.h"
 #include "platform/Transcript.h"
 #include "wizard/SetMainForm.h"
@@ -13,7 +14,6 @@ namespace {
 using platform::KeyOpen;
 using platform::RootKey;
 
-const char* const UninstallKey = "software\\microsoft\\windows\\currentversion\\uninstall\\";
 
 // The default value of an existing key; empty when it does not open. A value that is not a
 // string throws, as it does when read.
@@ -95,10 +95,11 @@ void TSetMainForm::RegisterEntries() {
         // Only an uninstaller that is there may be offered for removal.
         if (!softwareKey.empty() && WithUninstall && !UninstallerMissing) {
             std::unique_ptr<platform::IRegKey> key =
-                CreateKey(reg, RootKey::LocalMachine, UninstallKey + softwareKey);
+                CreateKey(reg, RootKey::LocalMachine,
+                          std::string(uninstalllog::removal::ParentKey) + softwareKey);
             const std::string command = Quoted(UninstallerPath) + " " + Quoted(UninstallLogPath);
             key->WriteString("DisplayName", company + " " + LblProgName.Caption);
-            key->WriteString("UninstallString", command);
+            key->WriteString(uninstalllog::removal::UninstallString, command);
             // For the software list and fleet tools; values the script leaves out stay unset
             // rather than showing the wizard's defaults.
             key->WriteString("QuietUninstallString", command + " /SILENT");
