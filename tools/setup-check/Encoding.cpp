@@ -1,0 +1,256 @@
+// setup-check: the script's bytes and their encoding (ANSI, UTF-8, UTF-16), as the wizard will
+// take them: what it refuses to read, line ends, NUL and characters the code page lacks.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "CheckerImpl.h"
+#include "script/ScriptLimits.h"
+
+namespace check::detail {
+
+namespace {
+
+// The code points of the text as the document will see it, before conversion to the code page,
+// one at a time: bytes for ANSI, UTF-8 or UTF-16 after the byte-order mark.
+class CodePoints {
+public:
+    CodePoints(const std::string& bytes, const std::string& encoding)
+        : b_(reinterpret_cast<const unsigned char*>(bytes.data())),
+          n_(bytes.size()),
+          utf16_(encoding == "utf-16le" || encoding == "utf-16be"),
+          bigEndian_(encoding == "utf-16be"),
+          ansi_(encoding == "ansi"),
+          i_(utf16_                    ? 2
+             : encoding == "utf-8-bom" ? 3
+                                       : 0) {}
+
+    // False at the end. A byte that is no UTF-8 gives U+FFFD and counts in invalid.
+    bool Next(uint32_t& cp) {
+        if (utf16_) return NextUtf16(cp);
+        if (i_ >= n_) return false;
+        const unsigned char c = b_[i_];
+        if (ansi_) {
+            cp = c;
+            ++i_;
+            return true;
+        }
+        int more = c < 0x80             ? 0
+                   : (c & 0xE0) == 0xC0 ? 1
+                   : (c & 0xF0) == 0xE0 ? 2
+                   : (c & 0xF8) == 0xF0 ? 3
+                                        : -1;
+        bool ok = more >= 0 && i_ + static_cast<size_t>(more) < n_;
+        cp = more == 0 ? c : more == 1 ? c & 0x1F : more == 2 ? c & 0x0F : c & 0x07;
+        for (int k = 1; ok && k <= more; ++k) {
+            if ((b_[i_ + k] & 0xC0) != 0x80) ok = false;
+            cp = cp << 6 | (b_[i_ + k] & 0x3F);
+        }
+        if (ok && more > 0 && cp < 0x80) ok = false;  // overlong
+        if (!ok) {
+            ++invalid;
+            cp = 0xFFFD;
+            ++i_;
+            return true;
+        }
+        i_ += static_cast<size_t>(more) + 1;
+        return true;
+    }
+
+    size_t invalid = 0;
+
+private:
+    bool NextUtf16(uint32_t& cp) {
+        if (i_ + 1 >= n_) return false;
+        cp = Unit(i_);
+        if (cp >= 0xD800 && cp < 0xDC00 && i_ + 3 < n_) {
+            const uint32_t lo = Unit(i_ + 2);
+            if (lo >= 0xDC00 && lo < 0xE000) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                i_ += 2;
+            }
+        }
+        i_ += 2;
+        return true;
+    }
+    uint32_t Unit(size_t at) const {
+        return bigEndian_ ? (b_[at] << 8 | b_[at + 1]) : (b_[at + 1] << 8 | b_[at]);
+    }
+
+    const unsigned char* b_;
+    size_t n_;
+    bool utf16_, bigEndian_, ansi_;
+    size_t i_;
+};
+
+std::string Utf8Of(uint32_t c) {
+    if (c < 0x80) return std::string(1, static_cast<char>(c));
+    if (c < 0x800) return {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+    if (c < 0x10000)
+        return {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+    return {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
+            char(0x80 | (c & 0x3F))};
+}
+
+}  // namespace
+
+// Looks at what the path is before opening it: opening a FIFO would block, and a device may never
+// end. Reads at most one byte more than the wizard takes, so a file that grows cannot either.
+bool Checker::ReadBytes() {
+    auto unreadable = [&](const std::string& why) {
+        Error(-1, "unreadable", "Das Script kann nicht gelesen werden: {1}.",
+              "The script cannot be read: {1}.", {why});
+        return false;
+    };
+    auto tooLarge = [&](const std::string& size) {
+        Error(-1, "too-large",
+              "Das Script hat {1} Bytes; der Assistent liest höchstens {2} Bytes ({3} MiB) und "
+              "weist es als unlesbar zurück.",
+              "The script has {1} bytes; the wizard reads at most {2} bytes ({3} MiB) and refuses "
+              "it as unreadable.",
+              {size, N(MaxScriptBytes), N(MaxScriptBytes >> 20)});
+        return false;
+    };
+    const fs::path path = fs::u8path(report_.script);
+    std::error_code ec;
+    switch (fs::status(path, ec).type()) {
+        case fs::file_type::regular:
+            break;
+        case fs::file_type::not_found:
+            return unreadable(T("die Datei gibt es nicht", "there is no such file"));
+        case fs::file_type::directory:
+            return unreadable(T("es ist ein Ordner", "it is a folder"));
+        case fs::file_type::fifo:
+            return unreadable(T("es ist eine FIFO (benannte Pipe), keine gewöhnliche Datei",
+                                "it is a FIFO (named pipe), not a regular file"));
+        case fs::file_type::character:
+        case fs::file_type::block:
+            return unreadable(T("es ist ein Gerät, keine gewöhnliche Datei",
+                                "it is a device, not a regular file"));
+        case fs::file_type::none:
+            return unreadable(ec.message());
+        default:
+            return unreadable(T("es ist keine gewöhnliche Datei", "it is not a regular file"));
+    }
+    const uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > MaxScriptBytes) return tooLarge(N(size));
+
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return unreadable(T("es lässt sich nicht öffnen", "it cannot be opened"));
+    bytes_.resize(static_cast<size_t>(ec ? 0 : size) + 1);
+    size_t got = 0;
+    while (got <= MaxScriptBytes && in) {
+        if (got == bytes_.size()) bytes_.resize(std::min<size_t>(2 * got, MaxScriptBytes + 1));
+        in.read(&bytes_[got], static_cast<std::streamsize>(bytes_.size() - got));
+        got += static_cast<size_t>(in.gcount());
+    }
+    if (in.bad()) return unreadable(T("ein Lesefehler", "a read error"));
+    if (got > MaxScriptBytes) return tooLarge(T("mehr als ", "more than ") + N(MaxScriptBytes));
+    bytes_.resize(got);
+    return true;
+}
+
+void Checker::CheckEncoding() {
+    std::string& enc = report_.encoding;
+    if (bytes_.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        enc = "utf-8-bom";
+    else if (bytes_.compare(0, 2, "\xFF\xFE") == 0)
+        enc = "utf-16le";
+    else if (bytes_.compare(0, 2, "\xFE\xFF") == 0)
+        enc = "utf-16be";
+    else
+        enc = "ansi";
+
+    if (enc == "ansi") {
+        CodePoints asUtf8(bytes_, "utf-8");
+        bool multibyte = false;
+        for (uint32_t cp; asUtf8.Next(cp);) multibyte |= cp >= 0x80 && cp != 0xFFFD;
+        if (multibyte && asUtf8.invalid == 0) {
+            int line = 0;
+            for (size_t i = 0; i < bytes_.size(); ++i) {
+                if (static_cast<unsigned char>(bytes_[i]) >= 0x80) break;
+                if (bytes_[i] == '\n' ||
+                    (bytes_[i] == '\r' && (i + 1 >= bytes_.size() || bytes_[i + 1] != '\n')))
+                    ++line;
+            }
+            Error(line, "utf8-without-bom",
+                  "Die Datei ist UTF-8 ohne Byte-Order-Mark; der Assistent liest ANSI (Codepage "
+                  "1252), Umlaute kommen verstümmelt an (\"Ã¼\" statt \"ü\"). Als ANSI "
+                  "(Windows-1252) oder als UTF-8 mit BOM speichern.",
+                  "The file is UTF-8 without a byte-order mark; the wizard reads ANSI (code page "
+                  "1252), so umlauts come out garbled (\"Ã¼\" for \"ü\"). Save it as ANSI "
+                  "(Windows-1252) or as UTF-8 with a BOM.");
+        }
+    } else {
+        Note(-1, "byte-order-mark",
+             "Die Datei beginnt mit einer Byte-Order-Mark ({1}); der Assistent wandelt sie in "
+             "ANSI (Codepage 1252) um.",
+             "The file begins with a byte-order mark ({1}); the wizard converts it to ANSI "
+             "(code page 1252).",
+             {enc});
+    }
+
+    CheckCharacters();
+}
+
+// One pass over the text as the document splits it: line ends, NUL, characters the code page
+// cannot hold. Behind a NUL only the lines that are lost are counted.
+void Checker::CheckCharacters() {
+    const std::string& enc = report_.encoding;
+    CodePoints text(bytes_, enc);
+    size_t crlf = 0, lf = 0, cr = 0, lost = 0;
+    int line = 0, nulLine = -1, lastOutside = -1;
+    uint32_t c = 0;
+    bool more = text.Next(c);
+    while (more) {
+        if (c == '\r' || c == '\n') {
+            size_t* kind = c == '\n' ? &lf : &cr;
+            more = text.Next(c);
+            if (kind == &cr && more && c == '\n') {
+                kind = &crlf;
+                more = text.Next(c);
+            }
+            if (nulLine >= 0) {
+                ++lost;
+            } else {
+                ++*kind;
+                ++line;
+            }
+            continue;
+        }
+        if (c == 0 && nulLine < 0) nulLine = line;
+        if (nulLine < 0 && enc != "ansi" && c >= 0x80 && line != lastOutside) {
+            const std::string utf8 = Utf8Of(c);
+            if (Utf8ToAnsi(utf8) == "?") {
+                lastOutside = line;
+                char code[16];
+                std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+                Error(line, "outside-code-page",
+                      "Das Zeichen \"{1}\" ({2}) gibt es in Codepage 1252 nicht; der Assistent "
+                      "liest dafür \"?\".",
+                      "The character \"{1}\" ({2}) is not in code page 1252; the wizard reads "
+                      "\"?\" instead.",
+                      {utf8, code});
+            }
+        }
+        more = text.Next(c);
+    }
+    if (nulLine >= 0)
+        Error(nulLine, "nul-byte",
+              "Ein NUL-Zeichen: hier hört der Assistent auf zu lesen; der Rest der Zeile und {1} "
+              "weitere Zeilen werden nie gelesen.",
+              "A NUL character: the wizard stops reading here; the rest of this line and {1} more "
+              "lines are never read.",
+              {N(lost)});
+    const int kinds = (crlf > 0) + (lf > 0) + (cr > 0);
+    report_.lineEnds = kinds > 1 ? "mixed" : crlf ? "CRLF" : lf ? "LF" : cr ? "CR" : "none";
+    if (kinds > 1)
+        Note(-1, "mixed-line-ends",
+             "Gemischte Zeilenenden (CR LF: {1}, LF: {2}, CR: {3}); der Assistent liest sie alle "
+             "gleich, Editoren vielleicht nicht.",
+             "Mixed line ends (CR LF: {1}, LF: {2}, CR: {3}); the wizard reads them all alike, "
+             "editors may not.",
+             {N(crlf), N(lf), N(cr)});
+}
+
+}  // namespace check::detail

@@ -1,0 +1,225 @@
+// setup-check: the product's files beside the script: the file entries and their modules, the
+// diskettes, and each packed file's zlib stream.
+#include <zlib.h>
+
+#include <fstream>
+
+#include "CheckerImpl.h"
+#include "funcs/PathRules.h"
+#include "funcs/SetFunc.h"
+
+namespace check::detail {
+
+bool ProductFiles::Find(const fs::path& folder, const std::string& relative, fs::path* found,
+                        bool wantFolder) {
+    fs::path at = folder;
+    size_t start = 0;
+    std::error_code ec;
+    while (start <= relative.size()) {
+        size_t end = relative.find_first_of("\\/", start);
+        if (end == std::string::npos) end = relative.size();
+        const std::string part = relative.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") {
+            if (end == relative.size()) break;
+            continue;
+        }
+        if (part == "..") {
+            at = at.parent_path();
+        } else if (fs::exists(at / fs::u8path(U(part)), ec)) {
+            at /= fs::u8path(U(part));
+        } else {
+            const auto& names = Listing(at);
+            auto it = names.find(Upper(part));
+            if (it == names.end()) return false;
+            at = it->second;
+        }
+        if (end == relative.size()) break;
+    }
+    const bool ok = wantFolder ? fs::is_directory(at, ec) : fs::is_regular_file(at, ec);
+    if (ok && found) *found = at;
+    return ok;
+}
+
+const std::unordered_map<std::string, fs::path>& ProductFiles::Listing(const fs::path& folder) {
+    auto [it, added] = listings_.try_emplace(folder.u8string());
+    if (added) {
+        std::error_code ec;
+        for (const auto& item : fs::directory_iterator(folder, ec))
+            it->second.try_emplace(Upper(Utf8ToAnsi(item.path().filename().u8string())),
+                                   item.path());
+    }
+    return it->second;
+}
+
+StreamState TestZlibFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return StreamState::Unreadable;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return StreamState::Unreadable;
+    std::vector<unsigned char> input(65536), output(65536);
+    int rc = Z_OK;
+    while (rc != Z_STREAM_END) {
+        in.read(reinterpret_cast<char*>(input.data()), static_cast<std::streamsize>(input.size()));
+        const auto got = in.gcount();
+        if (got <= 0) break;
+        z.next_in = input.data();
+        z.avail_in = static_cast<uInt>(got);
+        while (z.avail_in > 0 && rc != Z_STREAM_END) {
+            z.next_out = output.data();
+            z.avail_out = static_cast<uInt>(output.size());
+            rc = inflate(&z, Z_NO_FLUSH);
+            if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
+                inflateEnd(&z);
+                return StreamState::Damaged;
+            }
+        }
+    }
+    inflateEnd(&z);
+    return rc == Z_STREAM_END ? StreamState::Ok : StreamState::Truncated;
+}
+
+PlannedFile Checker::Plan(int line) {
+    PlannedFile f = rules::ReadFileEntry(ItemAt(line));
+    f.targetDir = rules::FileTargetFolder(doc_, f.entry, installDir_);
+    return f;
+}
+
+void Checker::CheckFileEntry(int line, const NameIndex& modules) {
+    const PlannedFile f = Plan(line);
+    const std::string& entry = f.entry;
+    const std::string& file = f.source;
+    const std::string afterHash = entry.substr(
+        f.module.empty() && entry.find('#') == std::string::npos ? 0 : entry.find('#') + 1);
+    if (afterHash.find('@') != std::string::npos && !f.packed)
+        Error(line, "at-not-packed", "Nur \"@1\" heißt gepackt: {1} wird unverändert kopiert.",
+              "Only \"@1\" means packed: {1} is copied as it is.", {Q(entry)});
+    else if (!f.packed && !file.empty() && file.back() == '_')
+        Error(line, "packed-name-copied",
+              "{1} endet auf \"_\", hat aber kein \"@1\": die Datei wird kopiert, nicht entpackt.",
+              "{1} ends in \"_\" but has no \"@1\": the file is copied, not unpacked.", {Q(file)});
+    if (!f.module.empty() && modules.First(f.module) < 0)
+        Error(line, "module-not-listed",
+              "Das Modul {1} steht nicht in [Auswahl]: diese Datei wird nie installiert.",
+              "The module {1} is not listed in [Auswahl]: this file is never installed.",
+              {Q(f.module)});
+    fs::path source;
+    if (file.empty() || !productFiles_.Find(sourceDir_, file, &source)) {
+        Error(line, "source-missing",
+              "Die Quelldatei {1} fehlt: der Assistent bittet um die nächste Diskette.",
+              "The source file {1} is missing: the wizard asks for the next diskette.", {Q(file)});
+    } else if (f.packed) {
+        const StreamState state = TestZlibFile(source);
+        if (state == StreamState::Damaged)
+            Error(line, "not-zlib",
+                  "{1} ist kein zlib-Strom (RFC 1950): das Entpacken schlägt fehl. Mit setup-pack "
+                  "packen.",
+                  "{1} is no zlib stream (RFC 1950): unpacking fails. Pack it with setup-pack.",
+                  {Q(file)});
+        else if (state != StreamState::Ok)
+            Error(line, "not-zlib",
+                  "{1} endet vor dem Ende seines zlib-Stroms: das Entpacken schlägt fehl.",
+                  "{1} ends before its zlib stream does: unpacking fails.", {Q(file)});
+    }
+
+    fileLines_.push_back(line);
+    const std::string& targetDir = f.targetDir;
+    if (!IsFullPath(targetDir)) {
+        Error(line, "target-relative", "Der Zielordner {1} ist relativ.",
+              "The target folder {1} is relative.", {Q(targetDir)});
+    } else if (withUninstall_ && !SameName(targetDir, installDir_) &&
+               !pathrules::IsBelow(targetDir, installDir_)) {
+        if (SameName(targetDir, GetWindowsDir()) || SameName(targetDir, GetSystemDir()))
+            Note(line, "kept-on-removal",
+                 "{1} liegt im Windows- oder Systemordner: beim Entfernen bleibt die Datei.",
+                 "{1} goes into the Windows or system folder: removal leaves it in place.",
+                 {Q(f.name)});
+        else
+            Error(line, "outside-target",
+                  "{1} liegt außerhalb des Zielordners ({2}): das Deinstallationsprogramm weist "
+                  "ein Protokoll mit einer solchen neuen Datei ganz zurück.",
+                  "{1} lies outside the target folder ({2}): the uninstaller refuses a log with "
+                  "such a new file as a whole.",
+                  {Q(f.name), Q(targetDir)});
+    }
+}
+
+// The [Diskette n] sections that are read, and those that are not.
+void Checker::CheckDiskettes() {
+    const bool listed = !ListedLines("Dateien").empty();
+    const int disks = doc_.ReadInteger("Disketten", "Anzahl", 1);
+    for (size_t n = 0; n < info_.size(); ++n) {
+        if (info_[n].role != ini::LineRole::Header) continue;
+        const std::string name = ini::HeaderName(doc_.GetLines()[n]);
+        const int k = rules::DisketteNumber(name);
+        if (k == 0 && Upper(name).compare(0, 8, "DISKETTE") == 0 && !SameName(name, "Disketten"))
+            Error(static_cast<int>(n), "unknown-section",
+                  "[{1}] liest der Assistent nicht: er liest [Diskette1], [Diskette2], ...",
+                  "The wizard does not read [{1}]: it reads [Diskette1], [Diskette2], ...",
+                  {U(name)});
+        if (k == 0) continue;
+        if (listed)
+            Error(static_cast<int>(n), "diskette-unused",
+                  "[{1}] wird nicht gelesen, weil [Dateien] Einträge hat.",
+                  "[{1}] is not read, since [Dateien] has entries.", {U(name)});
+        else if (k > disks)
+            Error(static_cast<int>(n), "diskette-unused",
+                  "[{1}] wird nicht gelesen: [Disketten] Anzahl ist {2}.",
+                  "[{1}] is not read: [Disketten] Anzahl is {2}.",
+                  {U(name), std::to_string(disks)});
+    }
+}
+
+void Checker::CheckModulesAndFiles() {
+    moduleLines_ = ListedLines("Auswahl");
+    bool anyOffered = false, anyPreselected = false;
+    for (int line : moduleLines_) {
+        const std::string value = doc_.ReadString("Auswahl", ItemAt(line), "");
+        if (ModuleListPlatform(value) != 0) continue;
+        anyOffered = true;
+        anyPreselected |= ModulePreselected(value);
+    }
+    const int auswahl = doc_.FindSection("Auswahl");
+    if (anyOffered && !report_.modulePage)
+        Error(auswahl, "no-module-page",
+              "[ProgInfos] Auswahl ist nicht 1: die Modulseite erscheint nicht, und die Dateien "
+              "der angebotenen Module werden nie installiert.",
+              "[ProgInfos] Auswahl is not 1: the module page is not shown, and the files of the "
+              "offered modules are never installed.");
+    else if (anyOffered && !anyPreselected)
+        Error(auswahl, "no-preselected-module",
+              "Kein Modul ist vorgewählt (Wert 1): der Assistent überspringt die Modulseite und "
+              "installiert keines.",
+              "No module is preselected (value 1): the wizard skips the module page and installs "
+              "none of them.");
+
+    std::vector<int> entries = ListedLines("Dateien");
+    const int dateien = doc_.FindSection("Dateien");
+    if (entries.empty()) {
+        // The diskettes in turn, an item listed on an earlier one taken only once.
+        std::vector<int> listed;
+        for (int k : rules::DisketteNumbers(doc_)) {
+            const std::vector<int> lines = ListedLines("Diskette" + std::to_string(k));
+            listed.insert(listed.end(), lines.begin(), lines.end());
+        }
+        const NameIndex items(listed.size(), [&](size_t j) { return ItemAt(listed[j]); });
+        for (size_t j = 0; j < listed.size(); ++j)
+            if (items.First(ItemAt(listed[j])) == static_cast<long>(j))
+                entries.push_back(listed[j]);
+    }
+    if (entries.empty()) {
+        Error(dateien >= 0 ? dateien : -1, "no-files",
+              "Weder [Dateien] noch [Diskette1] haben Einträge: der Kopierschritt installiert "
+              "nichts und warnt, die Diskette enthalte keine Dateien.",
+              "Neither [Dateien] nor [Diskette1] has entries: the copy step installs nothing and "
+              "warns that the diskette holds no files.");
+        return;
+    }
+    const NameIndex modules(moduleLines_.size(),
+                            [this](size_t k) { return ItemAt(moduleLines_[k]); });
+    fileLines_.reserve(entries.size());
+    for (int line : entries)
+        if (!ItemAt(line).empty()) CheckFileEntry(line, modules);  // else a line without "="
+}
+
+}  // namespace check::detail
