@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "CheckerImpl.h"
+#include "MessageTable.h"
 #include "funcs/SetFunc.h"
 #include "script/ScriptLimits.h"
 
@@ -25,10 +26,7 @@ void Checker::Run() {
         // Lines as the wizard counts them, after a byte-order mark's conversion.
         MarkedTextToAnsi(bytes_);
         if (ini::CountLines(bytes_.data(), bytes_.size()) > MaxScriptLines) {
-            Error(-1, "too-many-lines",
-                  "Das Script hat mehr als {1} Zeilen; der Assistent weist es als unlesbar zurück.",
-                  "The script has more than {1} lines; the wizard refuses it as unreadable.",
-                  {N(MaxScriptLines)});
+            Error(-1, msg::TooManyLines, {N(MaxScriptLines)});
             report_.unreadable = true;
         }
     }

@@ -2,6 +2,7 @@
 // Private to the tool; Check.h is the interface.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -171,20 +172,18 @@ public:
 
 private:
     // ------------------------------------------------------------ findings
-    // de and en are the message's patterns (string literals, kept as they are); args fill them.
-    void Add(int line, bool error, const char* code, const char* de, const char* en,
+    // The message's pattern is kept as it is (a string literal); args fill it.
+    void Add(int line, bool error, const Message& message,
              std::initializer_list<std::string> args) {
         const std::string_view text = argText_.Add(args);
-        findings_.push_back({code, english_ ? en : de, text.data(),
+        findings_.push_back({message.code, english_ ? message.en : message.de, text.data(),
                              static_cast<uint32_t>(text.size()), line, error});
     }
-    void Error(int docLine, const char* code, const char* de, const char* en,
-               std::initializer_list<std::string> args = {}) {
-        Add(docLine + 1, true, code, de, en, args);
+    void Error(int docLine, const Message& message, std::initializer_list<std::string> args = {}) {
+        Add(docLine + 1, true, message, args);
     }
-    void Note(int docLine, const char* code, const char* de, const char* en,
-              std::initializer_list<std::string> args = {}) {
-        Add(docLine + 1, false, code, de, en, args);
+    void Note(int docLine, const Message& message, std::initializer_list<std::string> args = {}) {
+        Add(docLine + 1, false, message, args);
     }
     std::string T(const char* de, const char* en) const { return english_ ? en : de; }
     int Errors() const {
@@ -192,10 +191,12 @@ private:
                                               [](const Finding& f) { return f.error; }));
     }
 
-    // ------------------------------------------------------------ passes
+    // ------------------------------------------------------------ passes, by file
+    // Encoding.cpp
     bool ReadBytes();
     void CheckEncoding();
     void CheckCharacters();
+    // LineRules.cpp
     void CheckLayout();
     void CheckKeyLine(const std::string& section, int header, int i);
     void CheckValue(const KeyInfo& info, const std::string& value, int i);
@@ -203,18 +204,21 @@ private:
     void CheckListSection(const std::string& section, int header, int end);
     void CheckListValue(const std::string& section, const std::string& item,
                         const std::string& value, int i);
+    // Settings.cpp
     void CheckSettings();
     void CheckSourceFolder();
     void CheckTargetFolder();
     void CheckProgramGroup();
     void CheckUninstaller();
     void CheckLogoAndInfo();
-    void CheckDiskettes();
-    void CheckModulesAndFiles();
-    void CheckFileEntry(int line, const NameIndex& modules);
     void CheckShortcuts();
     void CheckStart();
     void CheckRegistry();
+    // ProductFiles.cpp
+    void CheckDiskettes();
+    void CheckModulesAndFiles();
+    void CheckFileEntry(int line, const NameIndex& modules);
+    // Plans.cpp
     void BuildPlans();
     void WritePlanText(std::ostream& out);
     void WritePlanJson(std::ostream& out);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "CheckerImpl.h"
+#include "MessageTable.h"
 #include "script/ScriptLimits.h"
 
 namespace check::detail {
@@ -98,17 +99,11 @@ std::string Utf8Of(uint32_t c) {
 // end. Reads at most one byte more than the wizard takes, so a file that grows cannot either.
 bool Checker::ReadBytes() {
     auto unreadable = [&](const std::string& why) {
-        Error(-1, "unreadable", "Das Script kann nicht gelesen werden: {1}.",
-              "The script cannot be read: {1}.", {why});
+        Error(-1, msg::Unreadable, {why});
         return false;
     };
     auto tooLarge = [&](const std::string& size) {
-        Error(-1, "too-large",
-              "Das Script hat {1} Bytes; der Assistent liest höchstens {2} Bytes ({3} MiB) und "
-              "weist es als unlesbar zurück.",
-              "The script has {1} bytes; the wizard reads at most {2} bytes ({3} MiB) and refuses "
-              "it as unreadable.",
-              {size, N(MaxScriptBytes), N(MaxScriptBytes >> 20)});
+        Error(-1, msg::TooLarge, {size, N(MaxScriptBytes), N(MaxScriptBytes >> 20)});
         return false;
     };
     const fs::path path = fs::u8path(report_.script);
@@ -173,21 +168,10 @@ void Checker::CheckEncoding() {
                     (bytes_[i] == '\r' && (i + 1 >= bytes_.size() || bytes_[i + 1] != '\n')))
                     ++line;
             }
-            Error(line, "utf8-without-bom",
-                  "Die Datei ist UTF-8 ohne Byte-Order-Mark; der Assistent liest ANSI (Codepage "
-                  "1252), Umlaute kommen verstümmelt an (\"Ã¼\" statt \"ü\"). Als ANSI "
-                  "(Windows-1252) oder als UTF-8 mit BOM speichern.",
-                  "The file is UTF-8 without a byte-order mark; the wizard reads ANSI (code page "
-                  "1252), so umlauts come out garbled (\"Ã¼\" for \"ü\"). Save it as ANSI "
-                  "(Windows-1252) or as UTF-8 with a BOM.");
+            Error(line, msg::Utf8WithoutBom);
         }
     } else {
-        Note(-1, "byte-order-mark",
-             "Die Datei beginnt mit einer Byte-Order-Mark ({1}); der Assistent wandelt sie in "
-             "ANSI (Codepage 1252) um.",
-             "The file begins with a byte-order mark ({1}); the wizard converts it to ANSI "
-             "(code page 1252).",
-             {enc});
+        Note(-1, msg::ByteOrderMark, {enc});
     }
 
     CheckCharacters();
@@ -225,32 +209,17 @@ void Checker::CheckCharacters() {
                 lastOutside = line;
                 char code[16];
                 std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-                Error(line, "outside-code-page",
-                      "Das Zeichen \"{1}\" ({2}) gibt es in Codepage 1252 nicht; der Assistent "
-                      "liest dafür \"?\".",
-                      "The character \"{1}\" ({2}) is not in code page 1252; the wizard reads "
-                      "\"?\" instead.",
-                      {utf8, code});
+                Error(line, msg::OutsideCodePage, {utf8, code});
             }
         }
         more = text.Next(c);
     }
     if (nulLine >= 0)
-        Error(nulLine, "nul-byte",
-              "Ein NUL-Zeichen: hier hört der Assistent auf zu lesen; der Rest der Zeile und {1} "
-              "weitere Zeilen werden nie gelesen.",
-              "A NUL character: the wizard stops reading here; the rest of this line and {1} more "
-              "lines are never read.",
-              {N(lost)});
+        Error(nulLine, msg::NulByte, {N(lost)});
     const int kinds = (crlf > 0) + (lf > 0) + (cr > 0);
     report_.lineEnds = kinds > 1 ? "mixed" : crlf ? "CRLF" : lf ? "LF" : cr ? "CR" : "none";
     if (kinds > 1)
-        Note(-1, "mixed-line-ends",
-             "Gemischte Zeilenenden (CR LF: {1}, LF: {2}, CR: {3}); der Assistent liest sie alle "
-             "gleich, Editoren vielleicht nicht.",
-             "Mixed line ends (CR LF: {1}, LF: {2}, CR: {3}); the wizard reads them all alike, "
-             "editors may not.",
-             {N(crlf), N(lf), N(cr)});
+        Note(-1, msg::MixedLineEnds, {N(crlf), N(lf), N(cr)});
 }
 
 }  // namespace check::detail

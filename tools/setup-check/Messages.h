@@ -12,6 +12,13 @@
 
 namespace check::detail {
 
+// A message: its code (the kind of fault, for tools) and its pattern in German and in English.
+struct Message {
+    const char* code;
+    const char* de;
+    const char* en;
+};
+
 // "{1}" ... "{9}" in pattern stand for args; the text goes to put piece by piece.
 template <class Put>
 void Fill(std::string_view pattern, const std::vector<std::string_view>& args, Put&& put) {

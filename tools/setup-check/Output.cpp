@@ -58,7 +58,6 @@ std::ostream& operator<<(std::ostream& out, AsUtf8 text) {
     return out;
 }
 
-// Script text as a JSON string, made of one or two parts.
 void WriteJ(std::ostream& out, std::string_view ansi, std::string_view more) {
     out << '"';
     WriteAnsi(out, ansi, true);

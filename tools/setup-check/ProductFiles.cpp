@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "CheckerImpl.h"
+#include "MessageTable.h"
 #include "funcs/PathRules.h"
 #include "funcs/SetFunc.h"
 
@@ -92,55 +93,32 @@ void Checker::CheckFileEntry(int line, const NameIndex& modules) {
     const std::string afterHash = entry.substr(
         f.module.empty() && entry.find('#') == std::string::npos ? 0 : entry.find('#') + 1);
     if (afterHash.find('@') != std::string::npos && !f.packed)
-        Error(line, "at-not-packed", "Nur \"@1\" heißt gepackt: {1} wird unverändert kopiert.",
-              "Only \"@1\" means packed: {1} is copied as it is.", {Q(entry)});
+        Error(line, msg::AtNotPacked, {Q(entry)});
     else if (!f.packed && !file.empty() && file.back() == '_')
-        Error(line, "packed-name-copied",
-              "{1} endet auf \"_\", hat aber kein \"@1\": die Datei wird kopiert, nicht entpackt.",
-              "{1} ends in \"_\" but has no \"@1\": the file is copied, not unpacked.", {Q(file)});
+        Error(line, msg::PackedNameCopied, {Q(file)});
     if (!f.module.empty() && modules.First(f.module) < 0)
-        Error(line, "module-not-listed",
-              "Das Modul {1} steht nicht in [Auswahl]: diese Datei wird nie installiert.",
-              "The module {1} is not listed in [Auswahl]: this file is never installed.",
-              {Q(f.module)});
+        Error(line, msg::ModuleNotListed, {Q(f.module)});
     fs::path source;
     if (file.empty() || !productFiles_.Find(sourceDir_, file, &source)) {
-        Error(line, "source-missing",
-              "Die Quelldatei {1} fehlt: der Assistent bittet um die nächste Diskette.",
-              "The source file {1} is missing: the wizard asks for the next diskette.", {Q(file)});
+        Error(line, msg::SourceMissing, {Q(file)});
     } else if (f.packed) {
         const StreamState state = TestZlibFile(source);
         if (state == StreamState::Damaged)
-            Error(line, "not-zlib",
-                  "{1} ist kein zlib-Strom (RFC 1950): das Entpacken schlägt fehl. Mit setup-pack "
-                  "packen.",
-                  "{1} is no zlib stream (RFC 1950): unpacking fails. Pack it with setup-pack.",
-                  {Q(file)});
+            Error(line, msg::NotZlib, {Q(file)});
         else if (state != StreamState::Ok)
-            Error(line, "not-zlib",
-                  "{1} endet vor dem Ende seines zlib-Stroms: das Entpacken schlägt fehl.",
-                  "{1} ends before its zlib stream does: unpacking fails.", {Q(file)});
+            Error(line, msg::NotZlibCutShort, {Q(file)});
     }
 
     fileLines_.push_back(line);
     const std::string& targetDir = f.targetDir;
     if (!IsFullPath(targetDir)) {
-        Error(line, "target-relative", "Der Zielordner {1} ist relativ.",
-              "The target folder {1} is relative.", {Q(targetDir)});
+        Error(line, msg::FileTargetRelative, {Q(targetDir)});
     } else if (withUninstall_ && !SameName(targetDir, installDir_) &&
                !pathrules::IsBelow(targetDir, installDir_)) {
         if (SameName(targetDir, GetWindowsDir()) || SameName(targetDir, GetSystemDir()))
-            Note(line, "kept-on-removal",
-                 "{1} liegt im Windows- oder Systemordner: beim Entfernen bleibt die Datei.",
-                 "{1} goes into the Windows or system folder: removal leaves it in place.",
-                 {Q(f.name)});
+            Note(line, msg::KeptOnRemoval, {Q(f.name)});
         else
-            Error(line, "outside-target",
-                  "{1} liegt außerhalb des Zielordners ({2}): das Deinstallationsprogramm weist "
-                  "ein Protokoll mit einer solchen neuen Datei ganz zurück.",
-                  "{1} lies outside the target folder ({2}): the uninstaller refuses a log with "
-                  "such a new file as a whole.",
-                  {Q(f.name), Q(targetDir)});
+            Error(line, msg::OutsideTarget, {Q(f.name), Q(targetDir)});
     }
 }
 
@@ -153,19 +131,12 @@ void Checker::CheckDiskettes() {
         const std::string name = ini::HeaderName(doc_.GetLines()[n]);
         const int k = rules::DisketteNumber(name);
         if (k == 0 && Upper(name).compare(0, 8, "DISKETTE") == 0 && !SameName(name, "Disketten"))
-            Error(static_cast<int>(n), "unknown-section",
-                  "[{1}] liest der Assistent nicht: er liest [Diskette1], [Diskette2], ...",
-                  "The wizard does not read [{1}]: it reads [Diskette1], [Diskette2], ...",
-                  {U(name)});
+            Error(static_cast<int>(n), msg::UnknownDiskette, {U(name)});
         if (k == 0) continue;
         if (listed)
-            Error(static_cast<int>(n), "diskette-unused",
-                  "[{1}] wird nicht gelesen, weil [Dateien] Einträge hat.",
-                  "[{1}] is not read, since [Dateien] has entries.", {U(name)});
+            Error(static_cast<int>(n), msg::DisketteUnusedByFiles, {U(name)});
         else if (k > disks)
-            Error(static_cast<int>(n), "diskette-unused",
-                  "[{1}] wird nicht gelesen: [Disketten] Anzahl ist {2}.",
-                  "[{1}] is not read: [Disketten] Anzahl is {2}.",
+            Error(static_cast<int>(n), msg::DisketteUnusedByCount,
                   {U(name), std::to_string(disks)});
     }
 }
@@ -181,17 +152,9 @@ void Checker::CheckModulesAndFiles() {
     }
     const int auswahl = doc_.FindSection("Auswahl");
     if (anyOffered && !report_.modulePage)
-        Error(auswahl, "no-module-page",
-              "[ProgInfos] Auswahl ist nicht 1: die Modulseite erscheint nicht, und die Dateien "
-              "der angebotenen Module werden nie installiert.",
-              "[ProgInfos] Auswahl is not 1: the module page is not shown, and the files of the "
-              "offered modules are never installed.");
+        Error(auswahl, msg::NoModulePage);
     else if (anyOffered && !anyPreselected)
-        Error(auswahl, "no-preselected-module",
-              "Kein Modul ist vorgewählt (Wert 1): der Assistent überspringt die Modulseite und "
-              "installiert keines.",
-              "No module is preselected (value 1): the wizard skips the module page and installs "
-              "none of them.");
+        Error(auswahl, msg::NoPreselectedModule);
 
     std::vector<int> entries = ListedLines("Dateien");
     const int dateien = doc_.FindSection("Dateien");
@@ -208,11 +171,7 @@ void Checker::CheckModulesAndFiles() {
                 entries.push_back(listed[j]);
     }
     if (entries.empty()) {
-        Error(dateien >= 0 ? dateien : -1, "no-files",
-              "Weder [Dateien] noch [Diskette1] haben Einträge: der Kopierschritt installiert "
-              "nichts und warnt, die Diskette enthalte keine Dateien.",
-              "Neither [Dateien] nor [Diskette1] has entries: the copy step installs nothing and "
-              "warns that the diskette holds no files.");
+        Error(dateien >= 0 ? dateien : -1, msg::NoFiles);
         return;
     }
     const NameIndex modules(moduleLines_.size(),
