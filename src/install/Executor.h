@@ -1,4 +1,4 @@
-// The install plan's files and the executor that carries them out. The executor asks and tells
+// The install plan's parts and the executor that carries them out. The executor asks and tells
 // through a Reporter: the wizard answers with its labels and boxes, an unattended run by its
 // rules. It never shows anything itself.
 #pragma once
@@ -76,6 +76,14 @@ struct ShortcutPlan {
 ShortcutPlan PlanShortcuts(TIniList& script, const std::string& groupDir,
                            const std::string& targetDir);
 
+// The registry step's part: the file type (written only when all four are given) and the
+// removal entry (none without a SoftwareKey).
+struct RegistryPlan {
+    std::string extension, typeName, description, program;
+    std::string softwareKey;
+    std::string displayName, uninstaller, uninstallLog, installLocation, publisher, version;
+};
+
 struct CopyOutcome {
     bool ok = true;        // no file failed
     bool complete = true;  // none declined, the copying not stopped
@@ -99,6 +107,9 @@ public:
     // The group's folder and each shortcut whose program is there; true when nothing failed.
     // groupMade: the group's folder is there now.
     bool CreateShortcuts(const ShortcutPlan& plan, bool& groupMade);
+    // Writes the plan's keys and values. Throws platform::PlatformError when a key cannot be
+    // made or written: the rest is not written.
+    void RegisterEntries(const RegistryPlan& plan);
     // A folder without its parents; one that exists is no failure.
     bool CreateFolder(const std::string& path);
     // A shell link file; true when it was saved.

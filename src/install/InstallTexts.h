@@ -9,6 +9,7 @@ inline constexpr const char* NoteFile = "Datei ";
 inline constexpr const char* NoteFolderMade = "Ordner angelegt: ";
 inline constexpr const char* NoteFolderFailed = "Ordner nicht angelegt: ";
 inline constexpr const char* NoteLink = "Verkn\xFC" "pfung ";
+inline constexpr const char* NoteRegistry = "Registry ";
 inline constexpr const char* NoteSystemError = ", Systemfehler ";
 
 }  // namespace install::texts

@@ -272,7 +272,7 @@ inline constexpr const char* NoteLogSaved = "Deinstallationsprotokoll gespeicher
 inline constexpr const char* NoteUninstallerCopyFailed =
     "Deinstallationsprogramm nicht in den Windows-Ordner kopiert: ";
 using install::texts::NoteLink;
-inline constexpr const char* NoteRegistry = "Registry ";
+using install::texts::NoteRegistry;
 using install::texts::NoteSystemError;
 inline constexpr const char* NoteOutcome = "Ergebnis: ";
 inline constexpr const char* NoteOutcomes[] = {
