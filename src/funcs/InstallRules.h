@@ -2,6 +2,7 @@
 // setup-check and setup-pack report and check. One function a rule, so that they cannot drift.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ namespace rules {
 
 // The uninstall shortcut's name begins with this, followed by the product's name.
 inline constexpr const char* UninstallLinkPrefix = "Uninstall ";
+// The closing page reads no more than this many entries of [Starten].
+inline constexpr size_t MaxStartEntries = 256;
 // The uninstaller's name in the Windows folder, whatever the script names its source.
 inline constexpr const char* UninstallerFileName = "QUIBUninstall.exe";
 

@@ -1,6 +1,7 @@
 // The closing page: its texts and buttons, and opening the programs of [Starten].
 #include <vector>
 
+#include "funcs/InstallRules.h"
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
 #include "wizard/SetMainForm.h"
@@ -9,12 +10,10 @@
 
 namespace {
 
-constexpr size_t MaxStartEntries = 256;
-
 std::vector<std::string> StartEntries(TIniList& script) {
     std::vector<std::string> keys;
     script.ReadSection("Starten", &keys);
-    if (keys.size() > MaxStartEntries) keys.resize(MaxStartEntries);
+    if (keys.size() > rules::MaxStartEntries) keys.resize(rules::MaxStartEntries);
     return keys;
 }
 

@@ -9,12 +9,6 @@
 
 namespace check::detail {
 
-namespace {
-
-constexpr size_t MaxStartEntries = 256;
-
-}  // namespace
-
 void Checker::CheckSettings() {
     TIniList& s = doc_;
     report_.company = s.ReadString("ProgInfos", "Firma", "");
@@ -167,8 +161,8 @@ void Checker::CheckShortcuts() {
 void Checker::CheckStart() {
     const std::vector<int> lines = ListedLines("Starten");
     for (size_t j = 0; j < lines.size(); ++j) {
-        if (j >= MaxStartEntries) {
-            Error(lines[j], msg::StartLimit, {N(MaxStartEntries)});
+        if (j >= rules::MaxStartEntries) {
+            Error(lines[j], msg::StartLimit, {N(rules::MaxStartEntries)});
             continue;
         }
         const std::string key = ItemAt(lines[j]);
