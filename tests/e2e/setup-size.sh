@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Setup.exe ships on every product's medium: stripped it stays at or below 512 KiB, and it needs
-# no DLL beside it (only the system's own).
+# Setup.exe ships on every product's medium: stripped it stays at or below 503 KiB (its size plus
+# 8 KiB, so that a regression shows), and it needs no DLL beside it (only the system's own).
 set -eu
 cd "$(dirname "$0")/../.."
 exe=${BUILD:-build}/win64/src/wizard/Setup.exe
 tmp=$(mktemp); trap 'rm -f "$tmp"' EXIT
 x86_64-w64-mingw32-strip -o "$tmp" "$exe"
 size=$(stat -c %s "$tmp")
-echo "Setup.exe stripped: $size bytes (limit 524288)"
-[ "$size" -le 524288 ]
+echo "Setup.exe stripped: $size bytes (limit 515072)"
+[ "$size" -le 515072 ]
 dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
 echo "imports: $(echo $dlls)"
 for d in $dlls; do
