@@ -105,6 +105,13 @@ Shortcut ReadShortcut(const std::string& key, const std::string& value, const st
     return s;
 }
 
+StartEntry ReadStartEntry(const std::string& key, const std::string& installDir) {
+    StartEntry entry;
+    entry.atOnce = key.find(',') != std::string::npos && key.back() == '1';
+    entry.path = ExpandPlaceholders(key.substr(0, key.find(',')), installDir);
+    return entry;
+}
+
 std::string UninstallLinkFile(const std::string& folder, const std::string& product) {
     return folder + UninstallLinkPrefix + TrimNameEnd(product) + ".lnk";
 }

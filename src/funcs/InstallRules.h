@@ -63,6 +63,13 @@ struct Shortcut {
     std::string workingDir;   // after the comma, expanded; empty without a comma
 };
 Shortcut ReadShortcut(const std::string& key, const std::string& value, const std::string& targetDir);
+// One key of [Starten]: "path" opens by the closing page's button, "path,1" as the page shows.
+struct StartEntry {
+    std::string path;  // expanded for the target folder installDir
+    bool atOnce = false;
+};
+StartEntry ReadStartEntry(const std::string& key, const std::string& installDir);
+
 // The uninstall shortcut in folder (with backslash): the program group when it was made, else
 // the target folder.
 std::string UninstallLinkFile(const std::string& folder, const std::string& product);

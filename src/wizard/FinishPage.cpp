@@ -17,11 +17,6 @@ std::vector<std::string> StartEntries(TIniList& script) {
     return keys;
 }
 
-// "path,1" is opened as the page shows; every other entry by the button.
-bool OpensAtOnce(const std::string& key) {
-    return key.find(',') != std::string::npos && key.back() == '1';
-}
-
 }  // namespace
 
 void TSetMainForm::ShowFinishPage() {
@@ -59,9 +54,8 @@ void TSetMainForm::ShowFinishPage() {
 
 void TSetMainForm::StartProgram(bool ByButton) {
     for (const std::string& key : StartEntries(*Script)) {
-        if (OpensAtOnce(key) == ByButton) continue;
-        const std::string path = key.substr(0, key.find(','));
-        ShellOpenFile(ExpandPlaceholders(path, EditInstallDir.Text));
+        const rules::StartEntry start = rules::ReadStartEntry(key, EditInstallDir.Text);
+        if (start.atOnce != ByButton) ShellOpenFile(start.path);
     }
 }
 

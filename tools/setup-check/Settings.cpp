@@ -167,9 +167,9 @@ void Checker::CheckStart() {
         }
         const std::string key = ItemAt(lines[j]);
         if (key.empty()) continue;
-        const bool atOnce = key.find(',') != std::string::npos && key.back() == '1';
-        const std::string path = ExpandPlaceholders(key.substr(0, key.find(',')), installDir_);
-        (atOnce ? report_.startAtOnce : report_.startByButton).push_back(path);
+        rules::StartEntry start = rules::ReadStartEntry(key, installDir_);
+        std::vector<std::string>& list = start.atOnce ? report_.startAtOnce : report_.startByButton;
+        list.push_back(std::move(start.path));
     }
 }
 
