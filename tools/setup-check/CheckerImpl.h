@@ -18,6 +18,7 @@
 
 #include "Messages.h"
 #include "funcs/InstallRules.h"
+#include "script/ScriptKeys.h"
 #include "script/IniLayout.h"
 #include "script/IniList.h"
 #include "script/IniText.h"
@@ -27,18 +28,13 @@ namespace check::detail {
 
 namespace fs = std::filesystem;
 
-enum class Kind { Text, Flag, Number, Folder };
-
-struct KeyInfo {
-    const char* section;
-    const char* key;
-    Kind kind;
-    const char* defaultValue;
-};
+using KeyInfo = ini::ScriptKey;
 
 // The key the wizard reads outside the list sections, or null.
-const KeyInfo* FindKeyInfo(const std::string& section, const std::string& key);
-bool IsKeySection(const std::string& name);
+inline const KeyInfo* FindKeyInfo(const std::string& section, const std::string& key) {
+    return ini::FindScriptKey(section, key);
+}
+inline bool IsKeySection(const std::string& name) { return ini::IsKeySection(name); }
 bool IsListSection(const std::string& name);
 
 inline std::string Upper(const std::string& text) { return ini::Normalize(text, false); }

@@ -7,61 +7,8 @@
 
 namespace check::detail {
 
-namespace {
-
-// The keys the wizard reads outside the list sections, with the defaults it reads them with.
-const KeyInfo Keys[] = {
-    {"ProgInfos", "Firma", Kind::Text, ""},
-    {"ProgInfos", "Name", Kind::Text, ""},
-    {"ProgInfos", "Version", Kind::Text, "1.0"},
-    {"ProgInfos", "Logo", Kind::Text, ""},
-    {"ProgInfos", "StretchLogo", Kind::Flag, "1"},
-    {"ProgInfos", "AutoSizeLogo", Kind::Flag, "0"},
-    {"ProgInfos", "LogoTransparent", Kind::Flag, "0"},
-    {"ProgInfos", "ZielVerz", Kind::Folder, "@@PRGDIR@@"},
-    {"ProgInfos", "Auswahl", Kind::Flag, "0"},
-    {"ProgInfos", "UseInstallFilesFolder", Kind::Flag, "0"},
-    {"ProgInfos", "InstallFilesFolder", Kind::Text, ""},
-    {"ProgInfos", "Uninstaller", Kind::Text, ""},
-    {"Infodatei", "Anzeigen", Kind::Number, "0"},
-    {"Infodatei", "Dateiname", Kind::Text, ""},
-    {"Infodatei", "OK_Button", Kind::Flag, "1"},
-    {"Infodatei", "Ja_Button", Kind::Flag, "0"},
-    {"Infodatei", "Nein_Button", Kind::Flag, "0"},
-    {"Infodatei", "Abbruch_Button", Kind::Flag, "0"},
-    {"Update", "Anbieten", Kind::Flag, "0"},
-    {"Update", "ExeName", Kind::Text, ""},
-    {"Update", "ParallelInstallation", Kind::Flag, "1"},
-    {"Update", "MinimumVersionNr", Kind::Text, ""},
-    {"Registry", "SoftwareKey", Kind::Text, ""},
-    {"Registry", "DateiErweiterung", Kind::Text, ""},
-    {"Registry", "Dateityp", Kind::Text, ""},
-    {"Registry", "Beschreibung", Kind::Text, ""},
-    {"Registry", "Programm", Kind::Folder, ""},
-    {"ProgGruppe", "Name", Kind::Folder, ""},
-    {"Disketten", "Anzahl", Kind::Number, "1"},
-};
-
-const char* const ListSections[] = {"Auswahl", "Dateien", "ShortCuts", "Starten"};
-
-}  // namespace
-
-const KeyInfo* FindKeyInfo(const std::string& section, const std::string& key) {
-    for (const KeyInfo& info : Keys)
-        if (SameName(section, info.section) && SameName(key, info.key)) return &info;
-    return nullptr;
-}
-
-bool IsKeySection(const std::string& name) {
-    for (const KeyInfo& info : Keys)
-        if (SameName(name, info.section)) return true;
-    return false;
-}
-
 bool IsListSection(const std::string& name) {
-    for (const char* list : ListSections)
-        if (SameName(name, list)) return true;
-    return rules::DisketteNumber(name) > 0;
+    return ini::IsListSectionName(name) || rules::DisketteNumber(name) > 0;
 }
 
 void Checker::CheckLayout() {
@@ -161,21 +108,21 @@ void Checker::CheckValue(const KeyInfo& info, const std::string& value, int i) {
     if (value.empty()) return;
     const std::string def = info.defaultValue;
     switch (info.kind) {
-        case Kind::Flag:
+        case ini::KeyKind::Flag:
             if (value != "0" && value != "1")
                 Error(i, msg::Flag, {Q(value), def});
             return;
-        case Kind::Number: {
+        case ini::KeyKind::Number: {
             int number = 0;
             if (!text::ParseInt32(value, number, true))
                 Error(i, msg::Number, {Q(value), def});
             return;
         }
-        case Kind::Folder:
-        case Kind::Text:
+        case ini::KeyKind::Folder:
+        case ini::KeyKind::Text:
             if (IsBlank(value[0]))
                 Error(i, msg::BlankInValue);
-            if (info.kind == Kind::Folder) {
+            if (info.kind == ini::KeyKind::Folder) {
                 CheckPlaceholders(value, i, value);
             } else {
                 const size_t at = value.find("@@");
