@@ -73,6 +73,12 @@ snapshot() {  # $1 output file (its name + .sizes and .reg are scratch files)
     'HKEY_LOCAL_MACHINE\Software\quib'; do
     rm -f "$out.reg"
     wine regedit /E "$(winepath -w "$out.reg")" "$key" >/dev/null 2>&1
+    # The first export after the session ended once wrote nothing for a key that was there: a
+    # key that exists is exported again, and one that still will not export says so.
+    if [ ! -f "$out.reg" ] && wine reg query "$key" >/dev/null 2>&1; then
+      wine regedit /E "$(winepath -w "$out.reg")" "$key" >/dev/null 2>&1
+      [ -f "$out.reg" ] || echo "reg  (not exported) $key" >>"$out"
+    fi
     [ -f "$out.reg" ] && iconv -f UTF-16 -t UTF-8 "$out.reg" | tr -d '\r' |
       sed -e '/^Windows Registry Editor/d' -e '/^$/d' -e 's/^/reg  /' >>"$out"
   done
