@@ -16,9 +16,17 @@ wine_new_session
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 
 host() { winepath -u "$1" 2>/dev/null; }
-regval() {  # $1 key, $2 value name or empty for the default: the data as reg prints it
+reg_data() {
   if [ -n "$2" ]; then wine reg query "$1" /v "$2"; else wine reg query "$1" /ve; fi 2>/dev/null |
     tr -d '\r' | sed -n 's/.*REG_SZ[[:space:]]*//p'
+}
+regval() {  # $1 key, $2 value name or empty for the default: the data as reg prints it
+  local data
+  data=$(reg_data "$1" "$2")
+  # A fresh-clone run once read nothing for a value that was there (as a snapshot once exported
+  # nothing): an empty answer is asked for once more.
+  [ -n "$data" ] || data=$(reg_data "$1" "$2")
+  printf '%s\n' "$data"
 }
 lnk() {  # $1 shortcut (Windows path), $2 field of lnkinfo
   lnkinfo "$(host "$1")" 2>/dev/null | sed -n "s/^[[:space:]]*$2[[:space:]]*: //p"
