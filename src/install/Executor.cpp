@@ -3,7 +3,6 @@
 // as they go.
 #include "install/Executor.h"
 
-#include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
 #include "funcs/ShellLink.h"
 #include "funcs/UninstallLog.h"
@@ -90,10 +89,9 @@ CopyOutcome Executor::CopyFiles(const FilePlan& plan) {
 
         MakeFolder(planned.targetDir);
         if (log_) log_->NewFileComing(planned.Target());
-        const std::string name = paths::ExtractFileName(source);
-        const std::string target = planned.targetDir + (planned.packed ? StripChar('_', name) : name);
+        const std::string target = planned.Target();
         const int result = InstallFile(source, target, planned.packed, outcome.last);
-        NoteFile(source, planned.Target(), result, failure_);
+        NoteFile(source, target, result, failure_);
         if (result < 0) {
             outcome.ok = false;
             outcome.last = reporter_.FileFailed(result, planned.source, failure_,
