@@ -7,12 +7,9 @@ title="Muster GmbH Installation (Testmodus!)"
 # Starts the demo wizard in test mode on a machine without the product, its transcript in $1;
 # sets pid (its wine) and win (its window).
 start_test_wizard() {
-  log=$1
-  rm -f "$log"
   demo_clean
-  wine "$medium/Setup.exe" /TEST "/LOG=$(winepath -w "$log")" >/dev/null 2>&1 &
-  pid=$!
-  win=$(wait_window "^Muster GmbH Installation") || { echo "FAIL the wizard window did not appear"; exit 1; }
+  start_logged "$1" "$medium/Setup.exe" /TEST
+  wait_started "^Muster GmbH Installation" || { echo "FAIL the wizard window did not appear"; exit 1; }
 }
 
 # Reads the window titled $2 (the wizard's when not given) now into $out/$1.txt: the window and

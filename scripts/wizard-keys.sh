@@ -81,6 +81,48 @@ end_program() {
   wait_for 5 "$2 to end after a kill" no_process_of "$2"
 }
 
+# The Windows path of the host path $1, without asking Wine (Wine's drive Z: is the host's root).
+win_path() { local p; p=$(realpath -m "$1"); echo "Z:${p//\//\\}"; }
+
+# Starts the Windows program $2 with the arguments $3.. in the background, its /LOG= transcript
+# $1 (a host path) and Wine's own output beside it ($1.wine); sets pid (its wine).
+start_logged() {
+  log=$1
+  shift
+  rm -f "$log" "$log.wine"
+  started=("$@")
+  wine "$@" "/LOG=$(win_path "$log")" >"$log.wine" 2>&1 </dev/null &
+  pid=$!
+}
+# What became of the program of start_logged: running or its exit code, the transcript's and
+# Wine's last lines; on stderr.
+describe_start() {
+  {
+    if kill -0 "$pid" 2>/dev/null; then echo "  the program still runs"
+    else wait "$pid" 2>/dev/null; echo "  the program ended with exit code $?"; fi
+    if [ -f "$log" ]; then tail -5 "$log" | sed 's/^/  transcript: /'
+    else echo "  no transcript: the program wrote nothing"; fi
+    tail -5 "$log.wine" 2>/dev/null | sed 's/^/  wine: /'
+  } >&2
+}
+# Waits for the window named $1 of the program of start_logged (for up to $2 fifths of a second,
+# default 300: a minute) and sets win to its id. A program that wrote no transcript line in that
+# time never ran its own code: Wine did not get it going; it is ended and started once more, and
+# the log says so. A program that ran but showed no window is a failure: false, after what became
+# of it.
+wait_started() {
+  local name=$1 bound=${2:-300}
+  win=$(wait_window "$name" "$bound") && return 0
+  describe_start
+  [ -f "$log" ] && return 1
+  echo "  started once more: Wine ran nothing of it" >&2
+  end_program "$pid" "${started[0]}" KILL
+  start_logged "$log" "${started[@]}"
+  win=$(wait_window "$name" "$bound") && return 0
+  describe_start
+  return 1
+}
+
 # Gives the window $1 the focus (no window manager runs under Xvfb) and presses the keys (the
 # rest). No pause: the caller waits for what the key makes the program state.
 press() {

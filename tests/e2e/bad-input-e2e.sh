@@ -26,11 +26,7 @@ medium() {
 # Ends a wizard that a check left open: no process of it stays for the next case.
 finish() { end_program "$1" "$dir/Setup.exe"; }
 # Starts the wizard of $dir with a transcript, $log, that the waits read; the pid in $pid.
-launch() {
-  log=$(realpath -m "$dir/run.log"); rm -f "$log"
-  wine "$dir/Setup.exe" "$@" "/LOG=$(winepath -w "$log" 2>/dev/null)" >/dev/null 2>&1 &
-  pid=$!
-}
+launch() { start_logged "$dir/run.log" "$dir/Setup.exe" "$@"; }
 # Width and height of window $1.
 size_of() { xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p'; }
 # The closing question (the window titled Bestätigen) came after $1 as box $box: answered Ja by
@@ -46,7 +42,7 @@ long='C:\\Lang'
 while [ ${#long} -lt 400 ]; do long="$long\\\\Ordner${#long}"; done
 dir=$(medium long-folder "s|^ZielVerz=.*|ZielVerz=$long|")
 launch
-win=$(wait_window "$title") || { echo "no window"; failed=1; }
+wait_started "$title" || { echo "FAIL the wizard window did not appear"; failed=1; }
 wait_line "$log" "Seite: Information"
 press_until "$log" "Seite: Zielordner" "$win" alt+j  # past the information page
 press "$win" Return                           # the folder cannot be made
@@ -69,7 +65,7 @@ line = b'Hinweis: eine Zeile des sehr langen Informationstextes, die sich oft wi
 sys.stdout.buffer.write(line * (20 * 1000 * 1000 // len(line)))" >"$dir/Hinweise.txt"
 start=$(date +%s)
 launch /TEST
-win=$(wait_window "$title") || { echo "no window"; failed=1; }
+wait_started "$title" || { echo "FAIL the wizard window did not appear"; failed=1; }
 wait_line "$log" "Seite: Information" 60
 shot "$shots/big-info.png"
 press "$win" alt+n
@@ -80,7 +76,7 @@ finish $pid
 echo "== an information page without buttons"
 dir=$(medium no-buttons "s|^Anzeigen=1|Anzeigen=2|; s|^Ja_Button=1|Ja_Button=0|; s|^Abbruch_Button=1|Abbruch_Button=0|")
 launch /TEST
-win=$(wait_window "$title") || { echo "no window"; failed=1; }
+wait_started "$title" || { echo "FAIL the wizard window did not appear"; failed=1; }
 wait_line "$log" "Seite: Information"
 shot "$shots/no-buttons.png"
 # OK shows; it is no default button, so it is clicked (the window has no frame under Xvfb).
@@ -100,7 +96,7 @@ path = sys.argv[1]
 text = open(path, 'rb').read().replace(b'Beispiele=0\r\n', b'Beispiele=0\r\n' + lines.encode())
 open(path, 'wb').write(text)" "$dir/Setup.ini"
 launch /TEST
-win=$(wait_window "$title") || { echo "no window"; failed=1; }
+wait_started "$title" || { echo "FAIL the wizard window did not appear"; failed=1; }
 wait_line "$log" "Seite: Zielordner"
 press_until "$log" "Seite: Module" "$win" Return  # the target page leads to the module page
 # The lists are filled once the page holds still.
@@ -127,8 +123,7 @@ import sys
 text = open(sys.argv[1], 'rb').read().decode('cp1252')
 open(sys.argv[1], 'wb').write(text.encode(sys.argv[2]))" "$dir/Setup.ini" "$coding"
   launch /TEST
-  win=$(wait_window "$title" 150)
-  check "the first section is read: the title names the company" '[ -n "$win" ]'
+  check "the first section is read: the title names the company" 'wait_started "$title" 150'
   shot "$shots/script-$coding.png"
   finish $pid
 done

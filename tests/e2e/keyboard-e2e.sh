@@ -56,11 +56,8 @@ lines() { count_lines "$log" "$1"; }
 start() {  # $1 product folder, $2 walk name
   walk=$2 step=0
   [ -z "${WALKS:-}" ] || [[ " $WALKS " == *" $2 "* ]] || return 1  # WALKS="a b": only those
-  log=$root/$walk.log
-  rm -f "$log"
-  wine "$1/Setup.exe" "/LOG=$(winepath -w "$log")" >/dev/null 2>&1 &
-  pid=$!
-  win=$(wait_window "$title") || { fail "the wizard window did not appear"; return 1; }
+  start_logged "$root/$walk.log" "$1/Setup.exe"
+  wait_started "$title" || { fail "the wizard window did not appear"; return 1; }
 }
 # Presses the key $1 in the wizard until the transcript states $2 (what it waited for: $3): a
 # page whose work still runs, or that is still being set up, drops a press.

@@ -76,10 +76,8 @@ end_program $pid "$medium/Setup.exe"
 wine reg delete "$removal" /f >/dev/null 2>&1
 
 echo "== closing question"
-log=$(realpath -m "$BUILD/e2e/closing.log"); rm -f "$log"
-wine "$medium/Setup.exe" /TEST "/LOG=$(winepath -w "$log")" >/dev/null 2>&1 &
-pid=$!
-win=$(wait_window "Muster GmbH Installation") || { echo "no window"; failed=1; }
+start_logged "$BUILD/e2e/closing.log" "$medium/Setup.exe" /TEST
+wait_started "Muster GmbH Installation" || { echo "FAIL the wizard window did not appear"; failed=1; }
 wait_line "$log" "Seite: Information"
 press_until "$log" "Seite: Zielordner" "$win" alt+j
 press "$win" Escape                          # "&Abbruch"
