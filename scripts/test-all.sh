@@ -24,7 +24,10 @@ check() {  # $1 label, rest: command; one pass or one failure
   if "$@" >"$log" 2>&1; then passed=$((passed+1)); echo "ok   $label"
   else failed=$((failed+1)); failures+=("$label (see $log)"); echo "FAIL $label"
     # A long log's first failures would scroll out of its tail.
-    grep -m5 -E '^(FAIL|not ok)' "$log" | sed 's/^/  first: /'; tail -20 "$log"; fi
+    grep -m5 -E '^(FAIL|not ok)' "$log" | sed 's/^/  first: /'
+    # What the waits said before the first failure: what they waited for, what the program did.
+    grep -m1 -B15 -E '^(FAIL|not ok)' "$log" | sed 's/^/  before: /'
+    tail -20 "$log"; fi
 }
 
 mkdir -p "$BUILD/logs"
