@@ -16,6 +16,15 @@
 
 namespace install {
 
+FileJob PlanFile(TIniList& script, const std::string& entry, const std::string& installDir,
+                 const std::function<bool(const std::string& module)>& wanted) {
+    FileJob job;
+    job.file = rules::ReadFileEntry(entry);
+    job.wanted = wanted(job.file.module);
+    if (job.wanted) job.file.targetDir = rules::FileTargetFolder(script, entry, installDir);
+    return job;
+}
+
 FilePlan PlanFiles(TIniList& script, const std::vector<std::string>& entries,
                    const std::string& sourceDir, const std::string& installDir, bool fromBundle,
                    const std::function<bool(const std::string& module)>& wanted) {
@@ -23,13 +32,8 @@ FilePlan PlanFiles(TIniList& script, const std::vector<std::string>& entries,
     plan.sourceDir = sourceDir;
     plan.fromBundle = fromBundle;
     plan.files.reserve(entries.size());
-    for (const std::string& entry : entries) {
-        FileJob job;
-        job.file = rules::ReadFileEntry(entry);
-        job.wanted = wanted(job.file.module);
-        if (job.wanted) job.file.targetDir = rules::FileTargetFolder(script, entry, installDir);
-        plan.files.push_back(std::move(job));
-    }
+    for (const std::string& entry : entries)
+        plan.files.push_back(PlanFile(script, entry, installDir, wanted));
     return plan;
 }
 

@@ -61,8 +61,12 @@ struct FilePlan {
     bool fromBundle = false;  // no disk can be inserted into a bundle
     std::vector<FileJob> files;
 };
+// One file entry's part of the plan for the target folder installDir; wanted tells whether a
+// module's files go in ("" for no module). setup-check reports each entry through it.
+FileJob PlanFile(TIniList& script, const std::string& entry, const std::string& installDir,
+                 const std::function<bool(const std::string& module)>& wanted);
 // The plan of the file entries (the script's [Dateien], or its diskettes' entries) for the
-// target folder installDir; wanted tells whether a module's files go in ("" for no module).
+// target folder installDir.
 FilePlan PlanFiles(TIniList& script, const std::vector<std::string>& entries,
                    const std::string& sourceDir, const std::string& installDir, bool fromBundle,
                    const std::function<bool(const std::string& module)>& wanted);

@@ -18,6 +18,7 @@
 
 #include "Messages.h"
 #include "funcs/InstallRules.h"
+#include "install/Executor.h"
 #include "script/ScriptKeys.h"
 #include "script/IniLayout.h"
 #include "script/IniList.h"

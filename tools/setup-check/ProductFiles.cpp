@@ -81,9 +81,10 @@ StreamState TestZlibFile(const fs::path& file) {
 }
 
 PlannedFile Checker::Plan(int line) {
-    PlannedFile f = rules::ReadFileEntry(ItemAt(line));
-    f.targetDir = rules::FileTargetFolder(doc_, f.entry, installDir_);
-    return f;
+    // The wizard's own plan of the entry, as if its module were chosen.
+    return install::PlanFile(doc_, ItemAt(line), installDir_, [](const std::string&) {
+               return true;
+           }).file;
 }
 
 void Checker::CheckFileEntry(int line, const NameIndex& modules) {
