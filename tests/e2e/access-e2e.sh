@@ -6,10 +6,10 @@
 # line and bounded. The probe's readings go to build/screenshots/access/.
 set -u
 cd "$(dirname "$0")/../.."
-. scripts/e2e-env.sh
+. tests/e2e/lib/e2e-env.sh
 out=$BUILD/screenshots/access
 mkdir -p "$out"
-. scripts/access-probe.sh
+. tests/e2e/lib/access-probe.sh
 start_test_wizard "$BUILD/e2e/access.log"
 
 # The reading holds a line starting with the fields $2 (tab-separated: role, name, value).

@@ -8,7 +8,7 @@
 # Screenshots go to build/screenshots/bad-input/.
 set -u
 cd "$(dirname "$0")/../.."
-. scripts/e2e-env.sh
+. tests/e2e/lib/e2e-env.sh
 shots=$BUILD/screenshots/bad-input
 mkdir -p "$shots"
 title="Muster GmbH Installation"

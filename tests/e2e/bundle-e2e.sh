@@ -7,7 +7,7 @@
 # a signed bundle installs.
 set -u
 cd "$(dirname "$0")/../.."
-. scripts/e2e-env.sh
+. tests/e2e/lib/e2e-env.sh
 pack=$BUILD/host/tools/setup-pack/setup-pack
 needs "$pack"
 work=$(realpath -m "$BUILD/e2e/bundle")

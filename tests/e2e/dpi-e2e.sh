@@ -14,11 +14,11 @@ wine_prefix_ready
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d $dpi /f >/dev/null 2>&1
 wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
   /t REG_DWORD /d $dpi /f >/dev/null 2>&1
-. scripts/e2e-env.sh
+. tests/e2e/lib/e2e-env.sh
 out=$BUILD/screenshots/dpi$dpi
 shots=1
 mkdir -p "$out"
-. scripts/access-probe.sh
+. tests/e2e/lib/access-probe.sh
 start_test_wizard "$BUILD/e2e/dpi.log"
 
 # The size (width x height) of the item whose line starts with the tab-separated fields $1.

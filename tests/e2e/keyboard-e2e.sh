@@ -6,7 +6,7 @@
 # Screenshots go to build/screenshots/keyboard/.
 set -u
 cd "$(dirname "$0")/../.."
-. scripts/e2e-env.sh
+. tests/e2e/lib/e2e-env.sh
 shots=$BUILD/screenshots/keyboard
 mkdir -p "$shots"
 title="Tasten GmbH Installation"

@@ -6,7 +6,7 @@
 # Each removal is compared with a snapshot of the machine taken before the install.
 set -u
 cd "$(dirname "$0")/../.."
-. scripts/e2e-env.sh
+. tests/e2e/lib/e2e-env.sh
 work=$(realpath -m "$BUILD/e2e/safety")
 rm -rf "$work"; mkdir -p "$work"
 wwork=$(winepath -w "$work")

@@ -4,7 +4,7 @@
 # same install walked with the window, timed in the same run.
 set -u
 cd "$(dirname "$0")/../.."
-. scripts/e2e-env.sh
+. tests/e2e/lib/e2e-env.sh
 # The installs without a display first, in a Wine session of their own.
 saved_display=$DISPLAY
 unset DISPLAY

@@ -8,7 +8,7 @@
 # Screenshots go to build/screenshots/uninstall/.
 set -u
 cd "$(dirname "$0")/../.."
-. scripts/e2e-env.sh
+. tests/e2e/lib/e2e-env.sh
 shots=$BUILD/screenshots/uninstall
 work=$(realpath -m "$BUILD/e2e/uninstall")
 rm -rf "$work" "$shots"; mkdir -p "$work" "$shots"

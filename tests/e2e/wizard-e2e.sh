@@ -3,7 +3,7 @@
 # the closing question, and the missing-script box. Screenshots go to build/screenshots/.
 set -u
 cd "$(dirname "$0")/../.."
-. scripts/e2e-env.sh
+. tests/e2e/lib/e2e-env.sh
 shots=$BUILD/screenshots
 demo_clean
 

@@ -1,4 +1,4 @@
-# Sourced after scripts/e2e-env.sh: the demo wizard in test mode and our accessibility probe,
+# Sourced after tests/e2e/lib/e2e-env.sh: the demo wizard in test mode and our accessibility probe,
 # which reads its window from another process as a screen reader does.
 probe=$BUILD/win64/tests/win/probe/access_probe.exe
 needs "$probe"
