@@ -48,7 +48,7 @@ pid= win= log= step=0 walk=
 fail() {
   echo "FAIL $walk: $*"; failed=1; shot "$shots/$walk-failure.png"
   [ -f "$log" ] && tail -4 "$log" | sed 's/^/  transcript: /'
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wine_new_session
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && e2e_session
   return 1
 }
 # Lines of the transcript matching $1 (an extended expression).
@@ -145,7 +145,7 @@ start "$dir" starten-enter && {
   ends_by Return
 }
 check "starten-enter: the file kept its new text" 'cmp -s "$dir/daten.dat" "$WINEPREFIX/drive_c/Tasten/NurStarten/daten.dat"'
-wine_new_session  # the programs the closing pages opened go with the session
+e2e_session  # the programs the closing pages opened go with the session
 
 echo "== Starten alone, every file asked about, Alt+S"
 dir=$(startonly)
@@ -163,7 +163,7 @@ start "$dir" starten-alt && {
   opened_at_once &&
   ends_by alt+s
 }
-wine_new_session
+e2e_session
 
 # ---- no [Starten]: Beenden alone; the group question answered no
 dir=$(product OhneStarten 'Auswahl=1' '' '[ProgGruppe]' 'Name=@@PROGRAMS@@Tasten Ohne' '' '[Auswahl]' 'Hilfe=1' \
