@@ -85,7 +85,8 @@ end_program() {
 win_path() { local p; p=$(realpath -m "$1"); echo "Z:${p//\//\\}"; }
 
 # Starts the Windows program $2 with the arguments $3.. in the background, its /LOG= transcript
-# $1 (a host path) and Wine's own output beside it ($1.wine); sets pid (its wine).
+# $1 (a host path) and Wine's own output beside it ($1.wine); sets log, pid (its wine) and
+# started (the command, for wait_started to start it again).
 start_logged() {
   log=$1
   shift
