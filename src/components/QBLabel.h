@@ -5,9 +5,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 
+#include "platform/PlatformError.h"
 #include "ui/Controls.h"
 #include "ui/Graphics.h"
 
@@ -21,9 +21,9 @@ enum class TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
 enum class TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 // A colour component outside 0..1.
-class EColorConv : public std::runtime_error {
+class EColorConv : public platform::Error {
 public:
-    using std::runtime_error::runtime_error;
+    using platform::Error::Error;
 };
 
 // The HLS colour model, every component 0..1; hue 0 red, 1/3 green, 2/3 blue. Inputs outside

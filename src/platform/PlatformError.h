@@ -1,9 +1,10 @@
-// The project's one exception type: a platform failure carrying the platform's message.
+// The project's exceptions: a failure with its message, and a platform failure with its code.
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
+#include <exception>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -17,10 +18,22 @@ enum : uint32_t {
     ERR_ALREADY_EXISTS = 183,
 };
 
-class PlatformError : public std::runtime_error {
+// Our exceptions derive from this rather than std::runtime_error: that one keeps its message in
+// a copy-on-write string of its own, and with it a second string implementation (some 25 KiB)
+// would come into every program.
+class Error : public std::exception {
+public:
+    explicit Error(std::string message) : message_(std::move(message)) {}
+    const char* what() const noexcept override { return message_.c_str(); }
+
+private:
+    std::string message_;
+};
+
+class PlatformError : public Error {
 public:
     explicit PlatformError(const std::string& message, uint32_t code = 0)
-        : std::runtime_error(message), code_(code) {}
+        : Error(message), code_(code) {}
     // The system's error code, 0 when the failure has none.
     uint32_t Code() const { return code_; }
 

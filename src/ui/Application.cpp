@@ -1,10 +1,9 @@
 // The application object over its backend, the message dialog and the keys of a box.
 #include "ui/Application.h"
 
+#include "platform/PlatformError.h"
 #include "platform/Transcript.h"
 #include "ui/Texts.h"
-
-#include <stdexcept>
 
 namespace ui {
 
@@ -52,7 +51,7 @@ void Application::Run(Form& form) {
 }
 
 Application& App() {
-    if (!current) throw std::logic_error("no application installed");
+    if (!current) throw platform::Error("no application installed");
     return *current;
 }
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
-#include <stdexcept>
 #include <utility>
 
 #include "text/AnsiText.h"
@@ -125,8 +124,13 @@ void ListBox::AddMany(const std::vector<std::string>& texts) {
     items_ = std::move(merged);
 }
 
+const ListBox::Entry& ListBox::At(int index) const {
+    if (index < 0 || index >= Count()) throw EListError("list index out of bounds");
+    return items_[index];
+}
+
 void ListBox::Delete(int index) {
-    if (index < 0 || index >= Count()) throw std::out_of_range("list index out of bounds");
+    At(index);
     items_.erase(items_.begin() + index);
 }
 

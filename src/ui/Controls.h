@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/PlatformError.h"
 #include "ui/Graphics.h"
 
 namespace ui {
@@ -150,6 +151,12 @@ public:
     AccessInfo Access() const override;
 };
 
+// A list index out of bounds.
+class EListError : public platform::Error {
+public:
+    using platform::Error::Error;
+};
+
 // A list box whose items stay sorted ignoring case; several items may be selected.
 class ListBox : public Control {
 public:
@@ -157,10 +164,10 @@ public:
     bool Sorted = true;
     bool MultiSelect = true;
     int Count() const { return static_cast<int>(items_.size()); }
-    // An index out of range throws std::out_of_range (the dispatcher shows it), as VCL's lists do.
-    const std::string& Item(int index) const { return items_.at(index).text; }
-    bool Selected(int index) const { return items_.at(index).selected; }
-    void SetSelected(int index, bool selected) { items_.at(index).selected = selected; }
+    // An index out of range throws EListError (the dispatcher shows it), as VCL's lists do.
+    const std::string& Item(int index) const { return At(index).text; }
+    bool Selected(int index) const { return At(index).selected; }
+    void SetSelected(int index, bool selected) { At(index).selected = selected; }
     // Inserts in sorted place (after equal texts); returns the index. Sorting compares the
     // texts upper-cased with the ANSI code page's table, byte by byte.
     int Add(const std::string& text);
@@ -183,6 +190,8 @@ private:
         std::string key;  // the text as it is sorted: upper-cased, computed once
         bool selected = false;
     };
+    const Entry& At(int index) const;
+    Entry& At(int index) { return const_cast<Entry&>(static_cast<const ListBox&>(*this).At(index)); }
     std::vector<Entry> items_;
 };
 

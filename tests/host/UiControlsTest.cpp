@@ -194,8 +194,8 @@ TEST(UiListBox, SelectionFollowsItsItems) {
     EXPECT_EQ(1, list.SelCount());
     EXPECT_TRUE(list.Selected(3));
 
-    EXPECT_THROW(list.Delete(4), std::out_of_range);
-    EXPECT_THROW(list.Selected(-1), std::out_of_range);
+    EXPECT_THROW(list.Delete(4), ui::EListError);
+    EXPECT_THROW(list.Selected(-1), ui::EListError);
     list.Clear();
     EXPECT_EQ(0, list.Count());
     EXPECT_EQ(0, list.SelCount());

@@ -1,0 +1,24 @@
+# What the programs we ship (Setup.exe, QUIBUninstall.exe) link differently from the tests.
+#
+# They run on one thread, so they take the C++ runtime of the win32 thread model: the posix one
+# links winpthread (some 24 KiB) only for its internal locks. Our objects call no thread function
+# of either model, so only the runtime's own archives differ; the compiler stays the posix one,
+# which the tests and tools need for std::thread. Putting the win32 runtime's folder first on the
+# library path makes -lstdc++, -lgcc and -lgcc_eh resolve there; winpthread is then never pulled.
+find_program(SETUP_WIN32_THREADS_CXX ${SETUP_MINGW_TRIPLE}-g++-win32)
+if(SETUP_WIN32_THREADS_CXX)
+  execute_process(COMMAND ${SETUP_WIN32_THREADS_CXX} -print-libgcc-file-name
+                  OUTPUT_VARIABLE _setup_libgcc OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(SETUP_WIN32_THREADS_RUNTIME "${_setup_libgcc}" DIRECTORY)
+  message(STATUS "Shipped programs link the win32 thread model's runtime: ${SETUP_WIN32_THREADS_RUNTIME}")
+else()
+  message(STATUS "No ${SETUP_MINGW_TRIPLE}-g++-win32: shipped programs link winpthread")
+endif()
+
+function(setup_shipped_program target)
+  # The standard library's failure paths without the parts a program never shows (see the file).
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/win32/LeanRuntime.cpp)
+  if(SETUP_WIN32_THREADS_RUNTIME)
+    target_link_options(${target} PRIVATE -L${SETUP_WIN32_THREADS_RUNTIME})
+  endif()
+endfunction()

@@ -1,0 +1,47 @@
+// Linked into the programs we ship only: the standard library's failure paths without the parts
+// such a program never shows, which would otherwise come along whole (the size test watches it).
+//
+// The default terminate handler prints the uncaught exception's type to stderr, and for that it
+// links a whole C++ name demangler and printf (some 40 KiB). A windowed program has no stderr to
+// print to, so our programs end the same way without the message.
+//
+// The containers report a misuse (an index out of range, a length too large) through the
+// functions below. The library's own versions throw std::logic_error and its kin, which keep
+// their message in a copy-on-write string and bring a second string implementation (some
+// 25 KiB). Ours throw platform::Error with the same message, caught where std::exception is;
+// the memory failures throw the standard types as before. Every function of the library's file
+// is defined, so that no reference can bring it in beside these.
+#include <bits/functexcept.h>
+
+#include <cstdlib>
+#include <new>
+#include <typeinfo>
+
+#include "platform/PlatformError.h"
+
+namespace __gnu_cxx {
+
+void __verbose_terminate_handler() { std::abort(); }
+
+}  // namespace __gnu_cxx
+
+namespace std {
+
+void __throw_bad_exception() { throw bad_exception(); }
+void __throw_bad_alloc() { throw bad_alloc(); }
+void __throw_bad_array_new_length() { throw bad_array_new_length(); }
+void __throw_bad_cast() { throw bad_cast(); }
+void __throw_bad_typeid() { throw bad_typeid(); }
+void __throw_logic_error(const char* what) { throw platform::Error(what); }
+void __throw_domain_error(const char* what) { throw platform::Error(what); }
+void __throw_invalid_argument(const char* what) { throw platform::Error(what); }
+void __throw_length_error(const char* what) { throw platform::Error(what); }
+void __throw_out_of_range(const char* what) { throw platform::Error(what); }
+// The message keeps its printf conversions: formatting it would link printf's engine.
+void __throw_out_of_range_fmt(const char* format, ...) { throw platform::Error(format); }
+void __throw_runtime_error(const char* what) { throw platform::Error(what); }
+void __throw_range_error(const char* what) { throw platform::Error(what); }
+void __throw_overflow_error(const char* what) { throw platform::Error(what); }
+void __throw_underflow_error(const char* what) { throw platform::Error(what); }
+
+}  // namespace std
