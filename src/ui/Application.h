@@ -30,6 +30,10 @@ public:
     virtual void Run(Form& form) = 0;
     // Lets pending messages run once; mirrors control state into windows first.
     virtual void ProcessMessages() = 0;
+    // The same for a loop of quick steps (a file copied in a millisecond), which would otherwise
+    // spend its time asking for messages: the Windows backend lets them run at most every few
+    // milliseconds, which still keeps its windows current and answering. The default: every call.
+    virtual void ProcessMessagesNowAndThen() { ProcessMessages(); }
     virtual void SetCursor(Cursor cursor) = 0;
     virtual void SetTitle(const std::string& title) = 0;
     // A modal box; returns the button pressed (one of buttons).
@@ -66,6 +70,7 @@ public:
     std::string Title() const { return title_; }
     void SetTitle(const std::string& title);
     void ProcessMessages();
+    void ProcessMessagesNowAndThen() { backend_.ProcessMessagesNowAndThen(); }
     void Terminate();
     bool Terminated() const { return terminated_; }
     void SetCursor(Cursor cursor);

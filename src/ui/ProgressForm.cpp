@@ -23,7 +23,7 @@ void ProgressForm::ShowDetail(const std::string& text) {
     std::string caption;
     for (char c : text) caption += c == '&' ? std::string("&&") : std::string(1, c);
     LblPfad.Caption = caption;
-    App().ProcessMessages();
+    App().ProcessMessagesNowAndThen();
 }
 
 void ProgressForm::Run(const std::function<void()>& work) {

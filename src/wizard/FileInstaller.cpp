@@ -63,7 +63,7 @@ public:
         form_.LblQuellDatei.Caption = source;
         form_.LblZielDatei.Caption = target;
         if (form_.OnInstallFile) form_.OnInstallFile(target);
-        ui::App().ProcessMessages();
+        ui::App().ProcessMessagesNowAndThen();
     }
     install::Answer AskOverwrite(const std::string& target, const std::string& source) override {
         return AnswerOf(form_.AskOverwrite(target, source));

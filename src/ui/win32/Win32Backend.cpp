@@ -111,6 +111,15 @@ public:
         }
     }
 
+    void ProcessMessagesNowAndThen() override {
+        // The tick moves every 10 to 16 ms: some 60 looks a second at most.
+        const DWORD now = GetTickCount();
+        if (looked_ && now == lastLook_) return;
+        looked_ = true;
+        lastLook_ = now;
+        ProcessMessages();
+    }
+
     void SetCursor(Cursor cursor) override { SetAppCursor(cursor); }
     // A cursor missing from the resources falls back to the system's pointing hand.
     void RegisterCursor(int number, int resourceId) override {
@@ -174,6 +183,8 @@ private:
     }
 
     bool quit_ = false;
+    bool looked_ = false;
+    DWORD lastLook_ = 0;
     std::string title_;
     HDC screenDc_ = nullptr;
     std::unique_ptr<GdiCanvas> screen_;
@@ -199,8 +210,8 @@ HCURSOR ScreenCursorHandle(int number) {
     return nullptr;
 }
 
+// The window classes are registered with the first window: an unattended run needs none.
 std::unique_ptr<Backend> CreateBackend() {
-    RegisterWindowClasses();
     return std::make_unique<Win32Backend>();
 }
 
