@@ -124,6 +124,8 @@ public:
     // Before a file is installed: the journal names it, as it exists now, and the new file
     // written beside it, so that a run killed meanwhile leaves nothing its log does not name.
     void NewFileComing(const std::string& target);
+    // The same when the caller knows whether the target is there.
+    void NewFileComing(const std::string& target, bool existed);
     // Saves the log; final: [ObereOrdner] goes into the document, after every other section.
     void Save(bool final);
 

@@ -101,12 +101,16 @@ std::vector<std::string> Writer::EarlierTempFiles() {
 }
 
 void Writer::NewFileComing(const std::string& target) {
+    if (journal_) NewFileComing(target, platform::Current().Files().FileExists(target));
+}
+
+void Writer::NewFileComing(const std::string& target, bool existed) {
     if (!journal_) return;
-    // Both before the new file is begun: a kill after it was moved into place, before its
-    // entry would follow, must still find the file named.
+    // Both before the new file is begun: a kill after it was moved into place (or while it is
+    // written at its place), before its entry would follow, must still find the file named.
     std::string lines = InstallTempName(target) + "=0\r\n";
     if (log_.ReadString(names::Files, target, "").empty())
-        lines += target + (platform::Current().Files().FileExists(target) ? "=1\r\n" : "=0\r\n");
+        lines += target + (existed ? "=1\r\n" : "=0\r\n");
     Append(lines);
 }
 

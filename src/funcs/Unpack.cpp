@@ -89,20 +89,23 @@ uint32_t PlaceNewFile(platform::IFiles& files, platform::INewFile& newFile, cons
 }  // namespace
 
 UnpackStatus UnpackZlibFile(const std::string& source, const std::string& target,
-                            NewFileInfo* info) {
+                            NewFileInfo* info, bool targetAbsent) {
     platform::IFiles& files = platform::Current().Files();
-    if (!files.FileExists(source)) return UnpackStatus::SourceMissing;
-    const std::string temp = InstallTempName(target);
+    const std::string temp = targetAbsent ? target : InstallTempName(target);
     UnpackStatus status = UnpackStatus::Ok;
     std::unique_ptr<platform::INewFile> out;
     try {
         std::unique_ptr<platform::IFileStream> in;
         try {
             in = files.Open(source, platform::OpenMode::Read);
-        } catch (const platform::PlatformError&) {
-            return UnpackStatus::SourceUnreadable;
+        } catch (const platform::PlatformError& error) {
+            const bool missing = error.Code() == platform::ERR_FILE_NOT_FOUND ||
+                                 error.Code() == platform::ERR_PATH_NOT_FOUND;
+            return missing ? UnpackStatus::SourceMissing : UnpackStatus::SourceUnreadable;
         }
-        try {
+        if (targetAbsent) {
+            out = files.CreateNewFile(temp, true);
+        } else try {
             out = files.CreateNewFile(temp);
         } catch (const platform::PlatformError&) {
             // A leftover of a killed run that cannot be emptied (read-only): remove it, once.
@@ -127,16 +130,19 @@ UnpackStatus UnpackZlibFile(const std::string& source, const std::string& target
     return status;
 }
 
-uint32_t CopyFileSafely(const std::string& source, const std::string& target, NewFileInfo* info) {
+uint32_t CopyFileSafely(const std::string& source, const std::string& target, NewFileInfo* info,
+                        bool targetAbsent) {
     platform::IFiles& files = platform::Current().Files();
-    const std::string temp = InstallTempName(target);
+    const std::string temp = targetAbsent ? target : InstallTempName(target);
     std::unique_ptr<platform::INewFile> copy;
-    uint32_t code = files.CopyToNewFile(source, temp, copy);
+    uint32_t code = files.CopyToNewFile(source, temp, copy, targetAbsent);
     // A leftover of a killed run that cannot be replaced (read-only): remove it, once.
-    if (code != 0 && files.RemoveFile(temp)) code = files.CopyToNewFile(source, temp, copy);
+    if (code != 0 && !targetAbsent && files.RemoveFile(temp))
+        code = files.CopyToNewFile(source, temp, copy);
     if (code == 0) code = PlaceNewFile(files, *copy, temp, target, info);
     copy.reset();
-    if (code != 0) files.RemoveFile(temp);
+    // A file found at the place of an absent target is not ours to remove.
+    if (code != 0 && !(targetAbsent && code == platform::ERR_FILE_EXISTS)) files.RemoveFile(temp);
     if (info) info->systemCode = code;
     return code;
 }

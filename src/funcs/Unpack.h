@@ -23,13 +23,18 @@ struct NewFileInfo {
 // only once the whole stream has inflated; on any failure the new file is removed and an
 // existing target stays as it was. Inflated data moves in 262,144-byte pieces, the source is
 // read in 65,536-byte blocks, so memory stays flat whatever the size.
+// targetAbsent: the caller knows there is no target (its folder was made by this run). Then
+// nothing can be replaced half-written, and the new file is written at the target's place,
+// saving a rename; should a file have come there after all, it is left alone and the call
+// fails. On failure the new file is removed as well.
 UnpackStatus UnpackZlibFile(const std::string& source, const std::string& target,
-                            NewFileInfo* info = nullptr);
+                            NewFileInfo* info = nullptr, bool targetAbsent = false);
 
 // Copies source to target through a new file beside the target (time stamp and attributes
 // kept), which replaces the target only when the copy is complete; 0 or the system's code.
+// targetAbsent as above.
 uint32_t CopyFileSafely(const std::string& source, const std::string& target,
-                        NewFileInfo* info = nullptr);
+                        NewFileInfo* info = nullptr, bool targetAbsent = false);
 
 // The name of the new file written beside a target while it is being installed. Inline: the
 // uninstaller knows the name without taking in the unpacking.

@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "platform/Transcript.h"
 #include "script/IniList.h"
+#include "text/AnsiText.h"
 #include "text/TextLines.h"
 
 namespace install {
@@ -58,8 +59,13 @@ void NoteFile(const std::string& source, const std::string& target, int result,
 
 void Executor::MakeFolder(const std::string& targetDir) {
     platform::IFiles& files = platform::Current().Files();
+    if (TestMode) return;
+    // Each folder is looked at once (a look costs Wine several system calls and a round trip).
+    const std::string upper = AnsiUpperCase(targetDir);
+    if (knownFolders_.Has(upper)) return;
+    if (files.DirectoryExists(targetDir)) return knownFolders_.Add(upper);
     // No folder is made through a link: the file reports it.
-    if (TestMode || files.DirectoryExists(targetDir) || !TargetLink(targetDir).empty()) return;
+    if (!TargetLink(targetDir).empty()) return;
     // The levels made on the way go again when the folder itself cannot be made.
     std::vector<std::string> created;
     try {
@@ -67,7 +73,20 @@ void Executor::MakeFolder(const std::string& targetDir) {
     } catch (const platform::PlatformError&) {
         platform::NoteCaughtError("Zielordner der Datei");
     }
-    if (!files.DirectoryExists(targetDir)) RemoveCreatedFolders(created);
+    if (!files.DirectoryExists(targetDir)) return RemoveCreatedFolders(created);
+    knownFolders_.Add(upper);
+    for (const std::string& folder : created) madeFolders_.Add(AnsiUpperCase(folder) + '\\');
+}
+
+bool Executor::InMadeFolder(const std::string& target) const {
+    const std::string upper = AnsiUpperCase(target);
+    return madeFolders_.Has(upper.substr(0, upper.rfind('\\') + 1));
+}
+
+bool Executor::TargetExists(const std::string& target, bool& known) {
+    known = InMadeFolder(target);
+    if (known) return placedInMade_.count(AnsiUpperCase(target)) != 0;
+    return platform::Current().Files().FileExists(target);
 }
 
 CopyOutcome Executor::CopyFiles(const FilePlan& plan) {
@@ -92,9 +111,14 @@ CopyOutcome Executor::CopyFiles(const FilePlan& plan) {
         if (!job.wanted) continue;
 
         MakeFolder(planned.targetDir);
-        if (log_) log_->NewFileComing(planned.Target());
         const std::string target = planned.Target();
-        const int result = InstallFile(source, target, planned.packed, outcome.last);
+        bool known = false;
+        const bool existed = TargetExists(target, known);
+        if (log_) log_->NewFileComing(target, existed);
+        // From a folder, the source was found above.
+        const int result = plan.fromBundle ? InstallFile(source, target, planned.packed, outcome.last)
+                                           : InstallFound(source, target, planned.packed, outcome.last,
+                                                          existed);
         NoteFile(source, target, result, failure_);
         if (result < 0) {
             outcome.ok = false;
@@ -111,9 +135,15 @@ CopyOutcome Executor::CopyFiles(const FilePlan& plan) {
 
 int Executor::InstallFile(const std::string& source, const std::string& target, bool packed,
                           Answer& last) {
+    failure_.clear();
+    if (!platform::Current().Files().FileExists(source)) return SourceMissing;
+    return InstallFound(source, target, packed, last);
+}
+
+int Executor::InstallFound(const std::string& source, const std::string& target, bool packed,
+                           Answer& last, int existedBefore) {
     platform::Machine& machine = platform::Current();
     failure_.clear();
-    if (!machine.Files().FileExists(source)) return SourceMissing;
     reporter_.Installing(source, target);
 
     // A link put into the target folder would carry the file to another place.
@@ -123,7 +153,9 @@ int Executor::InstallFile(const std::string& source, const std::string& target, 
         return CopyFailed;
     }
 
-    const bool existed = machine.Files().FileExists(target);
+    bool known = false;
+    const bool existed = existedBefore >= 0 ? (known = InMadeFolder(target), existedBefore != 0)
+                                            : TargetExists(target, known);
     if (last != Answer::All) last = existed ? reporter_.AskOverwrite(target, source) : Answer::Yes;
     if (last != Answer::Yes && last != Answer::All) return Declined;
 
@@ -133,9 +165,11 @@ int Executor::InstallFile(const std::string& source, const std::string& target, 
     }
     NewFileInfo info;
     int failed = 0;
+    // A new file in a folder of this run is written at its place: it replaces nothing.
+    const bool absent = known && !existed;
     if (packed) {
-        if (UnpackZlibFile(source, target, &info) != UnpackStatus::Ok) failed = UnpackFailed;
-    } else if (CopyFileSafely(source, target, &info) != 0) {
+        if (UnpackZlibFile(source, target, &info, absent) != UnpackStatus::Ok) failed = UnpackFailed;
+    } else if (CopyFileSafely(source, target, &info, absent) != 0) {
         failed = CopyFailed;
     }
     if (failed) {
@@ -143,6 +177,7 @@ int Executor::InstallFile(const std::string& source, const std::string& target, 
         return failed;
     }
     if (info.atRestart) reporter_.ReplacedAtRestart(target);
+    if (known) placedInMade_.insert(AnsiUpperCase(target));
     return existed ? Replaced : InstalledNew;
 }
 

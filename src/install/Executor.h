@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "funcs/InstallRules.h"
@@ -127,12 +128,23 @@ public:
 private:
     // The file's folder, made when missing; what cannot be made shows as the file's failure.
     void MakeFolder(const std::string& targetDir);
+    // InstallFile once the source is known to be there; existed: whether the target is there
+    // (-1: not yet looked at).
+    int InstallFound(const std::string& source, const std::string& target, bool packed, Answer& last,
+                     int existed = -1);
+    // Whether the target is there already. In a folder this run made, the executor knows what
+    // it put there (known: true): asking the system would cost Wine a scan of the folder.
+    bool TargetExists(const std::string& target, bool& known);
+    bool InMadeFolder(const std::string& target) const;
 
     Reporter& reporter_;
     uninstalllog::Writer* log_ = nullptr;
     std::string installDir_;
     std::string failure_;
     pathrules::FolderSet linkFree_;
+    pathrules::FolderSet knownFolders_;  // upper case: the files' folders, known to be there
+    pathrules::FolderSet madeFolders_;   // the same, made empty by this run
+    std::unordered_set<std::string> placedInMade_;  // upper case: the files placed in them
 };
 
 // The transcript's line for one file.

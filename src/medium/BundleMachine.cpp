@@ -79,15 +79,16 @@ public:
         return bundle_.Read(*entry);
     }
     // New files go to the real machine's own, placed through their handles.
-    std::unique_ptr<platform::INewFile> CreateNewFile(const std::string& p) override {
+    std::unique_ptr<platform::INewFile> CreateNewFile(const std::string& p, bool onlyNew) override {
         if (Inside(p)) throw platform::PlatformError("Access is denied.", platform::ERR_ACCESS_DENIED);
-        return real_.CreateNewFile(p);
+        return real_.CreateNewFile(p, onlyNew);
     }
     uint32_t CopyToNewFile(const std::string& from, const std::string& p,
-                           std::unique_ptr<platform::INewFile>& copy) override {
+                           std::unique_ptr<platform::INewFile>& copy, bool onlyNew) override {
         if (Inside(p)) return platform::ERR_ACCESS_DENIED;
         // An entry of the archive through CopyFileTo above.
-        return Inside(from) ? IFiles::CopyToNewFile(from, p, copy) : real_.CopyToNewFile(from, p, copy);
+        return Inside(from) ? IFiles::CopyToNewFile(from, p, copy, onlyNew)
+                            : real_.CopyToNewFile(from, p, copy, onlyNew);
     }
     bool LastWriteTime(const std::string& p, platform::LocalTime& time) override {
         if (!Inside(p)) return real_.LastWriteTime(p, time);

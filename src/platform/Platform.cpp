@@ -30,7 +30,7 @@ public:
     }
     uint32_t Place(const std::string& target) override {
         stream_.reset();
-        return files_.MoveReplacing(path_, target);
+        return target == path_ ? 0 : files_.MoveReplacing(path_, target);
     }
 
 private:
@@ -41,13 +41,15 @@ private:
 
 }  // namespace
 
-std::unique_ptr<INewFile> IFiles::CreateNewFile(const std::string& path) {
+std::unique_ptr<INewFile> IFiles::CreateNewFile(const std::string& path, bool onlyNew) {
+    if (onlyNew && FileExists(path)) throw PlatformError("The file exists.", ERR_FILE_EXISTS);
     return std::make_unique<NewFileByPath>(*this, path, Open(path, OpenMode::Create));
 }
 
 uint32_t IFiles::CopyToNewFile(const std::string& from, const std::string& path,
-                               std::unique_ptr<INewFile>& copy) {
+                               std::unique_ptr<INewFile>& copy, bool onlyNew) {
     copy.reset();
+    if (onlyNew && FileExists(path)) return ERR_FILE_EXISTS;
     const uint32_t code = CopyFileTo(from, path, false);
     if (code == 0) copy = std::make_unique<NewFileByPath>(*this, path, nullptr);
     return code;

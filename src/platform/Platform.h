@@ -39,7 +39,8 @@ public:
     virtual void Write(const void* data, size_t count) = 0;
     // Moves the complete file onto target, replacing a file there, and closes it: 0 on success,
     // else the system's code as MoveReplacing gives it (a read-only target refuses with 5). After
-    // a failure the file is closed and keeps its own name.
+    // a failure the file is closed and keeps its own name. A target that is the file's own path
+    // closes it where it is.
     virtual uint32_t Place(const std::string& target) = 0;
 };
 
@@ -93,13 +94,15 @@ public:
     // Opens a stream; throws PlatformError with the system's message when it cannot.
     virtual std::unique_ptr<IFileStream> Open(const std::string& path, OpenMode mode) = 0;
     // Creates or empties the new file at path, exclusive; throws PlatformError as Open does.
-    // The default writes through Open and places with MoveReplacing.
-    virtual std::unique_ptr<INewFile> CreateNewFile(const std::string& path);
+    // onlyNew: a file at path is left alone, and the call fails with ERR_FILE_EXISTS (for a new
+    // file written at its final place). The default writes through Open and places with
+    // MoveReplacing.
+    virtual std::unique_ptr<INewFile> CreateNewFile(const std::string& path, bool onlyNew = false);
     // Copies from into a new file at path, keeping its time stamp and attributes: 0 and the
-    // file in copy, else the system's code as CopyFileTo gives it and nothing in copy. The
-    // default copies with CopyFileTo.
+    // file in copy, else the system's code as CopyFileTo gives it and nothing in copy; onlyNew
+    // as above. The default copies with CopyFileTo.
     virtual uint32_t CopyToNewFile(const std::string& from, const std::string& path,
-                                   std::unique_ptr<INewFile>& copy);
+                                   std::unique_ptr<INewFile>& copy, bool onlyNew = false);
     // Last modification time in local time; false when the file cannot be read.
     virtual bool LastWriteTime(const std::string& path, LocalTime& time) = 0;
     // Sets it (local time); false when it cannot be set.

@@ -15,6 +15,7 @@ enum : uint32_t {
     ERR_ACCESS_DENIED = 5,
     ERR_INVALID_HANDLE = 6,
     ERR_INVALID_NAME = 123,
+    ERR_FILE_EXISTS = 80,
     ERR_ALREADY_EXISTS = 183,
 };
 

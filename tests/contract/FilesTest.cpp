@@ -310,6 +310,35 @@ TEST_F(FilesContract, CopyToNewFileKeepsTimeAndAttribute) {
 }
 
 // Appending opens or creates the file and writes behind what is there.
+// A new file made at its final place (onlyNew) never takes an existing file's bytes, by either
+// way of making it, and is closed where it is when placed onto its own path.
+TEST_F(FilesContract, OnlyNewLeavesAnExistingFileAlone) {
+    const std::string source = dir + "quelle.txt", target = dir + "ziel.txt";
+    platform::WriteWholeFile(files, source, "neu");
+    platform::WriteWholeFile(files, target, "alt");
+    try {
+        files.CreateNewFile(target, true);
+        ADD_FAILURE() << "an existing file was opened as new";
+    } catch (const PlatformError& e) {
+        EXPECT_EQ(e.Code(), platform::ERR_FILE_EXISTS);
+    }
+    std::unique_ptr<platform::INewFile> copy;
+    EXPECT_EQ(files.CopyToNewFile(source, target, copy, true), platform::ERR_FILE_EXISTS);
+    EXPECT_EQ(copy, nullptr);
+    EXPECT_EQ(platform::ReadWholeFile(files, target), "alt");
+
+    const std::string made = dir + "neu.txt", copied = dir + "kopie.txt";
+    auto newFile = files.CreateNewFile(made, true);
+    newFile->Write("neu", 3);
+    EXPECT_EQ(newFile->Place(made), 0u);
+    newFile.reset();
+    EXPECT_EQ(platform::ReadWholeFile(files, made), "neu");
+    ASSERT_EQ(files.CopyToNewFile(source, copied, copy, true), 0u);
+    EXPECT_EQ(copy->Place(copied), 0u);
+    copy.reset();
+    EXPECT_EQ(platform::ReadWholeFile(files, copied), "neu");
+}
+
 TEST_F(FilesContract, AppendWritesAtTheEnd) {
     platform::WriteWholeFile(files, dir + "log.ini", "ab");
     files.Open(dir + "log.ini", OpenMode::Append)->Write("cd", 2);

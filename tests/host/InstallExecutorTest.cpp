@@ -137,6 +137,28 @@ TEST_F(InstallExecutorTest, AllReplacesWithoutAskingAgainAndAFailureIsReported) 
     EXPECT_FALSE(machine->Files().FileExists("C:\\Ziel\\d.da"));
 }
 
+// In a folder the run made, the executor knows what is there without asking: a second file of
+// the same name (in any case) is a replacement, with its question.
+TEST_F(InstallExecutorTest, AFolderTheRunMadeHoldsWhatItPlacedThere) {
+    machine->PutFile("C:\\CD\\a.txt", "neu a");
+    machine->PutFile("C:\\CD\\b.txt", "neu b");
+    install::CopyOutcome outcome = executor.CopyFiles(Plan("a.txt=@@INSTDIR@@Neu\r\n"));
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_EQ("neu a", machine->GetFile("C:\\Ziel\\Neu\\a.txt"));
+
+    reporter.calls.clear();
+    reporter.answers = {Answer::Yes};
+    Answer last = Answer::Ok;
+    EXPECT_EQ(install::Replaced, executor.InstallFile("C:\\CD\\b.txt", "C:\\ziel\\NEU\\A.TXT", false, last));
+    EXPECT_EQ((std::vector<std::string>{"installing C:\\CD\\b.txt -> C:\\ziel\\NEU\\A.TXT",
+                                        "overwrite? C:\\ziel\\NEU\\A.TXT"}),
+              reporter.calls);
+    EXPECT_EQ("neu b", machine->GetFile("C:\\Ziel\\Neu\\a.txt"));
+    // Another name in it is new.
+    last = Answer::Ok;
+    EXPECT_EQ(install::InstalledNew, executor.InstallFile("C:\\CD\\b.txt", "C:\\Ziel\\Neu\\b.txt", false, last));
+}
+
 TEST_F(InstallExecutorTest, AFileTheBundleLacksIsAFailureNotAMediumQuestion) {
     reporter.answers = {Answer::Cancel};
     const install::CopyOutcome outcome = executor.CopyFiles(Plan("fehlt.txt=\r\nb.txt=\r\n", true));

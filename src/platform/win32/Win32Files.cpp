@@ -80,6 +80,10 @@ public:
     void Write(const void* data, size_t count) override { WriteAll(handle_.Get(), data, count); }
 
     uint32_t Place(const std::string& target) override {
+        if (target == path_) {
+            handle_.Reset();
+            return 0;
+        }
         const WideText name = AnsiToWide(target);
         const size_t nameBytes = (name.size() - 1) * sizeof(wchar_t);
         std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
@@ -117,10 +121,16 @@ private:
     std::string path_;
 };
 
-// Opens a new file for writing and for the rename that places it.
-UniqueFile CreateNew(const std::string& path) {
-    return UniqueFile(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+// Opens a new file for writing and for the rename that places it. A file of that name (left by
+// a killed run) is emptied unless onlyNew; only then: Wine empties a file it creates too when
+// asked to, and an emptied file makes Linux's ext4 start writing it out when it is closed.
+UniqueFile CreateNew(const std::string& path, bool onlyNew) {
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file && !onlyNew && GetLastError() == ERROR_FILE_EXISTS)
+        file.Reset(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file;
 }
 
 class Win32Files : public IFiles {
@@ -217,8 +227,8 @@ public:
         return std::make_unique<FileStream>(std::move(handle));
     }
 
-    std::unique_ptr<INewFile> CreateNewFile(const std::string& path) override {
-        UniqueFile handle = CreateNew(path);
+    std::unique_ptr<INewFile> CreateNewFile(const std::string& path, bool onlyNew) override {
+        UniqueFile handle = CreateNew(path, onlyNew);
         if (!handle) ThrowSystemError(GetLastError());
         return std::make_unique<NewFile>(std::move(handle), path);
     }
@@ -226,7 +236,7 @@ public:
     // As CopyFileA (the source shared with every other opener, its last write time and
     // attributes taken along, nothing left of a failed copy), but the copy stays open to be placed.
     uint32_t CopyToNewFile(const std::string& from, const std::string& path,
-                           std::unique_ptr<INewFile>& copy) override {
+                           std::unique_ptr<INewFile>& copy, bool onlyNew) override {
         copy.reset();
         UniqueFile source(CreateFileA(from.c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -237,7 +247,7 @@ public:
         FILE_BASIC_INFO about{};
         if (!GetFileInformationByHandleEx(source.Get(), FileBasicInfo, &about, sizeof about))
             return GetLastError();
-        UniqueFile target = CreateNew(path);
+        UniqueFile target = CreateNew(path, onlyNew);
         if (!target) return GetLastError();
         DWORD code = 0;
         if (buffer_.empty()) buffer_.resize(1 << 18);
