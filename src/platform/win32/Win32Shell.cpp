@@ -9,6 +9,9 @@
 #include <objbase.h>
 #include <shlobj.h>
 #include <shellapi.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace platform::win32 {
 
@@ -61,6 +64,10 @@ private:
 class Win32Shell : public IShell {
 public:
     bool SpecialFolderPath(int csidl, std::string& path) override {
+        // A shell folder does not move during a run, and resolving one walks every level of
+        // its path (under Wine some forty system calls a level): each is asked once.
+        for (const auto& known : known_)
+            if (known.first == csidl) return path = known.second, true;
         LPITEMIDLIST pidl = nullptr;
         if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &pidl)) || !pidl) return false;
         char buffer[MAX_PATH] = {};
@@ -68,6 +75,7 @@ public:
         CoTaskMemFree(pidl);
         if (!ok) return false;
         path = buffer;
+        known_.emplace_back(csidl, path);
         return true;
     }
 
@@ -84,6 +92,9 @@ public:
                           directory.empty() ? nullptr : directory.c_str(), SW_SHOWNORMAL);
         return reinterpret_cast<intptr_t>(result);
     }
+
+private:
+    std::vector<std::pair<int, std::string>> known_;
 };
 
 }  // namespace

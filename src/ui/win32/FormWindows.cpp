@@ -14,6 +14,7 @@
 #include "ui/win32/GdiCanvas.h"
 #include "ui/win32/GdiObjects.h"
 #include "platform/Transcript.h"
+#include "platform/win32/SystemLibrary.h"
 #include "text/TextLines.h"
 
 namespace ui::win32 {
@@ -357,8 +358,13 @@ void RegisterWindowClasses() {
     if (registered) return;
     registered = true;
 
+    // The common controls are loaded with the first window, not imported: an unattended run
+    // shows none, and their start (version 6, with the visual styles) costs Wine some 45 ms.
+    // By name, so that the manifest's version 6 is loaded (its redirection comes first).
+    using InitFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
     INITCOMMONCONTROLSEX common{sizeof common, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&common);
+    if (auto init = platform::win32::SystemFunction<InitFn>("comctl32.dll", "InitCommonControlsEx"))
+        init(&common);
 
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA wc{};

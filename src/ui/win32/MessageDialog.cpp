@@ -9,6 +9,7 @@
 #include "ui/MessageLayout.h"
 #include "ui/Texts.h"
 #include "ui/win32/Accessible.h"
+#include "ui/win32/FormWindows.h"
 #include "ui/win32/GdiCanvas.h"
 #include "ui/win32/GdiObjects.h"
 
@@ -346,6 +347,8 @@ std::vector<std::string> MessageLines(const std::string& text) {
 }
 
 MsgButton RunMessageDialog(HWND owner, MsgKind kind, const std::string& text, unsigned buttons) {
+    // A box may come before any form (a missing script): its buttons want the common controls.
+    RegisterWindowClasses();
     RegisterDialogClass();
     if ((buttons & (mbYes | mbNo | mbOK | mbCancel | mbAll)) == 0) buttons = mbOK;
 
