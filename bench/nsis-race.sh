@@ -45,8 +45,15 @@ for d in folders:
         removal.append('  Delete "$INSTDIR\\%s\\%s"' % (d, name))
     lines += ['  SetOutPath "$INSTDIR\\%s"' % d, '  File "%s/%s/*"' % (plain, d)]
     removal.append('  RMDir "$INSTDIR\\%s"' % d)
-lines += ['  WriteUninstaller "$INSTDIR\\uninst.exe"', 'SectionEnd', 'Section Uninstall'] + removal
-lines += ['  Delete "$INSTDIR\\uninst.exe"', '  RMDir "$INSTDIR"', 'SectionEnd']
+# The same work besides the files as ours: its uninstaller, a shortcut to it and a registry value
+# for it (ours: the uninstaller's copy and log, the group's uninstall link, the log's record).
+key = 'Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\BenchNSIS'
+lines += ['  WriteUninstaller "$INSTDIR\\uninst.exe"',
+          '  CreateShortCut "$INSTDIR\\Uninstall Bench.lnk" "$INSTDIR\\uninst.exe"',
+          '  WriteRegStr HKLM "%s" "UninstallString" "$INSTDIR\\uninst.exe"' % key,
+          'SectionEnd', 'Section Uninstall'] + removal
+lines += ['  Delete "$INSTDIR\\Uninstall Bench.lnk"', '  DeleteRegKey HKLM "%s"' % key,
+          '  Delete "$INSTDIR\\uninst.exe"', '  RMDir "$INSTDIR"', 'SectionEnd']
 open(nsi, "w").write("\n".join(lines) + "\n")
 PY
 makensis -V1 "$t/bench.nsi" >"$t/makensis.log" 2>&1 || { cat "$t/makensis.log"; exit 1; }
@@ -55,6 +62,7 @@ ours=$WINEPREFIX/drive_c/Bench nsis=$WINEPREFIX/drive_c/BenchNSIS
 gone() {
   rm -rf "$ours" "$nsis"
   wine reg delete 'HKLM\Software\quib' /f >/dev/null 2>&1 || true
+  wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\BenchNSIS' /f >/dev/null 2>&1 || true
 }
 # Runs a Windows program; prints its wall time, fails when it ends with another code than 0
 # or leaves another count of product files than $2 in $1.
@@ -113,6 +121,13 @@ if [ "${ROUND_TRIPS:-0}" = 1 ]; then
     tail -n +$((from + 1)) "$t/trace" | grep -E '^[0-9a-f]{4}: [a-z_]+\(' | grep -vE '^[0-9a-f]{4}: [a-z_]+\(\) = ' |
       cut -d: -f1 | sort | uniq -c | sort -rn |
       awk -v l="$label" '{ all += $1; if (!top) top = $1 } END { printf "%-18s %7d requests, %d of them the busiest thread\n", l, all, top }'
+    # Which requests the busiest thread made most.
+    local busiest
+    busiest=$(tail -n +$((from + 1)) "$t/trace" | grep -E '^[0-9a-f]{4}: [a-z_]+\(' | grep -vE '^[0-9a-f]{4}: [a-z_]+\(\) = ' |
+      cut -d: -f1 | sort | uniq -c | sort -rn | awk 'NR == 1 { print $2 }')
+    tail -n +$((from + 1)) "$t/trace" | grep -E "^$busiest: [a-z_]+\(" | grep -vE '^[0-9a-f]{4}: [a-z_]+\(\) = ' |
+      sed -E 's/^[0-9a-f]{4}: ([a-z_]+)\(.*/\1/' | sort | uniq -c | sort -rn | head -8 |
+      awk '{ printf "%18s %7d %s\n", "", $1, $2 }'
     gone
   }
   round_trips=$(traced "ours" "$t/product/Setup.exe" /SILENT '/DIR=C:\Bench'
