@@ -116,9 +116,10 @@ CopyOutcome Executor::CopyFiles(const FilePlan& plan) {
         const bool existed = TargetExists(target, known);
         if (log_) log_->NewFileComing(target, existed);
         // From a folder, the source was found above.
-        const int result = plan.fromBundle ? InstallFile(source, target, planned.packed, outcome.last)
-                                           : InstallFound(source, target, planned.packed, outcome.last,
-                                                          existed);
+        int result = SourceMissing;
+        failure_.clear();
+        if (!plan.fromBundle || files.FileExists(source))
+            result = InstallFound(source, target, planned.packed, outcome.last, existed);
         NoteFile(source, target, result, failure_);
         if (result < 0) {
             outcome.ok = false;
