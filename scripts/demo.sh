@@ -161,3 +161,11 @@ tr -d '\r' <"$WINEPREFIX/drive_c/setup-bundle.log" | sed -n '1,12p' | sed 's/^/ 
 echo "  Downloads afterwards: $(ls "$downloads" | tr '\n' ' ')(nothing unpacked beside it)"
 echo "  installed: $(cd "$target" && find . -type f | wc -l) files in C:\\Program Files\\Muster\\Kassenbuch"
 rm -f "$downloads/Kassenbuch-1.0-Setup.exe"
+
+echo
+echo "== how fast and how small: a 200-file race against NSIS under Wine (the full 2,000 by hand:"
+echo "   bench/nsis-race.sh build 2000 7)"
+echo "  dist/Setup.exe $(stat -c %s dist/Setup.exe) bytes, dist/QUIBUninstall.exe $(stat -c %s dist/QUIBUninstall.exe) bytes"
+set +e
+bench/nsis-race.sh "${BUILD:-build}" 200 3 2>&1 | sed 's/^/  /'
+set -e
