@@ -78,15 +78,13 @@ void Executor::MakeFolder(const std::string& targetDir) {
     for (const std::string& folder : created) madeFolders_.Add(AnsiUpperCase(folder) + '\\');
 }
 
-bool Executor::InMadeFolder(const std::string& target) const {
-    const std::string upper = AnsiUpperCase(target);
-    return madeFolders_.Has(upper.substr(0, upper.rfind('\\') + 1));
-}
-
-bool Executor::TargetExists(const std::string& target, bool& known) {
-    known = InMadeFolder(target);
-    if (known) return placedInMade_.count(AnsiUpperCase(target)) != 0;
-    return platform::Current().Files().FileExists(target);
+Executor::TargetState Executor::LookUp(const std::string& target) const {
+    TargetState state;
+    state.upper = AnsiUpperCase(target);
+    state.known = madeFolders_.Has(state.upper.substr(0, state.upper.rfind('\\') + 1));
+    state.existed = state.known ? placedInMade_.count(state.upper) != 0
+                                : platform::Current().Files().FileExists(target);
+    return state;
 }
 
 CopyOutcome Executor::CopyFiles(const FilePlan& plan) {
@@ -112,14 +110,13 @@ CopyOutcome Executor::CopyFiles(const FilePlan& plan) {
 
         MakeFolder(planned.targetDir);
         const std::string target = planned.Target();
-        bool known = false;
-        const bool existed = TargetExists(target, known);
-        if (log_) log_->NewFileComing(target, existed);
+        const TargetState state = LookUp(target);
+        if (log_) log_->NewFileComing(target, state.existed);
         // From a folder, the source was found above.
         int result = SourceMissing;
         failure_.clear();
         if (!plan.fromBundle || files.FileExists(source))
-            result = InstallFound(source, target, planned.packed, outcome.last, existed);
+            result = InstallFound(source, target, planned.packed, outcome.last, state);
         NoteFile(source, target, result, failure_);
         if (result < 0) {
             outcome.ok = false;
@@ -138,11 +135,11 @@ int Executor::InstallFile(const std::string& source, const std::string& target, 
                           Answer& last) {
     failure_.clear();
     if (!platform::Current().Files().FileExists(source)) return SourceMissing;
-    return InstallFound(source, target, packed, last);
+    return InstallFound(source, target, packed, last, LookUp(target));
 }
 
 int Executor::InstallFound(const std::string& source, const std::string& target, bool packed,
-                           Answer& last, int existedBefore) {
+                           Answer& last, const TargetState& state) {
     platform::Machine& machine = platform::Current();
     failure_.clear();
     reporter_.Installing(source, target);
@@ -154,9 +151,7 @@ int Executor::InstallFound(const std::string& source, const std::string& target,
         return CopyFailed;
     }
 
-    bool known = false;
-    const bool existed = existedBefore >= 0 ? (known = InMadeFolder(target), existedBefore != 0)
-                                            : TargetExists(target, known);
+    const bool existed = state.existed;
     if (last != Answer::All) last = existed ? reporter_.AskOverwrite(target, source) : Answer::Yes;
     if (last != Answer::Yes && last != Answer::All) return Declined;
 
@@ -167,7 +162,7 @@ int Executor::InstallFound(const std::string& source, const std::string& target,
     NewFileInfo info;
     int failed = 0;
     // A new file in a folder of this run is written at its place: it replaces nothing.
-    const bool absent = known && !existed;
+    const bool absent = state.known && !existed;
     if (packed) {
         if (UnpackZlibFile(source, target, &info, absent) != UnpackStatus::Ok) failed = UnpackFailed;
     } else if (CopyFileSafely(source, target, &info, absent) != 0) {
@@ -178,7 +173,7 @@ int Executor::InstallFound(const std::string& source, const std::string& target,
         return failed;
     }
     if (info.atRestart) reporter_.ReplacedAtRestart(target);
-    if (known) placedInMade_.insert(AnsiUpperCase(target));
+    if (state.known) placedInMade_.insert(state.upper);
     return existed ? Replaced : InstalledNew;
 }
 

@@ -128,14 +128,18 @@ public:
 private:
     // The file's folder, made when missing; what cannot be made shows as the file's failure.
     void MakeFolder(const std::string& targetDir);
-    // InstallFile once the source is known to be there; existed: whether the target is there
-    // (-1: not yet looked at).
-    int InstallFound(const std::string& source, const std::string& target, bool packed, Answer& last,
-                     int existed = -1);
+    // What is known of a target before it is installed.
+    struct TargetState {
+        std::string upper;   // the path in upper case
+        bool known = false;  // its folder was made by this run: the executor knows what is there
+        bool existed = false;
+    };
     // Whether the target is there already. In a folder this run made, the executor knows what
-    // it put there (known: true): asking the system would cost Wine a scan of the folder.
-    bool TargetExists(const std::string& target, bool& known);
-    bool InMadeFolder(const std::string& target) const;
+    // it put there: asking the system would cost Wine a scan of the folder.
+    TargetState LookUp(const std::string& target) const;
+    // InstallFile once the source is known to be there and the target looked up.
+    int InstallFound(const std::string& source, const std::string& target, bool packed, Answer& last,
+                     const TargetState& state);
 
     Reporter& reporter_;
     uninstalllog::Writer* log_ = nullptr;
