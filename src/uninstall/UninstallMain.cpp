@@ -16,7 +16,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     platform::win32::RestrictDllSearch();
     std::unique_ptr<platform::Machine> machine = platform::win32::CreateMachine();
     platform::ScopedMachine scopedMachine(*machine);
-    std::unique_ptr<ui::Backend> backend = ui::win32::CreateBackend();
+    // Its windows hold labels only, and no pictures: the progress window and our message dialog.
+    std::unique_ptr<ui::Backend> backend = ui::win32::CreateBackend(ui::win32::Toolkit{});
     ui::Application app(*backend);
     app.SetTitle(uninstall::texts::AppTitle);
 

@@ -111,8 +111,9 @@ const std::vector<FormPeer*>& LiveForms();
 
 // ---- creation (FormWindows.cpp)
 void RegisterWindowClasses();
-// The peer for a control, by the table of kinds (PeerRegistry.cpp).
+// The peer for a control, by the table of kinds the backend was given (PeerRegistry.cpp).
 std::unique_ptr<ControlPeer> MakePeer(Control& control);
+void UsePeers(std::vector<std::unique_ptr<ControlPeer> (*)(Control&)> makers);
 // A child window of ours for a control: class, styles, the link from window to control.
 HWND CreateChildWindow(Control& control, const char* windowClass, DWORD style, DWORD exStyle, HWND parent);
 // Asks the form to check its focus and default frames once the current burst of messages ends.

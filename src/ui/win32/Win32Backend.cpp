@@ -7,11 +7,9 @@
 
 #include "platform/Transcript.h"
 #include "text/TextLines.h"
-#include "ui/win32/FolderBrowser.h"
 #include "ui/win32/FormWindows.h"
 #include "ui/win32/GdiCanvas.h"
 #include "ui/win32/MessageDialog.h"
-#include "ui/win32/ResourcePictures.h"
 
 namespace ui::win32 {
 
@@ -46,6 +44,9 @@ void DispatchOne(MSG& msg) {
 
 class Win32Backend : public Backend {
 public:
+    Win32Backend(FolderBrowser browseForFolder, PictureLoader loadPicture)
+        : browseForFolder_(browseForFolder), loadPicture_(loadPicture) {}
+
     void ShowForm(Form& form) override {
         FormPeer* peer = FormPeerOf(form);
         if (!peer) peer = &CreateFormWindows(form);
@@ -130,7 +131,7 @@ public:
         screenCursors.emplace_back(number, cursor);
     }
     bool LoadPicture(int resourceId, Bitmap& bitmap) override {
-        return win32::LoadResourcePicture(resourceId, bitmap);
+        return loadPicture_ && loadPicture_(resourceId, bitmap);
     }
     // Gradients end in the real button face, so pages match the window around them.
     Color SystemColor(unsigned index) override { return GetSysColor(static_cast<int>(index)); }
@@ -159,8 +160,9 @@ public:
 
     std::string BrowseForFolder(int rootCsidl, const std::string& title,
                                 const std::string& initial) override {
+        if (!browseForFolder_) return std::string();
         PushAllForms();
-        return win32::BrowseForFolder(rootCsidl, title, initial);
+        return browseForFolder_(rootCsidl, title, initial);
     }
 
     void Terminate() override {
@@ -182,6 +184,8 @@ private:
         return nullptr;
     }
 
+    FolderBrowser browseForFolder_;
+    PictureLoader loadPicture_;
     bool quit_ = false;
     bool looked_ = false;
     DWORD lastLook_ = 0;
@@ -211,8 +215,9 @@ HCURSOR ScreenCursorHandle(int number) {
 }
 
 // The window classes are registered with the first window: an unattended run needs none.
-std::unique_ptr<Backend> CreateBackend() {
-    return std::make_unique<Win32Backend>();
+std::unique_ptr<Backend> CreateBackend(Toolkit toolkit) {
+    UsePeers(std::move(toolkit.peers));
+    return std::make_unique<Win32Backend>(toolkit.browseForFolder, toolkit.loadPicture);
 }
 
 HWND WindowOf(const Control& control) {
