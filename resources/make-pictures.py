@@ -353,14 +353,20 @@ def bmp_bytes(p):
 
 
 def ico_image(p):
-    """One icon image: 32-bit BGRA colours (key pixels transparent) and the AND mask."""
+    """One icon image: 16 palette colours (the icon has fewer, so nothing is lost, at a sixth of
+    the bytes of 32-bit colour) and the AND mask, which makes key pixels transparent."""
+    colours = sorted(set(c for row in p.pixels for c in row if c != KEY))
+    assert len(colours) < 16, "the icon needs more than 16 colours"
+    colours = [(0, 0, 0)] + colours  # index 0: black under the transparent pixels
+    colours += [(0, 0, 0)] * (16 - len(colours))
+    index = {c: i for i, c in enumerate(colours) if i == 0 or c != (0, 0, 0)}
+    index[KEY] = 0
+    row_size = ((p.width * 4 + 31) // 32) * 4
     xor = bytearray()
     for y in range(p.height - 1, -1, -1):
-        for c in p.pixels[y]:
-            if c == KEY:
-                xor += bytes((0, 0, 0, 0))
-            else:
-                xor += bytes((c[2], c[1], c[0], 255))
+        line = [index[c] for c in p.pixels[y]] + [0]
+        row = bytearray((line[x] << 4) | line[x + 1] for x in range(0, p.width, 2))
+        xor += row + b"\0" * (row_size - len(row))
     mask_row = ((p.width + 31) // 32) * 4
     mask = bytearray()
     for y in range(p.height - 1, -1, -1):
@@ -369,8 +375,9 @@ def ico_image(p):
             if c == KEY:
                 row[x // 8] |= 0x80 >> (x % 8)
         mask += row
-    header = struct.pack("<IiiHHIIiiII", 40, p.width, p.height * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
-    return header + bytes(xor) + bytes(mask)
+    palette = b"".join(bytes((b, g, r, 0)) for r, g, b in colours)
+    header = struct.pack("<IiiHHIIiiII", 40, p.width, p.height * 2, 1, 4, 0, len(xor) + len(mask), 0, 0, 0, 0)
+    return header + palette + bytes(xor) + bytes(mask)
 
 
 def ico_bytes(pictures):
@@ -378,7 +385,7 @@ def ico_bytes(pictures):
     out = bytearray(struct.pack("<HHH", 0, 1, len(images)))
     offset = 6 + 16 * len(images)
     for p, image in zip(pictures, images):
-        out += struct.pack("<BBBBHHII", p.width % 256, p.height % 256, 0, 0, 1, 32, len(image), offset)
+        out += struct.pack("<BBBBHHII", p.width % 256, p.height % 256, 16, 0, 1, 4, len(image), offset)
         offset += len(image)
     for image in images:
         out += image
