@@ -19,8 +19,8 @@ int Channel(Color c, int shift) { return static_cast<int>((c >> shift) & 0xFF); 
 
 }  // namespace
 
-TQBGradient::TQBGradient(ui::Control* parent, std::string name)
-    : ui::GraphicControl(parent, std::move(name)), bufferBitmap_(std::make_unique<ui::OffscreenBitmap>()) {
+TQBGradient::TQBGradient(ui::Control* parent, const char* name)
+    : ui::GraphicControl(parent, name), bufferBitmap_(std::make_unique<ui::OffscreenBitmap>()) {
     Width = 100;
     Height = 80;
     BuildColorTable();

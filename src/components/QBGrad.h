@@ -29,7 +29,7 @@ using TStepWidth = uint8_t;
 
 class TQBGradient : public ui::GraphicControl {
 public:
-    TQBGradient(ui::Control* parent, std::string name);
+    TQBGradient(ui::Control* parent, const char* name);
     ~TQBGradient() override;
 
     // ---- properties: a setter given the current value does nothing; any other value drops

@@ -139,7 +139,7 @@ std::string MinimizeName(const std::string& path, Canvas& canvas, int maxWidth) 
 
 // ---------------------------------------------------------------- TQBLabel
 
-TQBLabel::TQBLabel(ui::Control* parent, std::string name) : ui::GraphicControl(parent, std::move(name)) {
+TQBLabel::TQBLabel(ui::Control* parent, const char* name) : ui::GraphicControl(parent, name) {
     hoverFontColor_ = ControlFont.FontColor;
     fitWidth_ = Width;  // 0 here, so a fit is due at the first paint
     Width = 65;

@@ -45,7 +45,7 @@ constexpr int crLinkHand = -30;
 
 class TQBLabel : public ui::GraphicControl {
 public:
-    TQBLabel(ui::Control* parent, std::string name);
+    TQBLabel(ui::Control* parent, const char* name);
 
     // The text. Assigning it directly is noticed at the next paint; SetCaption notices at once.
     ui::AccessInfo Access() const override { return {ui::AccessRole::Text, ui::SpokenCaption(Caption), {}}; }

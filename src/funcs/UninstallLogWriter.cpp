@@ -153,9 +153,11 @@ void Writer::AboveTarget(const std::vector<std::string>& folders) {
         if (std::none_of(above_.begin(), above_.end(),
                          [&](const std::string& known) { return SameNoCase(known, folder); }))
             above_.push_back(folder);
-    // Parents first, as the folders were made.
-    std::stable_sort(above_.begin(), above_.end(),
-                     [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    // Parents first, as the folders were made: shorter first, equal ones as they came. A path
+    // has few levels, so an insertion sort does.
+    for (size_t i = 1; i < above_.size(); ++i)
+        for (size_t j = i; j > 0 && above_[j].size() < above_[j - 1].size(); --j)
+            std::swap(above_[j], above_[j - 1]);
 }
 
 std::string Writer::Text(bool filesLast) {

@@ -297,13 +297,9 @@ std::unique_ptr<Bundle> Bundle::Open(platform::IFiles& files, const std::string&
             if (e.dataOffset + e.packedSize > cdOffset) return damaged("archive entry damaged");
             bundle->entries_.push_back(std::move(e));
         }
-        auto& byName = bundle->byName_;
         auto& upper = bundle->upper_;
-        for (size_t i = 0; i < bundle->entries_.size(); ++i) {
-            byName.push_back(i);
-            upper.push_back(AnsiUpperCase(bundle->entries_[i].name));
-        }
-        std::stable_sort(byName.begin(), byName.end(), [&](size_t a, size_t b) { return upper[a] < upper[b]; });
+        for (const auto& entry : bundle->entries_) upper.push_back(AnsiUpperCase(entry.name));
+        bundle->byName_ = StableOrder(upper);
         state = BundleState::Whole;
         return bundle;
     } catch (const platform::PlatformError&) {

@@ -1,6 +1,8 @@
 // Code page 1252 text helpers: the system's upper-case table and conversion to and from UTF-8.
 #include "text/AnsiText.h"
 
+#include <algorithm>
+
 #include <cstdint>
 
 namespace {
@@ -134,4 +136,14 @@ bool MarkedTextToAnsi(std::string& text) {
         return false;
     }
     return true;
+}
+
+std::vector<size_t> StableOrder(const std::vector<std::string>& keys) {
+    std::vector<size_t> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int c = keys[a].compare(keys[b]);
+        return c < 0 || (c == 0 && a < b);
+    });
+    return order;
 }

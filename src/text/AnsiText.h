@@ -1,7 +1,9 @@
 // Text helpers for 8-bit ANSI text (Windows code page 1252).
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 // Upper-cases with the rules of the Western ANSI code page, as CharUpperBuffA does there.
 std::string AnsiUpperCase(std::string text);
@@ -13,3 +15,7 @@ std::string Utf8ToAnsi(const std::string& text);  // characters outside the code
 // page text without the mark, characters outside the code page '?'; true when it had a mark. A
 // text without a mark is left byte for byte.
 bool MarkedTextToAnsi(std::string& text);
+
+// The positions of keys ordered by their bytes, equal keys in the order they come: the stable
+// sort of the sorted list and the bundle's index, one small sort for every program using it.
+std::vector<size_t> StableOrder(const std::vector<std::string>& keys);

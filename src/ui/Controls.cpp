@@ -18,7 +18,7 @@ namespace ui {
 
 // ---------------------------------------------------------------- Control
 
-Control::Control(Control* parent, std::string name) : Name(std::move(name)), parent_(parent) {
+Control::Control(Control* parent, const char* name) : Name(name), parent_(parent) {
     if (parent_) parent_->children_.push_back(this);
 }
 
@@ -104,18 +104,20 @@ int ListBox::Add(const std::string& text) {
 }
 
 void ListBox::AddMany(const std::vector<std::string>& texts) {
-    std::vector<Entry> added;
-    added.reserve(texts.size());
-    for (const std::string& text : texts) added.push_back(Entry{text, AnsiUpperCase(text), false});
+    std::vector<std::string> keys;
+    keys.reserve(texts.size());
+    for (const std::string& text : texts) keys.push_back(AnsiUpperCase(text));
     if (!Sorted) {
-        items_.insert(items_.end(), std::make_move_iterator(added.begin()),
-                      std::make_move_iterator(added.end()));
+        for (size_t i = 0; i < texts.size(); ++i)
+            items_.push_back(Entry{texts[i], std::move(keys[i]), false});
         return;
     }
-    // A stable sort keeps equal new texts in their order; the merge puts the items already
+    // A stable order keeps equal new texts in their order; the merge puts the items already
     // there before equal new ones, as single adds would.
+    std::vector<Entry> added;
+    added.reserve(texts.size());
+    for (size_t i : StableOrder(keys)) added.push_back(Entry{texts[i], std::move(keys[i]), false});
     const auto byKey = [](const Entry& a, const Entry& b) { return a.key < b.key; };
-    std::stable_sort(added.begin(), added.end(), byKey);
     std::vector<Entry> merged;
     merged.reserve(items_.size() + added.size());
     std::merge(std::make_move_iterator(items_.begin()), std::make_move_iterator(items_.end()),
@@ -241,7 +243,7 @@ void Image::Paint(Canvas& canvas) {
 
 // ---------------------------------------------------------------- Form
 
-Form::Form(std::string name) : Control(nullptr, std::move(name)) {}
+Form::Form(const char* name) : Control(nullptr, name) {}
 
 Form::~Form() = default;
 
@@ -305,8 +307,11 @@ void AddTabStops(Control& parent, std::vector<Control*>& out) {
     std::vector<Control*> children;
     for (Control* child : parent.Children())
         if (child->Windowed()) children.push_back(child);
-    std::stable_sort(children.begin(), children.end(),
-                     [](const Control* a, const Control* b) { return a->TabOrder < b->TabOrder; });
+    // By tab order, equal ones as created: an insertion sort, as a parent has few children, and
+    // a merge sort of pointers costs each program 2 KiB.
+    for (size_t i = 1; i < children.size(); ++i)
+        for (size_t j = i; j > 0 && children[j]->TabOrder < children[j - 1]->TabOrder; --j)
+            std::swap(children[j], children[j - 1]);
     for (Control* child : children) {
         if (child->CanTakeFocus()) out.push_back(child);
         AddTabStops(*child, out);

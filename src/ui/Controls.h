@@ -35,7 +35,7 @@ enum class Cursor { Default, HourGlass, HandPoint };
 // Base of every control. Children are not owned: the form owns its controls as members.
 class Control {
 public:
-    Control(Control* parent, std::string name);
+    Control(Control* parent, const char* name);
     virtual ~Control();
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -223,7 +223,7 @@ public:
 // The top-level window.
 class Form : public Control {
 public:
-    explicit Form(std::string name);
+    explicit Form(const char* name);
     ~Form() override;
 
     std::string Caption;

@@ -2,7 +2,7 @@
 // outside the places one installation can have written to is refused as a whole: the program
 // runs elevated and the log may be writable by others.
 #include <algorithm>
-#include <set>
+#include <unordered_set>
 
 #include "funcs/UninstallLog.h"
 #include "platform/Platform.h"
@@ -70,7 +70,7 @@ std::vector<std::pair<std::string, std::string>> Entries(TIniList& log,
     std::vector<std::string> keys;
     log.ReadSection(section, &keys);
     std::vector<std::pair<std::string, std::string>> entries;
-    std::set<std::string> seen;
+    std::unordered_set<std::string> seen;
     for (const std::string& key : keys) {
         if (key.empty() || !seen.insert(AnsiUpperCase(key)).second) continue;
         entries.emplace_back(key, log.ReadString(section, key, ""));
@@ -170,7 +170,7 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
     }
 
     std::vector<Action> files;
-    std::set<std::string> subfolders;  // upper-cased, for order and uniqueness
+    std::unordered_set<std::string> subfolders;  // upper-cased, for uniqueness
     std::vector<std::string> subfolderPaths;
     for (const auto& [key, flag] : Entries(log, names::Files)) {
         const std::string entry = Entry(names::Files, key);
