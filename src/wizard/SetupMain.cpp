@@ -19,5 +19,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     std::unique_ptr<ui::Backend> backend = ui::win32::CreateBackend();
     ui::Application app(*backend);
     app.SetTitle(wizard::texts::AppTitle);
-    return wizard::RunSetup(app, platform::win32::WriteToConsole);
+    // A lambda, not the function itself: a std::function of a function pointer links the
+    // runtime's type descriptions of every fundamental type (6 KiB).
+    return wizard::RunSetup(app, [](const std::string& text) { platform::win32::WriteToConsole(text); });
 }
