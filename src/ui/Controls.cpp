@@ -108,6 +108,7 @@ void ListBox::AddMany(const std::vector<std::string>& texts) {
     keys.reserve(texts.size());
     for (const std::string& text : texts) keys.push_back(AnsiUpperCase(text));
     if (!Sorted) {
+        items_.reserve(items_.size() + texts.size());
         for (size_t i = 0; i < texts.size(); ++i)
             items_.push_back(Entry{texts[i], std::move(keys[i]), false});
         return;
