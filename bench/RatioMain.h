@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,27 +15,43 @@
 
 namespace bench {
 
-// Prints as usual and keeps the fastest repetition of each size: other load on the machine only
-// ever adds time.
+// Prints as usual and keeps every repetition's time of each benchmark and size.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(isatty(1) ? OO_ColorTabular : OO_Tabular) {}
 
-    std::map<std::string, double> fastest;
+    std::map<std::string, std::vector<double>> times;  // by "function/size"
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            auto it = fastest.emplace(run.run_name.args, std::numeric_limits<double>::max()).first;
-            it->second = std::min(it->second, run.GetAdjustedCPUTime());
-        }
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.run_name.function_name + "/" + run.run_name.args].push_back(
+                    run.GetAdjustedCPUTime());
+    }
+
+    // The median repetition: a burst of other load slows some repetitions and a spell of a
+    // faster host speeds some up, and either would tip a ratio of the fastest or the slowest.
+    double Median(const std::string& key) const {
+        auto it = times.find(key);
+        if (it == times.end() || it->second.empty()) return -1;
+        std::vector<double> sorted = it->second;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
     }
 };
 
-// Runs the registered benchmarks; 1 when the large size took over maxRatio times the small one.
-inline int RunWithRatio(int argc, char** argv, long small, long large, double maxRatio,
-                        const char* what, const char* unit) {
+// One registered benchmark and how much longer its large size may take than its small one.
+struct RatioLimit {
+    const char* benchmark;
+    const char* what;
+    double maxRatio;
+};
+
+// Runs the registered benchmarks; 1 when any large size took over its limit times the small one.
+inline int RunWithRatios(int argc, char** argv, long small, long large, const char* unit,
+                         const std::vector<RatioLimit>& limits) {
     // Interleaved repetitions let a burst of other load hit both sizes alike; flags given on the
     // command line come later and win.
     // Freed memory stays with the process: otherwise each large buffer comes fresh from the
@@ -52,14 +67,19 @@ inline int RunWithRatio(int argc, char** argv, long small, long large, double ma
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    auto smallRun = reporter.fastest.find(std::to_string(small));
-    auto largeRun = reporter.fastest.find(std::to_string(large));
-    if (smallRun == reporter.fastest.end() || largeRun == reporter.fastest.end()) return 0;  // filtered
-    const double ratio = largeRun->second / smallRun->second;
-    std::printf("%s: %ld %s %.3f ms, %ld %s %.3f ms, ratio %.2f (linear %.0f, limit %.0f)\n", what,
-                small, unit, smallRun->second, large, unit, largeRun->second, ratio,
-                static_cast<double>(large) / static_cast<double>(small), maxRatio);
-    return ratio > maxRatio ? 1 : 0;
+    int failed = 0;
+    for (const RatioLimit& limit : limits) {
+        const std::string name = std::string(limit.benchmark) + "/";
+        const double smallTime = reporter.Median(name + std::to_string(small));
+        const double largeTime = reporter.Median(name + std::to_string(large));
+        if (smallTime <= 0 || largeTime <= 0) continue;  // filtered out
+        const double ratio = largeTime / smallTime;
+        std::printf("%s: %ld %s %.3f ms, %ld %s %.3f ms, ratio %.2f (linear %.0f, limit %.0f)\n",
+                    limit.what, small, unit, smallTime, large, unit, largeTime, ratio,
+                    static_cast<double>(large) / static_cast<double>(small), limit.maxRatio);
+        if (ratio > limit.maxRatio) failed = 1;
+    }
+    return failed;
 }
 
 }  // namespace bench

@@ -63,6 +63,6 @@ BENCHMARK(LoadAndWrapTheInformationFile)
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithRatio(argc, argv, SmallMegabytes, LargeMegabytes, MaxRatio,
-                               "Load and wrap the information file", "MB");
+    return bench::RunWithRatios(argc, argv, SmallMegabytes, LargeMegabytes, "MB",
+                                {{"LoadAndWrapTheInformationFile", "Load and wrap the information file", MaxRatio}});
 }

@@ -51,6 +51,6 @@ BENCHMARK(ReadSectionThenEveryKey)
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithRatio(argc, argv, SmallCount, LargeCount, MaxRatio,
-                               "ReadSection + ReadString of every key", "entries");
+    return bench::RunWithRatios(argc, argv, SmallCount, LargeCount, "entries",
+                                {{"ReadSectionThenEveryKey", "ReadSection + ReadString of every key", MaxRatio}});
 }

@@ -1,6 +1,7 @@
-// The module page with many modules: filling both lists, then "Alles wählen" and an arrow in
-// each direction, as a user moving every module over and back does. Fails when 10 times the
-// modules take over 15 times as long.
+// The module page with many modules: filling both lists as the page appears, and "Alles wählen"
+// and an arrow in each direction, as a user moving every module over and back does. Fails when
+// 10 times the modules take over 15 times as long to move, or over 20 times as long to fill:
+// filling sorts the script's modules, and a sort alone grows 13-fold from 2,000 to 20,000.
 #include <memory>
 #include <string>
 
@@ -17,7 +18,8 @@ namespace {
 
 const int SmallCount = 2000;
 const int LargeCount = 20000;
-const double MaxRatio = 15.0;
+const double MaxMoveRatio = 15.0;
+const double MaxFillRatio = 20.0;
 
 // Every other module preselected; names in no particular order, some equal ignoring case.
 std::string Script(int modules) {
@@ -30,16 +32,38 @@ std::string Script(int modules) {
     return script;
 }
 
-void MoveEveryModuleOverAndBack(benchmark::State& state) {
-    auto machine = platform::sim::SimMachine::CreateDefault();
-    platform::ScopedMachine scoped(*machine);
+// The page as one of the benchmarks below uses it: the script's modules, then the form.
+struct ModulePage {
+    explicit ModulePage(int modules) {
+        machine->SetCommandLine("C:\\CD\\Setup.exe", {});
+        machine->PutFile("C:\\CD\\Setup.ini", Script(modules));
+        form = std::make_unique<TSetMainForm>();
+    }
+    std::unique_ptr<platform::sim::SimMachine> machine = platform::sim::SimMachine::CreateDefault();
+    platform::ScopedMachine scoped{*machine};
     ui::headless::HeadlessBackend backend;
-    ui::Application app(backend);
-    machine->SetCommandLine("C:\\CD\\Setup.exe", {});
-    machine->PutFile("C:\\CD\\Setup.ini", Script(static_cast<int>(state.range(0))));
-    TSetMainForm form;
+    ui::Application app{backend};
+    std::unique_ptr<TSetMainForm> form;
+};
+
+void FillModuleLists(benchmark::State& state) {
+    ModulePage page(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        page.form->FillModuleLists();
+        benchmark::DoNotOptimize(page.form->ListeNotInstall.Count());
+    }
+    const TSetMainForm& form = *page.form;
+    if (form.ListeInstall.Count() + form.ListeNotInstall.Count() != state.range(0))
+        state.SkipWithError("modules were lost");
+}
+
+void MoveEveryModuleOverAndBack(benchmark::State& state) {
+    ModulePage page(static_cast<int>(state.range(0)));
+    TSetMainForm& form = *page.form;
+    for (auto _ : state) {
+        state.PauseTiming();
         form.FillModuleLists();
+        state.ResumeTiming();
         form.SBAlleLinksClick();
         form.SBRechtsClick();
         form.SBAllesRechtsClick();
@@ -48,17 +72,18 @@ void MoveEveryModuleOverAndBack(benchmark::State& state) {
     }
     if (form.ListeNotInstall.Count() != state.range(0)) state.SkipWithError("modules were lost");
 }
-BENCHMARK(MoveEveryModuleOverAndBack)
-    ->Arg(SmallCount)
-    ->Arg(LargeCount)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.05)
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(false);
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(SmallCount)->Arg(LargeCount)->Unit(benchmark::kMillisecond)->MinTime(0.05)->Repetitions(10)
+        ->ReportAggregatesOnly(false);
+}
+BENCHMARK(FillModuleLists)->Apply(Sizes);
+BENCHMARK(MoveEveryModuleOverAndBack)->Apply(Sizes);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithRatio(argc, argv, SmallCount, LargeCount, MaxRatio,
-                               "Fill the module lists, move all over and back", "modules");
+    return bench::RunWithRatios(argc, argv, SmallCount, LargeCount, "modules",
+                                {{"FillModuleLists", "Fill the module lists", MaxFillRatio},
+                                 {"MoveEveryModuleOverAndBack", "Move every module over and back", MaxMoveRatio}});
 }

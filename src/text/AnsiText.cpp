@@ -141,6 +141,8 @@ bool MarkedTextToAnsi(std::string& text) {
 std::vector<size_t> StableOrder(const std::vector<std::string>& keys) {
     std::vector<size_t> order(keys.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    // Texts taken from a sorted list come in order: a look at each neighbour is all they need.
+    if (std::is_sorted(keys.begin(), keys.end())) return order;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         const int c = keys[a].compare(keys[b]);
         return c < 0 || (c == 0 && a < b);
