@@ -35,7 +35,7 @@ Control::~Control() {
 
 Form* Control::OwnerForm() {
     for (Control* c = this; c; c = c->parent_)
-        if (auto* form = dynamic_cast<Form*>(c)) return form;
+        if (auto* form = As<Form>(c)) return form;
     return nullptr;
 }
 
@@ -278,7 +278,7 @@ bool EnabledChain(const Control& control) {
 template <typename Pick>
 bool PressButton(Form& form, Pick pick) {
     for (Control* c : form.AllControls()) {
-        auto* button = dynamic_cast<Button*>(c);
+        auto* button = As<Button>(c);
         if (button && pick(*button) && button->Showing() && EnabledChain(*button))
             return Click(*button);
     }
@@ -331,9 +331,9 @@ Control* Form::FocusTarget() {
     if (ActiveControl && ActiveControl != this && ActiveControl->CanTakeFocus()) return ActiveControl;
     const std::vector<Control*> order = TabOrderList();
     for (Control* control : order)
-        if (!dynamic_cast<Button*>(control)) return control;
+        if (!As<Button>(control)) return control;
     for (Control* control : order)
-        if (auto* button = dynamic_cast<Button*>(control); button && button->Default) return button;
+        if (auto* button = As<Button>(control); button && button->Default) return button;
     return nullptr;
 }
 
@@ -380,7 +380,7 @@ bool Covered(const Control& control) {
             after = true;
             continue;
         }
-        const auto* label = dynamic_cast<const Label*>(other);
+        const auto* label = As<Label>(other);
         const bool hides = other->Windowed() || (after && label && !label->Transparent);
         if (hides && other->Visible && other->Left <= control.Left && other->Top <= control.Top &&
             other->Left + other->Width >= control.Left + control.Width &&
@@ -411,7 +411,7 @@ std::vector<Form::AccessItem> Form::AccessItems() {
                 }
         }
         items.push_back({control, info});
-        if (auto* list = dynamic_cast<ListBox*>(control))
+        if (auto* list = As<ListBox>(control))
             for (int i = 0; i < list->Count(); ++i)
                 items.push_back({control, {AccessRole::ListItem, list->Item(i), {}}, i});
     }

@@ -69,6 +69,13 @@ public:
     // The registered screen cursor shown over the control; 0: the window's own.
     virtual int ScreenCursor() const { return 0; }
     virtual AccessInfo Access() const { return {}; }
+    // The kinds this control is, one bit each, for the few places that treat a kind apart (As
+    // below): the shipped programs carry no run-time type information.
+    enum KindBit : unsigned {
+        IsForm = 1, IsPanel = 2, IsButton = 4, IsSpeedButton = 8,
+        IsEdit = 16, IsMemo = 32, IsListBox = 64, IsLabel = 128,
+    };
+    virtual unsigned Kinds() const { return 0; }
     // An access key that no button took (Alt and a letter): true when the control used it.
     virtual bool DialogChar(char key) { (void)key; return false; }
     // Brings this control to the top (last painted) among its siblings.
@@ -101,6 +108,8 @@ enum class Bevel { None, Lowered, Raised };
 class Panel : public Control {
 public:
     using Control::Control;
+    static constexpr unsigned Kind = IsPanel;
+    unsigned Kinds() const override { return Control::Kinds() | Kind; }
     Bevel BevelInner = Bevel::None;
     Bevel BevelOuter = Bevel::None;
     int BorderWidth = 0;
@@ -112,6 +121,8 @@ enum class GlyphLayout { Left, Top };
 class Button : public Control {
 public:
     using Control::Control;
+    static constexpr unsigned Kind = IsButton;
+    unsigned Kinds() const override { return Control::Kinds() | Kind; }
     std::string Caption;  // "&" marks the access letter
     Bitmap Glyph;         // small picture beside (or above) the caption
     GlyphLayout Layout = GlyphLayout::Left;
@@ -125,6 +136,8 @@ public:
 class SpeedButton : public Button {
 public:
     using Button::Button;
+    static constexpr unsigned Kind = IsSpeedButton;
+    unsigned Kinds() const override { return Button::Kinds() | Kind; }
     Bitmap GlyphDisabled;
     bool CanFocus() const override { return false; }
 };
@@ -132,6 +145,8 @@ public:
 class Edit : public Control {
 public:
     using Control::Control;
+    static constexpr unsigned Kind = IsEdit;
+    unsigned Kinds() const override { return Control::Kinds() | Kind; }
     std::string Text;
     bool CanFocus() const override { return true; }
     AccessInfo Access() const override;
@@ -140,6 +155,8 @@ public:
 class Memo : public Control {
 public:
     using Control::Control;
+    static constexpr unsigned Kind = IsMemo;
+    unsigned Kinds() const override { return Control::Kinds() | Kind; }
     std::vector<std::string> Lines;
     bool ReadOnly = true;
     bool VerticalScrollBar = true;
@@ -161,6 +178,8 @@ public:
 class ListBox : public Control {
 public:
     using Control::Control;
+    static constexpr unsigned Kind = IsListBox;
+    unsigned Kinds() const override { return Control::Kinds() | Kind; }
     bool Sorted = true;
     bool MultiSelect = true;
     int Count() const { return static_cast<int>(items_.size()); }
@@ -198,6 +217,8 @@ private:
 class Label : public GraphicControl {
 public:
     using GraphicControl::GraphicControl;
+    static constexpr unsigned Kind = IsLabel;
+    unsigned Kinds() const override { return GraphicControl::Kinds() | Kind; }
     std::string Caption;  // "&" marks the access letter, "&&" is a literal ampersand
     bool WordWrap = false;
     bool Transparent = true;
@@ -225,6 +246,8 @@ class Form : public Control {
 public:
     explicit Form(const char* name);
     ~Form() override;
+    static constexpr unsigned Kind = IsForm;
+    unsigned Kinds() const override { return Control::Kinds() | Kind; }
 
     std::string Caption;
     int ClientWidth = 0, ClientHeight = 0;
@@ -267,6 +290,16 @@ private:
     bool closed_ = false;
     bool closing_ = false;
 };
+
+// The control as a T when it is one (or of a kind derived from T), else null.
+template <class T>
+T* As(Control* control) {
+    return control && (control->Kinds() & T::Kind) ? static_cast<T*>(control) : nullptr;
+}
+template <class T>
+const T* As(const Control* control) {
+    return control && (control->Kinds() & T::Kind) ? static_cast<const T*>(control) : nullptr;
+}
 
 // Runs an event handler: a PlatformError (or any other exception) that escapes it is shown in
 // the error box instead of crossing the message loop. Without an installed application the

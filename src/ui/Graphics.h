@@ -98,7 +98,8 @@ enum TextFlags : unsigned {
 };
 
 // An off-screen picture that a canvas draws into and copies from. Each kind of canvas keeps
-// its own backing in it (a GDI bitmap, a recording), made on first use.
+// its own backing in it (a GDI bitmap, a recording), made on first use; a program draws with
+// one kind only, so a backing is always its canvas's own.
 class OffscreenBitmap {
 public:
     struct Backing {

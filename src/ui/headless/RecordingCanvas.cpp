@@ -118,7 +118,7 @@ void RecordingCanvas::DrawBitmap(const Bitmap& bitmap, const Rect& dest, bool tr
 }
 
 const RecordingCanvas* RecordingCanvas::BufferOf(const OffscreenBitmap& bitmap) {
-    const auto* backing = dynamic_cast<const RecordingBacking*>(bitmap.backing.get());
+    const auto* backing = static_cast<const RecordingBacking*>(bitmap.backing.get());
     return backing ? &backing->canvas : nullptr;
 }
 

@@ -277,7 +277,7 @@ void AnnounceChanges(Form& form, FormPeer& peer) {
 
 std::vector<AccessibleItem> FormAccessItems(HWND hwnd) {
     std::vector<AccessibleItem> out;
-    auto* form = dynamic_cast<Form*>(ControlOf(hwnd));
+    auto* form = As<Form>(ControlOf(hwnd));
     if (!form) return out;
     POINT origin{0, 0};
     ClientToScreen(hwnd, &origin);
@@ -301,7 +301,7 @@ std::vector<AccessibleItem> FormAccessItems(HWND hwnd) {
             if (control.CanFocus()) item.state |= STATE_SYSTEM_FOCUSABLE;
             if (focused == &control) item.state |= STATE_SYSTEM_FOCUSED;
             if (entry.info.readOnly) item.state |= STATE_SYSTEM_READONLY;
-            if (auto* button = dynamic_cast<Button*>(&control); button && LooksDefault(*button))
+            if (auto* button = As<Button>(&control); button && LooksDefault(*button))
                 item.state |= STATE_SYSTEM_DEFAULT;
         }
         out.push_back(item);

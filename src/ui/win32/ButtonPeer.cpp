@@ -96,7 +96,7 @@ uint64_t ButtonFaceLook(Button& button, uint64_t hash) {
 }
 
 std::unique_ptr<ControlPeer> ButtonPeerFor(Control& control) {
-    if (!dynamic_cast<Button*>(&control)) return nullptr;
+    if (!As<Button>(&control)) return nullptr;
     return std::make_unique<ButtonPeer>();
 }
 

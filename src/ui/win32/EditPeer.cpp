@@ -33,7 +33,7 @@ struct EditPeer : ControlPeer {
 }  // namespace
 
 std::unique_ptr<ControlPeer> EditPeerFor(Control& control) {
-    if (!dynamic_cast<Edit*>(&control)) return nullptr;
+    if (!As<Edit>(&control)) return nullptr;
     return std::make_unique<EditPeer>();
 }
 

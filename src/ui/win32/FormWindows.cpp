@@ -31,7 +31,7 @@ int destroying = 0;
 
 Form* FormOfWindow(HWND hwnd) {
     Control* control = ControlOf(GetAncestor(hwnd, GA_ROOT));
-    return dynamic_cast<Form*>(control);
+    return As<Form>(control);
 }
 
 // The topmost visible windowless control under a point of a container's window; with
@@ -100,7 +100,7 @@ void UpdateHover(HWND hwnd, Control& container, Control* now) {
 LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Control* self = ControlOf(hwnd);
     if (!self || destroying) return DefWindowProcA(hwnd, msg, wParam, lParam);
-    auto* form = dynamic_cast<Form*>(self);
+    auto* form = As<Form>(self);
     switch (msg) {
         case WM_ERASEBKGND: return 1;
         case WM_GETOBJECT:
@@ -320,13 +320,14 @@ const std::vector<FormPeer*>& LiveForms() {
     return liveForms;
 }
 
+// A program links one backend, so every peer here is one of ours, and a form's is a FormPeer.
 ControlPeer* PeerOf(const Control& control) {
-    return dynamic_cast<ControlPeer*>(control.peer.get());
+    return static_cast<ControlPeer*>(control.peer.get());
 }
 
 FormPeer* FormPeerOf(const Control& control) {
     Form* form = const_cast<Control&>(control).OwnerForm();
-    return form ? dynamic_cast<FormPeer*>(form->peer.get()) : nullptr;
+    return form ? static_cast<FormPeer*>(form->peer.get()) : nullptr;
 }
 
 Control* ControlOf(HWND hwnd) {
@@ -496,7 +497,7 @@ void PaintContainer(HWND hwnd, Control& container) {
         }
         // The frame lies over the children, so a background stretched over the whole panel
         // still shows it.
-        if (auto* panel = dynamic_cast<Panel*>(&container)) {
+        if (auto* panel = As<Panel>(&container)) {
             RECT r = client;
             DrawBevel(mem, r, panel->BevelOuter);
             InflateRect(&r, -Px(panel->BorderWidth), -Px(panel->BorderWidth));

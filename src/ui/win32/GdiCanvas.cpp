@@ -330,12 +330,12 @@ struct GdiBacking : OffscreenBitmap::Backing {
 }  // namespace
 
 bool GdiCanvas::Holds(const OffscreenBitmap& bitmap) const {
-    const auto* backing = dynamic_cast<const GdiBacking*>(bitmap.backing.get());
+    const auto* backing = static_cast<const GdiBacking*>(bitmap.backing.get());
     return backing && backing->dc;
 }
 
 Canvas* GdiCanvas::DrawInto(OffscreenBitmap& bitmap, int width, int height) {
-    auto* backing = dynamic_cast<GdiBacking*>(bitmap.backing.get());
+    auto* backing = static_cast<GdiBacking*>(bitmap.backing.get());
     if (!backing) {
         auto made = std::make_unique<GdiBacking>();
         made->dc = CreateCompatibleDC(dc_);
@@ -364,7 +364,7 @@ Canvas* GdiCanvas::DrawInto(OffscreenBitmap& bitmap, int width, int height) {
 }
 
 void GdiCanvas::CopyFrom(const OffscreenBitmap& bitmap, const Rect& rect, const Color* transparent) {
-    const auto* backing = dynamic_cast<const GdiBacking*>(bitmap.backing.get());
+    const auto* backing = static_cast<const GdiBacking*>(bitmap.backing.get());
     if (!backing || !backing->bitmap || rect.Width() <= 0 || rect.Height() <= 0) return;
     GdiFlush();
     const RECT r = Device(rect);

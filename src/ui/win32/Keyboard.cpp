@@ -77,7 +77,7 @@ Button* AccessKeyButton(Form& form, char letter) {
     if (!letter) return nullptr;
     const char wanted = UpperLetter(letter);
     for (Control* control : form.AllControls()) {
-        auto* button = dynamic_cast<Button*>(control);
+        auto* button = As<Button>(control);
         if (!button || !button->Showing() || !EnabledChain(*button)) continue;
         const char access = text::AccessLetter(button->Caption);
         if (access && UpperLetter(access) == wanted) return button;
@@ -88,7 +88,7 @@ Button* AccessKeyButton(Form& form, char letter) {
 bool PreTranslateFormMessage(MSG& msg) {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSCHAR && msg.message != WM_CHAR) return false;
     if (!msg.hwnd) return false;
-    auto* form = dynamic_cast<Form*>(ControlOf(GetAncestor(msg.hwnd, GA_ROOT)));
+    auto* form = As<Form>(ControlOf(GetAncestor(msg.hwnd, GA_ROOT)));
     if (!form || !FormPeerOf(*form) || !IsWindowEnabled(FormPeerOf(*form)->hwnd)) return false;
     Control* focused = ControlOf(msg.hwnd);
     const ControlPeer* focusedPeer = focused ? PeerOf(*focused) : nullptr;

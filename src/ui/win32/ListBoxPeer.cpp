@@ -92,7 +92,7 @@ struct ListBoxPeer : ControlPeer {
 }  // namespace
 
 std::unique_ptr<ControlPeer> ListBoxPeerFor(Control& control) {
-    if (!dynamic_cast<ListBox*>(&control)) return nullptr;
+    if (!As<ListBox>(&control)) return nullptr;
     return std::make_unique<ListBoxPeer>();
 }
 

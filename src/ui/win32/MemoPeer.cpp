@@ -58,7 +58,7 @@ struct MemoPeer : ControlPeer {
 }  // namespace
 
 std::unique_ptr<ControlPeer> MemoPeerFor(Control& control) {
-    if (!dynamic_cast<Memo*>(&control)) return nullptr;
+    if (!As<Memo>(&control)) return nullptr;
     return std::make_unique<MemoPeer>();
 }
 

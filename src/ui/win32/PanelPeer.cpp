@@ -21,7 +21,7 @@ struct PanelPeer : ControlPeer {
 }  // namespace
 
 std::unique_ptr<ControlPeer> PanelPeerFor(Control& control) {
-    if (!dynamic_cast<Panel*>(&control)) return nullptr;
+    if (!As<Panel>(&control)) return nullptr;
     return std::make_unique<PanelPeer>();
 }
 

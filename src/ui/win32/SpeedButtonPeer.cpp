@@ -38,8 +38,9 @@ ButtonFace SpeedButtonFace(SpeedButton& button, const SpeedButtonPeer& peer) {
 }
 
 LRESULT CALLBACK SpeedButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* button = dynamic_cast<SpeedButton*>(ControlOf(hwnd));
-    auto* peer = button ? dynamic_cast<SpeedButtonPeer*>(PeerOf(*button)) : nullptr;
+    auto* button = As<SpeedButton>(ControlOf(hwnd));
+    // Only a SpeedButtonPeer makes windows of this class.
+    auto* peer = button ? static_cast<SpeedButtonPeer*>(PeerOf(*button)) : nullptr;
     if (!peer || TearingDown()) return DefWindowProcA(hwnd, msg, wParam, lParam);
     auto setPressed = [&](bool pressed) {
         if (peer->pressed == pressed) return;
@@ -104,7 +105,7 @@ HWND SpeedButtonPeer::CreateFor(Control& control, HWND parent) {
 }  // namespace
 
 std::unique_ptr<ControlPeer> SpeedButtonPeerFor(Control& control) {
-    if (!dynamic_cast<SpeedButton*>(&control)) return nullptr;
+    if (!As<SpeedButton>(&control)) return nullptr;
     return std::make_unique<SpeedButtonPeer>();
 }
 
