@@ -40,11 +40,27 @@ constexpr size_t FileSize = 100 * 1000;  // 1,000 files of 100 kB: 100 MB a half
 constexpr double PlainGoal = 0.9, PackedGoal = 0.85;
 // Below the goal by more than this, a ratio fails: the machine's noise between runs.
 constexpr double Noise = 0.15;
-constexpr int Rounds = 3;
+// Each round times ours and the peer back to back, taking turns at going first (the first pays
+// for the writeback of the round before); the median of the rounds' ratios is judged, so a slow
+// spell of the machine that falls on one side of one round tips nothing.
+constexpr int Rounds = 6;
 constexpr long MaxUnpackKiB = 64 * 1024;
 
 double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The median over the rounds of each round's peer time divided by ours.
+double MedianRatio(const std::vector<double>& peer, const std::vector<double>& ours) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < peer.size() && i < ours.size(); ++i) ratios.push_back(peer[i] / ours[i]);
+    return Median(ratios);
 }
 
 // Text-like content that deflates to about a third, as program data and help files do.
@@ -145,53 +161,58 @@ int main() {
     TSetMainForm form;
     int failures = 0;
 
-    double ours[2] = {1e9, 1e9}, theirs[2] = {1e9, 1e9}, bare = 1e9;
+    // Per round: ours, the bare safe copy, cp and pigz, in seconds.
+    std::vector<double> oursTimes[2], bareTimes, cpTimes, pigzTimes;
+    auto installHalf = [&](bool packed) {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < FilesPerHalf; ++i) {
+            const std::string name = "Datei" + std::to_string(i) + ".dat";
+            ui::MsgButton answer = ui::mbOK;
+            const int result =
+                packed ? form.InstallPackedFile("C:\\src\\packed\\" + name + "_", "C:\\out\\packed\\", answer)
+                       : form.InstallPlainFile("C:\\src\\plain\\" + name, "C:\\out\\plain\\", answer);
+            if (result != 0) {
+                std::fprintf(stderr, "install of %s gave %d\n", name.c_str(), result);
+                return false;
+            }
+        }
+        oursTimes[packed].push_back(Seconds(start));
+        return true;
+    };
     for (int round = 0; round < Rounds; ++round) {
         fs::remove_all(c + "/out");
         fs::remove_all(c + "/cp");
+        fs::remove_all(c + "/bare");
+        fs::remove_all(c + "/pigz");
         fs::create_directories(c + "/out/plain");
         fs::create_directories(c + "/out/packed");
-        machine->HostChanged();
-        // The medium's folders are read once per installation, not once per file.
-        machine->Files().FileExists("C:\\src\\plain\\Datei0.dat");
-        machine->Files().FileExists("C:\\src\\packed\\Datei0.dat_");
-        for (int half = 0; half < 2; ++half) {
-            const bool packed = half == 1;
-            auto start = std::chrono::steady_clock::now();
-            for (int i = 0; i < FilesPerHalf; ++i) {
-                const std::string name = "Datei" + std::to_string(i) + ".dat";
-                ui::MsgButton answer = ui::mbOK;
-                const int result =
-                    packed ? form.InstallPackedFile("C:\\src\\packed\\" + name + "_", "C:\\out\\packed\\", answer)
-                           : form.InstallPlainFile("C:\\src\\plain\\" + name, "C:\\out\\plain\\", answer);
-                if (result != 0) {
-                    std::fprintf(stderr, "install of %s gave %d\n", name.c_str(), result);
-                    return 1;
-                }
-            }
-            ours[half] = std::min(ours[half], Seconds(start));
-        }
-
-        fs::remove_all(c + "/bare");
         fs::create_directories(c + "/bare");
-        auto start = std::chrono::steady_clock::now();
-        BareSafeCopies(c + "/src/plain", c + "/bare");
-        bare = std::min(bare, Seconds(start));
-
-        start = std::chrono::steady_clock::now();
-        if (Run("cp -r '" + c + "/src/plain' '" + c + "/cp'") != 0) return 1;
-        theirs[0] = std::min(theirs[0], Seconds(start));
-
-        // pigz wants its own suffix; the bytes are the same.
-        fs::remove_all(c + "/pigz");
         fs::create_directories(c + "/pigz");
+        // pigz wants its own suffix; the bytes are the same.
         for (int i = 0; i < FilesPerHalf; ++i) {
             const std::string name = "Datei" + std::to_string(i) + ".dat";
             fs::copy_file(c + "/src/packed/" + name + "_", c + "/pigz/" + name + ".zz");
         }
+        machine->HostChanged();
+        // The medium's folders are read once per installation, not once per file.
+        machine->Files().FileExists("C:\\src\\plain\\Datei0.dat");
+        machine->Files().FileExists("C:\\src\\packed\\Datei0.dat_");
+        const bool oursFirst = round % 2 == 0;
+
+        if (oursFirst && !installHalf(false)) return 1;
+        auto start = std::chrono::steady_clock::now();
+        BareSafeCopies(c + "/src/plain", c + "/bare");
+        bareTimes.push_back(Seconds(start));
+        if (!oursFirst && !installHalf(false)) return 1;
+        start = std::chrono::steady_clock::now();
+        if (Run("cp -r '" + c + "/src/plain' '" + c + "/cp'") != 0) return 1;
+        cpTimes.push_back(Seconds(start));
+
+        if (oursFirst && !installHalf(true)) return 1;
         start = std::chrono::steady_clock::now();
         if (Run("pigz -d -z -k -f '" + c + "/pigz/'*.zz") != 0) return 1;
-        theirs[1] = std::min(theirs[1], Seconds(start));
+        pigzTimes.push_back(Seconds(start));
+        if (!oursFirst && !installHalf(true)) return 1;
     }
 
     // The installed files are the sources, inflated.
@@ -208,20 +229,20 @@ int main() {
     const char* names[2] = {"plain copies", "unpacking"};
     const char* tools[2] = {"safe copy", "pigz -dz"};
     const double goals[2] = {PlainGoal, PackedGoal};
-    const double cpSeconds = theirs[0];
-    theirs[0] = bare;
-    theirs[0] = bare;
-    std::printf("%d files, %.0f MB installed (%.0f MB packed on the medium), best of %d rounds\n",
+    const std::vector<double>* peers[2] = {&bareTimes, &pigzTimes};
+    std::printf("%d files, %.0f MB installed (%.0f MB packed on the medium), medians of %d rounds\n",
                 2 * FilesPerHalf, 2 * mb, packedBytes / 1e6, Rounds);
     std::printf("plain copies  ours %6.3f s against cp -r %6.3f s: ratio %.2f (goal 0.90 not held: "
                 "the bare safe copy alone reaches %.2f of cp)\n",
-                ours[0], cpSeconds, cpSeconds / ours[0], cpSeconds / bare);
+                Median(oursTimes[0]), Median(cpTimes), MedianRatio(cpTimes, oursTimes[0]),
+                MedianRatio(cpTimes, bareTimes));
     for (int half = 0; half < 2; ++half) {
-        const double ratio = theirs[half] / ours[half];
+        const double ratio = MedianRatio(*peers[half], oursTimes[half]);
         const bool ok = ratio >= goals[half] - Noise;
         std::printf("%-13s ours %6.3f s (%5.0f MB/s)  %-8s %6.3f s  ratio %.2f  goal %.2f  %s\n",
-                    names[half], ours[half], mb / ours[half], tools[half], theirs[half], ratio,
-                    goals[half], ok ? (ratio >= goals[half] ? "ok" : "ok within noise") : "FAIL");
+                    names[half], Median(oursTimes[half]), mb / Median(oursTimes[half]), tools[half],
+                    Median(*peers[half]), ratio, goals[half],
+                    ok ? (ratio >= goals[half] ? "ok" : "ok within noise") : "FAIL");
         if (!ok) ++failures;
     }
 
