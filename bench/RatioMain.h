@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Median.h"
+
 namespace bench {
 
 // Prints as usual and keeps every repetition's time of each benchmark and size.
@@ -30,15 +32,10 @@ public:
                     run.GetAdjustedCPUTime());
     }
 
-    // The median repetition: a burst of other load slows some repetitions and a spell of a
-    // faster host speeds some up, and either would tip a ratio of the fastest or the slowest.
+    // The median repetition (-1 when the benchmark was filtered out).
     double Median(const std::string& key) const {
         auto it = times.find(key);
-        if (it == times.end() || it->second.empty()) return -1;
-        std::vector<double> sorted = it->second;
-        std::sort(sorted.begin(), sorted.end());
-        const size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+        return it == times.end() ? -1 : bench::Median(it->second);
     }
 };
 

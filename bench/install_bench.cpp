@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "Median.h"
 #include "funcs/Unpack.h"
 #include "platform/sim/SimMachine.h"
 #include "ui/headless/HeadlessBackend.h"
@@ -50,11 +51,7 @@ double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using bench::Median;
 
 // The median over the rounds of each round's peer time divided by ours.
 double MedianRatio(const std::vector<double>& peer, const std::vector<double>& ours) {

@@ -2,7 +2,6 @@
 #include "text/AnsiText.h"
 
 #include <algorithm>
-
 #include <cstdint>
 
 namespace {
