@@ -1,0 +1,46 @@
+// Inflating deflate streams (RFC 1951), bare or in the zlib format (RFC 1950): packed bytes are
+// pulled from a source, the content is handed out in pieces of any size.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace text {
+
+// Where the packed bytes come from. Fill may throw; the inflater lets it pass and is then done.
+class InflateSource {
+public:
+    // Up to capacity bytes into buffer; 0 when there are no more.
+    virtual size_t Fill(unsigned char* buffer, size_t capacity) = 0;
+
+protected:
+    ~InflateSource() = default;
+};
+
+enum class InflateStatus { More, End, Damaged, Truncated };
+
+class Inflater {
+public:
+    enum class Format { Raw, Zlib };
+    Inflater(Format format, InflateSource& source);
+    ~Inflater();
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    // Up to capacity bytes into out, produced telling how many. More while content may follow;
+    // End once the stream is complete (zlib: its check value agrees). Damaged and Truncated come
+    // after the content decoded before the fault has been handed out. Bytes behind the stream's
+    // end are never looked at, though some may have been pulled from the source.
+    InflateStatus Read(unsigned char* out, size_t capacity, size_t& produced);
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+// The zlib format's check value; 1 to start with.
+uint32_t Adler32(uint32_t adler, const unsigned char* data, size_t size);
+
+}  // namespace text
