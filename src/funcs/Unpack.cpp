@@ -1,65 +1,42 @@
-// Inflating a packed program file with zlib into a new file that replaces the target at the end.
+// Inflating a packed program file into a new file that replaces the target at the end.
 #include "funcs/Unpack.h"
-
-#include <zlib.h>
 
 #include <memory>
 
 #include "platform/Platform.h"
 #include "platform/Transcript.h"
+#include "text/Inflate.h"
 
 namespace {
 
 // Large pieces: each write is a system call, and under Wine more than that.
 constexpr size_t OutPiece = 262144;
-constexpr size_t InBlock = 65536;
 
-class InflateScope {
+class FileSource final : public text::InflateSource {
 public:
-    InflateScope() { ok_ = inflateInit(&stream) == Z_OK; }
-    ~InflateScope() {
-        if (ok_) inflateEnd(&stream);
-    }
-    InflateScope(const InflateScope&) = delete;
-    InflateScope& operator=(const InflateScope&) = delete;
-    bool Ok() const { return ok_; }
-    z_stream stream{};
+    explicit FileSource(platform::IFileStream& in) : in_(in) {}
+    size_t Fill(unsigned char* buffer, size_t capacity) override { return in_.Read(buffer, capacity); }
 
 private:
-    bool ok_ = false;
+    platform::IFileStream& in_;
 };
 
 UnpackStatus Inflate(platform::IFileStream& in, platform::INewFile& out) {
-    InflateScope z;
-    if (!z.Ok()) return UnpackStatus::Damaged;
+    FileSource source(in);
+    text::Inflater inflater(text::Inflater::Format::Zlib, source);
     // Kept for the next file: under Wine each block this large is mapped and unmapped apart.
     // The wizard unpacks one file at a time.
-    static const std::unique_ptr<unsigned char[]> input(new unsigned char[InBlock]);
     static const std::unique_ptr<unsigned char[]> buffer(new unsigned char[OutPiece]);
-    unsigned char* const piece = buffer.get();
-    bool sourceEnded = false;
     for (;;) {
-        z.stream.next_out = piece;
-        z.stream.avail_out = OutPiece;
-        int result = Z_OK;
-        // Fill one piece completely while compressed data remains.
-        while (z.stream.avail_out > 0) {
-            if (z.stream.avail_in == 0 && !sourceEnded) {
-                const size_t got = in.Read(input.get(), InBlock);
-                sourceEnded = got == 0;
-                z.stream.next_in = input.get();
-                z.stream.avail_in = static_cast<uInt>(got);
-            }
-            result = inflate(&z.stream, Z_NO_FLUSH);
-            if (result == Z_STREAM_END) break;
-            // No progress: zlib needs input that the file no longer has.
-            if (result == Z_BUF_ERROR && sourceEnded) break;
-            if (result != Z_OK && result != Z_BUF_ERROR) return UnpackStatus::Damaged;
+        size_t produced = 0;
+        const text::InflateStatus status = inflater.Read(buffer.get(), OutPiece, produced);
+        if (produced > 0) out.Write(buffer.get(), produced);
+        switch (status) {
+        case text::InflateStatus::More: break;
+        case text::InflateStatus::End: return UnpackStatus::Ok;
+        case text::InflateStatus::Truncated: return UnpackStatus::Truncated;  // the file ended first
+        case text::InflateStatus::Damaged: return UnpackStatus::Damaged;
         }
-        const size_t produced = OutPiece - z.stream.avail_out;
-        if (produced > 0) out.Write(piece, produced);
-        if (result == Z_STREAM_END) return UnpackStatus::Ok;
-        if (z.stream.avail_out > 0) return UnpackStatus::Truncated;  // the file ended first
     }
 }
 

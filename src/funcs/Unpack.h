@@ -8,7 +8,7 @@ enum class UnpackStatus {
     Ok,
     SourceMissing,
     SourceUnreadable,
-    Damaged,       // zlib reported a data error: not a zlib stream, or its data is corrupt
+    Damaged,       // not a zlib stream, or its data is corrupt
     Truncated,     // the file ended before the stream's end marker and checksum
     TargetFailed,  // the new file could not be written or moved into place
 };
