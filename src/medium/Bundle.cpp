@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "text/AnsiText.h"
+#include "text/Inflate.h"
 
 namespace medium {
 
@@ -104,14 +105,11 @@ std::string EntryPath(const std::string& raw, bool utf8) {
 
 // The content of one entry, read through the bundle's one open file: each stream keeps its own
 // place in it, so streams may be open side by side.
-class EntryStream : public platform::IFileStream {
+class EntryStream : public platform::IFileStream, private text::InflateSource {
 public:
     EntryStream(std::shared_ptr<platform::IFileStream> file, const Entry& entry)
         : file_(std::move(file)), entry_(entry) {
         Start();
-    }
-    ~EntryStream() override {
-        if (inflating_) inflateEnd(&z_);
     }
     size_t Read(void* buffer, size_t count) override {
         auto out = static_cast<char*>(buffer);
@@ -121,23 +119,9 @@ public:
             produced = ReadFile(out, static_cast<size_t>(std::min<uint64_t>(count, left)));
             if (produced == 0 && left > 0) Fail();
         } else {
-            z_.next_out = reinterpret_cast<Bytef*>(out);
-            z_.avail_out = static_cast<uInt>(std::min<size_t>(count, 1u << 30));
-            while (z_.avail_out > 0 && !ended_) {
-                if (z_.avail_in == 0 && packedLeft_ > 0) {
-                    const size_t got = ReadFile(
-                        input_, static_cast<size_t>(std::min<uint64_t>(sizeof input_, packedLeft_)));
-                    if (got == 0) Fail();
-                    packedLeft_ -= got;
-                    z_.next_in = reinterpret_cast<Bytef*>(input_);
-                    z_.avail_in = static_cast<uInt>(got);
-                }
-                const int result = inflate(&z_, Z_NO_FLUSH);
-                if (result == Z_STREAM_END) ended_ = true;
-                else if (result != Z_OK && !(result == Z_BUF_ERROR && z_.avail_in == 0 && packedLeft_ > 0))
-                    Fail();
-            }
-            produced = static_cast<size_t>(z_.next_out - reinterpret_cast<Bytef*>(out));
+            const text::InflateStatus status =
+                inflater_->Read(reinterpret_cast<unsigned char*>(out), count, produced);
+            if (status == text::InflateStatus::Damaged || status == text::InflateStatus::Truncated) Fail();
         }
         crc_ = Crc(crc_, out, produced);
         done_ += produced;
@@ -153,7 +137,6 @@ public:
     uint64_t Size() override { return entry_.size; }
     void Seek(uint64_t offset) override {
         if (offset != 0) throw platform::PlatformError("Seek in a packed entry", 131);
-        if (inflating_) inflateEnd(&z_);
         Start();
     }
 
@@ -161,12 +144,19 @@ private:
     void Start() {
         done_ = 0;
         crc_ = 0;
-        ended_ = false;
         packedLeft_ = entry_.packedSize;
         at_ = entry_.dataOffset;
-        z_ = z_stream{};
-        inflating_ = entry_.method == 8 && inflateInit2(&z_, -MAX_WBITS) == Z_OK;
-        if (entry_.method == 8 && !inflating_) Fail();
+        inflater_.reset();
+        text::InflateSource& packed = *this;
+        if (entry_.method == 8) inflater_ = std::make_unique<text::Inflater>(text::Inflater::Format::Raw, packed);
+    }
+    // The packed bytes, no further than the entry's own.
+    size_t Fill(unsigned char* buffer, size_t capacity) override {
+        const size_t got = ReadFile(reinterpret_cast<char*>(buffer),
+                                    static_cast<size_t>(std::min<uint64_t>(capacity, packedLeft_)));
+        if (got == 0 && packedLeft_ > 0) Fail();
+        packedLeft_ -= got;
+        return got;
     }
     [[noreturn]] void Fail() {
         throw platform::PlatformError("The file in the installation file is damaged: " + entry_.name,
@@ -181,11 +171,9 @@ private:
     std::shared_ptr<platform::IFileStream> file_;
     uint64_t at_ = 0;
     Entry entry_;
-    z_stream z_{};
-    bool inflating_ = false, ended_ = false;
+    std::unique_ptr<text::Inflater> inflater_;
     uint64_t done_ = 0, packedLeft_ = 0;
     uint32_t crc_ = 0;
-    char input_[16384];  // below the size the system's heap maps apart for every stream
 };
 
 bool ParseHex8(const std::string& s, size_t at, uint32_t& v) {
