@@ -1,6 +1,5 @@
 // setup-check: the product's files beside the script: the file entries and their modules, the
 // diskettes, and each packed file's zlib stream.
-#include <zlib.h>
 
 #include <fstream>
 
@@ -8,6 +7,7 @@
 #include "MessageTable.h"
 #include "funcs/PathRules.h"
 #include "funcs/SetFunc.h"
+#include "text/Inflate.h"
 
 namespace check::detail {
 
@@ -53,31 +53,32 @@ const std::unordered_map<std::string, fs::path>& ProductFiles::Listing(const fs:
     return it->second;
 }
 
+// The wizard's own inflater judges the stream, so that what passes here unpacks there.
 StreamState TestZlibFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return StreamState::Unreadable;
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) return StreamState::Unreadable;
-    std::vector<unsigned char> input(65536), output(65536);
-    int rc = Z_OK;
-    while (rc != Z_STREAM_END) {
-        in.read(reinterpret_cast<char*>(input.data()), static_cast<std::streamsize>(input.size()));
-        const auto got = in.gcount();
-        if (got <= 0) break;
-        z.next_in = input.data();
-        z.avail_in = static_cast<uInt>(got);
-        while (z.avail_in > 0 && rc != Z_STREAM_END) {
-            z.next_out = output.data();
-            z.avail_out = static_cast<uInt>(output.size());
-            rc = inflate(&z, Z_NO_FLUSH);
-            if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
-                inflateEnd(&z);
-                return StreamState::Damaged;
-            }
+    class Source final : public text::InflateSource {
+    public:
+        explicit Source(std::ifstream& from) : in_(from) {}
+        size_t Fill(unsigned char* buffer, size_t capacity) override {
+            in_.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(capacity));
+            return static_cast<size_t>(in_.gcount());
+        }
+
+    private:
+        std::ifstream& in_;
+    } source(in);
+    text::Inflater inflater(text::Inflater::Format::Zlib, source);
+    std::vector<unsigned char> output(65536);
+    for (;;) {
+        size_t produced = 0;
+        switch (inflater.Read(output.data(), output.size(), produced)) {
+        case text::InflateStatus::More: break;
+        case text::InflateStatus::End: return StreamState::Ok;
+        case text::InflateStatus::Damaged: return StreamState::Damaged;
+        case text::InflateStatus::Truncated: return StreamState::Truncated;
         }
     }
-    inflateEnd(&z);
-    return rc == Z_STREAM_END ? StreamState::Ok : StreamState::Truncated;
 }
 
 PlannedFile Checker::Plan(int line) {
