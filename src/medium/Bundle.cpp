@@ -1,8 +1,6 @@
 // Reading a bundle in place, checked before anything is made, and writing one.
 #include "medium/Bundle.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -360,10 +358,3 @@ uint32_t Crc(uint32_t crc, const char* data, size_t size) {
 }
 
 }  // namespace medium
-
-// zlib's own CRC-32 (its inflate wants it for gzip streams, which we never read) answered by
-// ours, so that the linker leaves zlib's tables out.
-extern "C" uLong ZEXPORT crc32(uLong crc, const Bytef* buf, uInt len) {
-    if (!buf) return 0;
-    return medium::Crc(static_cast<uint32_t>(crc), reinterpret_cast<const char*>(buf), len);
-}
