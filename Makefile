@@ -28,7 +28,7 @@ win32: deps
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZB) -DSETUP_FUZZ=ON -DSETUP_TESTS=OFF -DSETUP_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build $(FUZZB) -j$(JOBS) --target ini_fuzz unpack_fuzz uninstall_fuzz bundle_fuzz
+	cmake --build $(FUZZB) -j$(JOBS) --target ini_fuzz inflate_fuzz unpack_fuzz uninstall_fuzz bundle_fuzz
 
 dist: win
 	cmake --install $(WIN) --prefix dist --strip >/dev/null
