@@ -21,12 +21,14 @@ private:
     platform::IFileStream& in_;
 };
 
+// Kept for the next file: under Wine each block this large is mapped and unmapped apart. The
+// wizard unpacks one file at a time, so it needs no first-use guard either.
+std::unique_ptr<unsigned char[]> buffer;
+
 UnpackStatus Inflate(platform::IFileStream& in, platform::INewFile& out) {
     FileSource source(in);
     text::Inflater inflater(text::Inflater::Format::Zlib, source);
-    // Kept for the next file: under Wine each block this large is mapped and unmapped apart.
-    // The wizard unpacks one file at a time.
-    static const std::unique_ptr<unsigned char[]> buffer(new unsigned char[OutPiece]);
+    if (!buffer) buffer.reset(new unsigned char[OutPiece]);
     for (;;) {
         size_t produced = 0;
         const text::InflateStatus status = inflater.Read(buffer.get(), OutPiece, produced);

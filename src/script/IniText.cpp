@@ -32,15 +32,17 @@ std::string Normalize(std::string text, bool caseSensitive) {
     return text;
 }
 
-const unsigned char* UpperTable() {
-    static const std::array<unsigned char, 256> table = [] {
-        std::array<unsigned char, 256> t{};
-        for (int i = 0; i < 256; ++i)
-            t[i] = static_cast<unsigned char>(AnsiUpperChar(static_cast<char>(i)));
-        return t;
-    }();
-    return table.data();
+namespace {
+constexpr std::array<unsigned char, 256> MakeUpperTable() {
+    std::array<unsigned char, 256> t{};
+    for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(AnsiUpperChar(static_cast<char>(i)));
+    return t;
 }
+// Made by the compiler: no first-use guard, and the same table for every thread.
+constexpr std::array<unsigned char, 256> upperTable = MakeUpperTable();
+}  // namespace
+
+const unsigned char* UpperTable() { return upperTable.data(); }
 
 std::string HeaderName(const std::string& line) {
     if (line.size() < 2) return std::string();

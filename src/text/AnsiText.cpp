@@ -42,19 +42,6 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 
 }  // namespace
 
-char AnsiUpperChar(char c) {
-    auto b = static_cast<unsigned char>(c);
-    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 0x20);
-    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 0x20);
-    switch (b) {
-    case 0x9A: return static_cast<char>(0x8A);  // š
-    case 0x9C: return static_cast<char>(0x8C);  // œ
-    case 0x9E: return static_cast<char>(0x8E);  // ž
-    case 0xFF: return static_cast<char>(0x9F);  // ÿ
-    default: return c;                          // ß, µ and ƒ have no upper case in the code page
-    }
-}
-
 std::string AnsiUpperCase(std::string text) {
     for (char& c : text) c = AnsiUpperChar(c);
     return text;

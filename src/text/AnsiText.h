@@ -7,7 +7,19 @@
 
 // Upper-cases with the rules of the Western ANSI code page, as CharUpperBuffA does there.
 std::string AnsiUpperCase(std::string text);
-char AnsiUpperChar(char c);
+// A constant expression, so that tables of it are made by the compiler.
+constexpr char AnsiUpperChar(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 0x20);
+    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 0x20);
+    switch (b) {
+    case 0x9A: return static_cast<char>(0x8A);  // š
+    case 0x9C: return static_cast<char>(0x8C);  // œ
+    case 0x9E: return static_cast<char>(0x8E);  // ž
+    case 0xFF: return static_cast<char>(0x9F);  // ÿ
+    default: return c;                          // ß, µ and ƒ have no upper case in the code page
+    }
+}
 // Code page 1252 <-> UTF-8, for the places where the host or an API wants Unicode.
 std::string AnsiToUtf8(const std::string& text);
 std::string Utf8ToAnsi(const std::string& text);  // characters outside the code page become '?'

@@ -177,6 +177,10 @@ private:
     Point origin_;
 };
 
+// Measures without a screen (no application, or a backend without one); made at start, so no
+// first-use guard is needed.
+ModelCanvas screenModel;
+
 }  // namespace
 
 Rect Canvas::MeasureText(const std::string& text, const Rect& rect, unsigned flags) {
@@ -213,8 +217,7 @@ void Canvas::CopyFrom(const OffscreenBitmap& bitmap, const Rect& rect, const Col
 Canvas& ScreenCanvas() {
     if (HasApp())
         if (Canvas* screen = App().GetBackend().Screen()) return *screen;
-    static ModelCanvas model;
-    return model;
+    return screenModel;
 }
 
 bool DecodeBmp(const std::string& data, Bitmap& bitmap) {

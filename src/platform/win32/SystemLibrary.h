@@ -21,4 +21,25 @@ Fn SystemFunction(const char* library, const char* name) {
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(SystemProc(library, name)));
 }
 
+// A system function looked up at its first use and kept. Constant-initialised and without a
+// guard: the windows that call these all run on the program's one thread.
+template <typename Fn>
+class LateFunction {
+public:
+    constexpr LateFunction(const char* library, const char* name) : library_(library), name_(name) {}
+    Fn Get() {
+        if (!looked_) {
+            fn_ = SystemFunction<Fn>(library_, name_);
+            looked_ = true;
+        }
+        return fn_;
+    }
+
+private:
+    const char* library_;
+    const char* name_;
+    Fn fn_ = nullptr;
+    bool looked_ = false;
+};
+
 }  // namespace platform::win32

@@ -5,6 +5,7 @@
 
 #include <oleacc.h>
 
+#include "platform/win32/SystemLibrary.h"
 #include "ui/win32/FormWindows.h"
 
 namespace ui::win32 {
@@ -19,14 +20,11 @@ constexpr IID kIidAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0
 // oleacc and oleaut32 are loaded when a reader first asks, so a run without one loads neither.
 using LresultFromObjectFn = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
 using SysAllocStringFn = BSTR(WINAPI*)(const OLECHAR*);
-
-FARPROC SystemProc(const char* dll, const char* name) {
-    HMODULE module = LoadLibraryExA(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    return module ? GetProcAddress(module, name) : nullptr;
-}
+platform::win32::LateFunction<LresultFromObjectFn> lresultFromObject{"oleacc.dll", "LresultFromObject"};
+platform::win32::LateFunction<SysAllocStringFn> sysAllocString{"oleaut32.dll", "SysAllocString"};
 
 BSTR MakeBstr(const std::string& text) {
-    static auto alloc = reinterpret_cast<SysAllocStringFn>(SystemProc("oleaut32.dll", "SysAllocString"));
+    const auto alloc = sysAllocString.Get();
     if (!alloc) return nullptr;
     const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::vector<wchar_t> wide(static_cast<size_t>(length) + 1, L'\0');
@@ -221,17 +219,20 @@ namespace {
 // Set once a reader asked for one of our objects: only then is announcing worth its cost (the
 // form's items, a long module list's among them, are read at every change).
 bool readerAsked = false;
+bool inApartment = false;
 }  // namespace
 
 LRESULT AnswerGetObject(HWND hwnd, WPARAM wParam, LPARAM lParam, AccessSource source) {
     if (static_cast<LONG>(lParam) != OBJID_CLIENT) return DefWindowProcA(hwnd, WM_GETOBJECT, wParam, lParam);
     readerAsked = true;
-    static auto lresult = reinterpret_cast<LresultFromObjectFn>(SystemProc("oleacc.dll", "LresultFromObject"));
+    const auto lresult = lresultFromObject.Get();
     if (!lresult) return 0;
     // The object is handed out through COM's marshalling, so the thread stays in an apartment
     // for as long as a reader may call it: to the end of the program.
-    static const HRESULT apartment = CoInitialize(nullptr);
-    (void)apartment;
+    if (!inApartment) {
+        CoInitialize(nullptr);
+        inApartment = true;
+    }
     auto* object = new Accessible(hwnd, source);
     const LRESULT result = lresult(kIidAccessible, wParam, object);
     object->Release();

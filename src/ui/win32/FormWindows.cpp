@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/win32/SystemLibrary.h"
 #include "ui/win32/Accessible.h"
 #include "ui/win32/GdiCanvas.h"
 #include "ui/win32/GdiObjects.h"
@@ -408,8 +409,8 @@ FormPeer& CreateFormWindows(Form& form) {
     SetPropA(peer.hwnd, kControlProp, &form);
     // Per monitor: the density of the monitor the window opens on (Windows 10 1607 and later).
     using DpiForWindowFn = UINT(WINAPI*)(HWND);
-    static const auto dpiForWindow = reinterpret_cast<DpiForWindowFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    static platform::win32::LateFunction<DpiForWindowFn> late{"user32.dll", "GetDpiForWindow"};
+    const auto dpiForWindow = late.Get();
     if (dpiForWindow) SetCurrentDpi(static_cast<int>(dpiForWindow(peer.hwnd)));
     peer.tooltip =
         CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,

@@ -17,8 +17,8 @@ namespace {
 void TransparentCopy(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy,
                      int sourceWidth, int sourceHeight, UINT key) {
     using TransparentBltFn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, UINT);
-    static const auto transparentBlt =
-        platform::win32::SystemFunction<TransparentBltFn>("msimg32.dll", "TransparentBlt");
+    static platform::win32::LateFunction<TransparentBltFn> late{"msimg32.dll", "TransparentBlt"};
+    const auto transparentBlt = late.Get();
     if (transparentBlt)
         transparentBlt(dest, x, y, width, height, source, sx, sy, sourceWidth, sourceHeight, key);
 }
@@ -74,18 +74,21 @@ void SetCurrentDpi(int dpi) {
 void AdjustFrame(RECT& rect, DWORD style, DWORD exStyle) {
     // Windows 10 1607 and later; before, the system's one density is every monitor's.
     using AdjustForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-    static const auto adjustForDpi = reinterpret_cast<AdjustForDpiFn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("user32.dll"), "AdjustWindowRectExForDpi")));
+    static platform::win32::LateFunction<AdjustForDpiFn> late{"user32.dll", "AdjustWindowRectExForDpi"};
+    const auto adjustForDpi = late.Get();
     if (!adjustForDpi || !adjustForDpi(&rect, style, FALSE, exStyle, static_cast<UINT>(CurrentDpi())))
         AdjustWindowRectEx(&rect, style, FALSE, exStyle);
 }
 
+namespace {
+using FontKey = std::tuple<std::string, int, bool, bool, int>;
+// A handful for the whole run, never released; a list, as a map would cost its tree code.
+std::vector<std::pair<FontKey, HFONT>> fonts;
+}  // namespace
+
 HFONT FontFor(const Font& font, int dpi) {
-    using Key = std::tuple<std::string, int, bool, bool, int>;
-    // A handful for the whole run, never released; a list, as a map would cost its tree code.
-    static std::vector<std::pair<Key, HFONT>> fonts;
     const int height = ScaleToDpi(font.Height, dpi);
-    Key key{font.Name, height, font.Bold, font.Underline, font.Escapement};
+    FontKey key{font.Name, height, font.Bold, font.Underline, font.Escapement};
     for (const auto& known : fonts)
         if (known.first == key) return known.second;
     // A negative height asks for the character height in pixels, as the form designs give it.
