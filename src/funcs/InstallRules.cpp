@@ -1,7 +1,6 @@
 #include "funcs/InstallRules.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 
 #include "funcs/Paths.h"
@@ -9,6 +8,7 @@
 #include "script/IniList.h"
 #include "script/IniText.h"
 #include "text/AnsiText.h"
+#include "text/HashTable.h"
 #include "text/TextLines.h"
 
 namespace rules {
@@ -69,13 +69,13 @@ std::vector<int> DisketteNumbers(TIniList& script) {
 
 void CollectDisketteEntries(TIniList& script, std::vector<std::string>& entries) {
     // The map type of the document's index: the program holds its code once.
-    std::unordered_map<std::string, size_t> seen;
-    for (const std::string& entry : entries) seen.emplace(AnsiUpperCase(entry), 0);
+    text::NameSet seen;
+    for (const std::string& entry : entries) seen.Insert(AnsiUpperCase(entry));
     for (int k : DisketteNumbers(script)) {
         std::vector<std::string> keys;
         script.ReadSection("Diskette" + text::DecimalText(k), &keys);
         for (std::string& key : keys)
-            if (seen.emplace(AnsiUpperCase(key), 0).second) entries.push_back(std::move(key));
+            if (seen.Insert(AnsiUpperCase(key))) entries.push_back(std::move(key));
     }
 }
 

@@ -82,7 +82,7 @@ Executor::TargetState Executor::LookUp(const std::string& target) const {
     TargetState state;
     state.upper = AnsiUpperCase(target);
     state.known = madeFolders_.Has(state.upper.substr(0, state.upper.rfind('\\') + 1));
-    state.existed = state.known ? placedInMade_.count(state.upper) != 0
+    state.existed = state.known ? placedInMade_.Contains(state.upper)
                                 : platform::Current().Files().FileExists(target);
     return state;
 }
@@ -173,7 +173,7 @@ int Executor::InstallFound(const std::string& source, const std::string& target,
         return failed;
     }
     if (info.atRestart) reporter_.ReplacedAtRestart(target);
-    if (state.known) placedInMade_.insert(state.upper);
+    if (state.known) placedInMade_.Insert(state.upper);
     return existed ? Replaced : InstalledNew;
 }
 

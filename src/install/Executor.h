@@ -5,11 +5,11 @@
 
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "funcs/InstallRules.h"
 #include "funcs/PathRules.h"
+#include "text/HashTable.h"
 
 namespace uninstalllog {
 class Writer;
@@ -148,7 +148,7 @@ private:
     pathrules::FolderSet linkFree_;
     pathrules::FolderSet knownFolders_;  // upper case: the files' folders, known to be there
     pathrules::FolderSet madeFolders_;   // the same, made empty by this run
-    std::unordered_set<std::string> placedInMade_;  // upper case: the files placed in them
+    text::NameSet placedInMade_;  // upper case: the files placed in them
 };
 
 // The transcript's line for one file.

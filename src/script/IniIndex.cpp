@@ -1,8 +1,6 @@
 // Lookup tables over an INI document's lines.
 #include "script/IniIndex.h"
 
-#include <iterator>
-
 #include "script/IniText.h"
 
 namespace {
@@ -33,8 +31,8 @@ void IniIndex::Use(char separator, bool caseSensitive) {
 
 void IniIndex::Clear() {
     headersBuilt_ = false;
-    headers_.clear();
-    bodies_.clear();
+    headers_.Clear();
+    bodies_.Clear();
 }
 
 uint32_t IniIndex::HashOfLineKey(const std::string& line) const {
@@ -89,19 +87,19 @@ void IniIndex::AddKey(const Lines& lines, size_t header, Body& body, size_t offs
 int IniIndex::Section(const Lines& lines, const std::string& normalizedName) {
     if (!headersBuilt_) {
         for (size_t i = 0; i < lines.size(); ++i) {
-            if (ini::IsHeader(lines[i]))  // emplace keeps the first header of a name
-                headers_.emplace(ini::Normalize(ini::HeaderName(lines[i]), caseSensitive_), i);
+            if (ini::IsHeader(lines[i]))  // Insert keeps the first header of a name
+                headers_.Insert(ini::Normalize(ini::HeaderName(lines[i]), caseSensitive_), i);
         }
         headersBuilt_ = true;
     }
-    auto it = headers_.find(normalizedName);
-    return it == headers_.end() ? -1 : static_cast<int>(it->second);
+    const size_t* found = headers_.Find(normalizedName);
+    return found ? static_cast<int>(*found) : -1;
 }
 
 int IniIndex::Key(const Lines& lines, size_t header, const std::string& normalizedKey,
                   size_t& end) {
-    auto it = bodies_.find(header);
-    if (it == bodies_.end()) {
+    Body* found = bodies_.Find(header);
+    if (!found) {
         Body body;
         body.end = header + 1;
         while (body.end < lines.size() && !ini::EndsBody(lines[body.end])) ++body.end;
@@ -109,9 +107,9 @@ int IniIndex::Key(const Lines& lines, size_t header, const std::string& normaliz
         while (size < 2 * (body.end - header)) size *= 2;
         body.slots.resize(size);
         for (size_t i = header + 1; i < body.end; ++i) AddKey(lines, header, body, i - header);
-        it = bodies_.emplace(header, std::move(body)).first;
+        found = bodies_.Insert(header, std::move(body)).first;
     }
-    const Body& body = it->second;
+    const Body& body = *found;
     end = body.end;
     uint32_t hash = Hash(Bytes(normalizedKey), normalizedKey.size(), nullptr);
     size_t mask = body.slots.size() - 1;
@@ -132,7 +130,7 @@ void IniIndex::LineReplaced(const Lines& lines, size_t header, size_t index,
     }
     // The slot still holds the old key's hash; when the new line splits into another key (a
     // letter as separator), rebuild this body when next asked.
-    if (!LineHasKey(line, oldKey)) bodies_.erase(header);
+    if (!LineHasKey(line, oldKey)) bodies_.Erase(header);
 }
 
 void IniIndex::LineInserted(const Lines& lines, size_t header, size_t index) {
@@ -142,29 +140,24 @@ void IniIndex::LineInserted(const Lines& lines, size_t header, size_t index) {
         return;
     }
     if (index + 1 < lines.size()) {  // everything from index on moved down one line
-        for (auto& entry : headers_)
-            if (entry.second >= index) ++entry.second;
-        std::vector<decltype(bodies_)::node_type> moved;
-        for (auto it = bodies_.begin(); it != bodies_.end();) {
-            auto next = std::next(it);
-            if (it->first >= index) moved.push_back(bodies_.extract(it));
-            it = next;
-        }
-        for (auto& node : moved) {
-            ++node.key();
-            ++node.mapped().end;
-            bodies_.insert(std::move(node));
-        }
+        headers_.ForEach([index](const std::string&, size_t& line) {
+            if (line >= index) ++line;
+        });
+        bodies_.Rekey([index](size_t line, Body& body) {
+            if (line < index) return line;
+            ++body.end;
+            return line + 1;
+        });
     }
-    auto it = bodies_.find(header);
-    if (it == bodies_.end()) return;
-    it->second.end = index + 1;
-    AddKey(lines, header, it->second, index - header);
+    Body* body = bodies_.Find(header);
+    if (!body) return;
+    body->end = index + 1;
+    AddKey(lines, header, *body, index - header);
 }
 
 void IniIndex::SectionAppended(const Lines& lines, size_t header) {
     // A body that ran to the end now ends at the appended empty line, which is the index it
     // already had as its end.
     if (headersBuilt_)
-        headers_.emplace(ini::Normalize(ini::HeaderName(lines[header]), caseSensitive_), header);
+        headers_.Insert(ini::Normalize(ini::HeaderName(lines[header]), caseSensitive_), header);
 }

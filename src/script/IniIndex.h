@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include "text/HashTable.h"
 
 class IniIndex {
 public:
@@ -53,6 +54,6 @@ private:
     char separator_ = '=';
     bool caseSensitive_ = false;
     bool headersBuilt_ = false;
-    std::unordered_map<std::string, size_t> headers_;
-    std::unordered_map<size_t, Body> bodies_;  // by header line
+    text::HashTable<std::string, size_t, text::StringHash> headers_;
+    text::HashTable<size_t, Body, text::NumberHash> bodies_;  // by header line
 };

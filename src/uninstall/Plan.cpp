@@ -2,12 +2,12 @@
 // outside the places one installation can have written to is refused as a whole: the program
 // runs elevated and the log may be writable by others.
 #include <algorithm>
-#include <unordered_set>
 
 #include "funcs/UninstallLog.h"
 #include "platform/Platform.h"
 #include "script/IniList.h"
 #include "text/AnsiText.h"
+#include "text/HashTable.h"
 #include "uninstall/Removal.h"
 #include "uninstall/Texts.h"
 
@@ -70,9 +70,9 @@ std::vector<std::pair<std::string, std::string>> Entries(TIniList& log,
     std::vector<std::string> keys;
     log.ReadSection(section, &keys);
     std::vector<std::pair<std::string, std::string>> entries;
-    std::unordered_set<std::string> seen;
+    text::NameSet seen;
     for (const std::string& key : keys) {
-        if (key.empty() || !seen.insert(AnsiUpperCase(key)).second) continue;
+        if (key.empty() || !seen.Insert(AnsiUpperCase(key))) continue;
         entries.emplace_back(key, log.ReadString(section, key, ""));
     }
     return entries;
@@ -170,7 +170,7 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
     }
 
     std::vector<Action> files;
-    std::unordered_set<std::string> subfolders;  // upper-cased, for uniqueness
+    text::NameSet subfolders;  // upper-cased, for uniqueness
     std::vector<std::string> subfolderPaths;
     for (const auto& [key, flag] : Entries(log, names::Files)) {
         const std::string entry = Entry(names::Files, key);
@@ -190,7 +190,7 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
         }
         files.push_back({ActionKind::RemoveFile, key, "", "", texts::WhyFile, targetAnchor});
         for (std::string dir = Parent(key); IsBelow(dir, plan.targetDir); dir = Parent(dir))
-            if (subfolders.insert(AnsiUpperCase(dir)).second) subfolderPaths.push_back(dir);
+            if (subfolders.Insert(AnsiUpperCase(dir))) subfolderPaths.push_back(dir);
     }
 
     // Folders the installation created above the target folder (our own section): each must
