@@ -13,10 +13,12 @@ namespace {
 
 std::unique_ptr<IFileStream> transcript;
 
-std::string Padded(int value, size_t width) {
-    std::string text = text::DecimalText(value);
-    if (text.size() < width) text.insert(0, width - text.size(), '0');
-    return text;
+// The number with leading zeros up to width, then the separator.
+void AppendPadded(std::string& out, int value, size_t width, char separator) {
+    const std::string digits = text::DecimalText(value);
+    if (digits.size() < width) out.append(width - digits.size(), '0');
+    out += digits;
+    out += separator;
 }
 
 }  // namespace
@@ -31,17 +33,22 @@ void NoteUtf8(const std::string& line) {
     if (!transcript || !HasCurrent()) return;
     try {
         const LocalTime t = Current().System().Now();
+        std::string text;
+        text.reserve(line.size() + 24);
+        AppendPadded(text, t.year, 4, '-');
+        AppendPadded(text, t.month, 2, '-');
+        AppendPadded(text, t.day, 2, ' ');
+        AppendPadded(text, t.hour, 2, ':');
+        AppendPadded(text, t.minute, 2, ':');
+        AppendPadded(text, t.second, 2, ' ');
+        text += ' ';
         // One line per event: line breaks inside a text become visible marks.
-        std::string flat;
         for (char c : line) {
             if (c == '\r') continue;
-            if (c == '\n') flat += " | ";
-            else flat += c;
+            if (c == '\n') text += " | ";
+            else text += c;
         }
-        const std::string text = Padded(t.year, 4) + "-" + Padded(t.month, 2) + "-" +
-                                 Padded(t.day, 2) + " " + Padded(t.hour, 2) + ":" +
-                                 Padded(t.minute, 2) + ":" + Padded(t.second, 2) + "  " + flat +
-                                 "\r\n";
+        text += "\r\n";
         transcript->Write(text.data(), text.size());
     } catch (...) {
         transcript.reset();
