@@ -3,6 +3,7 @@
 
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
+#include "text/TextLines.h"
 
 bool GetFileVersion(const std::string& fileName, uint16_t& major, uint16_t& minor,
                     uint16_t& release, uint16_t& build) {
@@ -28,6 +29,8 @@ bool GetFileVersion(const std::string& fileName, uint16_t& major, uint16_t& mino
 std::string GetFileVersionString(const std::string& fileName) {
     uint16_t major = 0, minor = 0, release = 0, build = 0;
     if (!GetFileVersion(fileName, major, minor, release, build)) return std::string();
-    return std::to_string(major) + "." + std::to_string(minor) + std::to_string(release) +
-           std::to_string(build);
+    std::string version = text::DecimalText(major);
+    version += '.';
+    for (const uint16_t part : {minor, release, build}) version += text::DecimalText(part);
+    return version;
 }

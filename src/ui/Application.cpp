@@ -91,8 +91,11 @@ MsgButton MessageDlg(const std::string& text, MsgKind kind, unsigned buttons,
         why = texts::NoteByUser;
     }
     app.NoteAnswer(answer);
-    platform::Note(std::string(texts::NoteBox) + KindTitle(kind) + " [" + ButtonNames(buttons) +
-                   "] \"" + text + "\" -> " + ButtonNames(answer) + " (" + why + ")");
+    // Appended in place: a chain of + would make a temporary of each step.
+    std::string line = texts::NoteBox;
+    line.append(KindTitle(kind)).append(" [").append(ButtonNames(buttons)).append("] \"").append(text);
+    line.append("\" -> ").append(ButtonNames(answer)).append(" (").append(why).append(")");
+    platform::Note(line);
     return answer;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/win32/Win32Text.h"
 
 #include "platform/PlatformError.h"
+#include "text/TextLines.h"
 
 namespace platform::win32 {
 
@@ -15,7 +16,7 @@ std::string SystemMessage(DWORD code) {
     if (buffer) LocalFree(buffer);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
         text.pop_back();
-    if (text.empty()) text = "System error " + std::to_string(code);
+    if (text.empty()) text = "System error " + ::text::DecimalText(code);
     return text;
 }
 
