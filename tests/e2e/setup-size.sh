@@ -6,7 +6,7 @@ set -eu
 cd "$(dirname "$0")/../.."
 tmp=$(mktemp); trap 'rm -f "$tmp"' EXIT
 status=0
-for entry in "wizard/Setup.exe 340992" "uninstall/QUIBUninstall.exe 204800"; do
+for entry in "wizard/Setup.exe 339968" "uninstall/QUIBUninstall.exe 204800"; do
   exe=${BUILD:-build}/win64/src/${entry% *} limit=${entry#* }
   x86_64-w64-mingw32-strip -o "$tmp" "$exe"
   size=$(stat -c %s "$tmp")
