@@ -6,7 +6,9 @@
 #include "text/Inflate.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <new>
 
 #if __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "the bit reader loads eight input bytes at once as a little-endian word"
@@ -382,9 +384,22 @@ struct Inflater::State {
     unsigned char window[Limit + MaxMatch + 8];
 };
 
-Inflater::Inflater(Format format, InflateSource& source) : state_(new State(format, source)) {}
+namespace {
+// The buffers of the last inflater that ended, for the next one: a program inflates one file
+// after another, and under Wine a block this large is mapped and unmapped apart each time.
+std::atomic<void*> spareState{nullptr};
+}  // namespace
 
-Inflater::~Inflater() = default;
+Inflater::Inflater(Format format, InflateSource& source) {
+    void* memory = spareState.exchange(nullptr);
+    if (!memory) memory = ::operator new(sizeof(State));
+    state_ = new (memory) State(format, source);
+}
+
+Inflater::~Inflater() {
+    state_->~State();
+    ::operator delete(spareState.exchange(state_));
+}
 
 InflateStatus Inflater::Read(unsigned char* out, size_t capacity, size_t& produced) {
     State& s = *state_;

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace text {
 
@@ -37,7 +36,7 @@ public:
     struct State;
 
 private:
-    std::unique_ptr<State> state_;
+    State* state_;
 };
 
 // The zlib format's check value; 1 to start with.
