@@ -5,17 +5,6 @@
 
 namespace {
 
-// FNV-1a with a final mix, so that the low bits that pick a slot depend on every byte.
-uint32_t Hash(const unsigned char* text, size_t size, const unsigned char* map) {
-    uint32_t h = 2166136261u;
-    for (size_t i = 0; i < size; ++i) h = (h ^ (map ? map[text[i]] : text[i])) * 16777619u;
-    h ^= h >> 16;
-    h *= 0x85EBCA6Bu;
-    h ^= h >> 13;
-    h *= 0xC2B2AE35u;
-    return h ^ (h >> 16);
-}
-
 const unsigned char* Bytes(const std::string& text) {
     return reinterpret_cast<const unsigned char*>(text.data());
 }
@@ -36,7 +25,7 @@ void IniIndex::Clear() {
 }
 
 uint32_t IniIndex::HashOfLineKey(const std::string& line) const {
-    return Hash(Bytes(line), ini::KeyLength(line, separator_),
+    return text::HashBytes(Bytes(line), ini::KeyLength(line, separator_),
                 caseSensitive_ ? nullptr : ini::UpperTable());
 }
 
@@ -111,7 +100,7 @@ int IniIndex::Key(const Lines& lines, size_t header, const std::string& normaliz
     }
     const Body& body = *found;
     end = body.end;
-    uint32_t hash = Hash(Bytes(normalizedKey), normalizedKey.size(), nullptr);
+    uint32_t hash = text::HashBytes(Bytes(normalizedKey), normalizedKey.size());
     size_t mask = body.slots.size() - 1;
     for (size_t i = hash & mask; body.slots[i].offset != 0; i = (i + 1) & mask) {
         const Slot& slot = body.slots[i];

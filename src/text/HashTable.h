@@ -11,16 +11,21 @@
 
 namespace text {
 
-// FNV-1a with a final mix, so that the low bits that pick a slot depend on every byte.
+// FNV-1a with a final mix, so that the low bits that pick a slot depend on every byte. Each byte
+// is read through map when one is given (the INI index hashes keys as upper case that way).
+inline uint32_t HashBytes(const unsigned char* data, size_t size, const unsigned char* map = nullptr) {
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < size; ++i) h = (h ^ (map ? map[data[i]] : data[i])) * 16777619u;
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    return h ^ (h >> 16);
+}
+
 struct StringHash {
     size_t operator()(const std::string& text) const {
-        uint32_t h = 2166136261u;
-        for (unsigned char c : text) h = (h ^ c) * 16777619u;
-        h ^= h >> 16;
-        h *= 0x85EBCA6Bu;
-        h ^= h >> 13;
-        h *= 0xC2B2AE35u;
-        return h ^ (h >> 16);
+        return HashBytes(reinterpret_cast<const unsigned char*>(text.data()), text.size());
     }
 };
 
