@@ -1,7 +1,6 @@
 // The gradient background: colour table, bevel, the ten styles and the buffered paint.
 #include "components/QBGrad.h"
 
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -16,6 +15,13 @@ namespace {
 int Trunc(double value) { return static_cast<int>(value); }
 
 int Channel(Color c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+
+// delta * step / 255 rounded half away from zero, in integers: the quotient never ends in
+// exactly one half, since 255 is odd.
+int RoundedShare(int delta, int step) {
+    const int product = delta * step;
+    return product >= 0 ? (product + 127) / 255 : -((127 - product) / 255);
+}
 
 }  // namespace
 
@@ -95,7 +101,7 @@ void TQBGradient::BuildColorTable() {
     auto entry = [&](int step) {
         int value[3];
         for (int c = 0; c < 3; ++c)
-            value[c] = from[c] + static_cast<int>(std::lround(delta[c] / 255.0 * step));
+            value[c] = from[c] + RoundedShare(delta[c], step);
         return ui::Rgb(static_cast<uint8_t>(value[0]), static_cast<uint8_t>(value[1]),
                        static_cast<uint8_t>(value[2]));
     };

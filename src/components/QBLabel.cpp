@@ -65,8 +65,9 @@ void HLS2RGB(double h, double l, double s, double& r, double& g, double& b) {
     static const double corners[6][3] = {{1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
                                          {-1, 1, 1},  {-1, -1, 1}, {1, -1, 1}};
     const double scaled = 6.0 * h;
-    const double whole = std::floor(scaled);
-    const int sector = static_cast<int>(whole) % 6;
+    // Truncation is the floor here: the hue was checked to lie within 0 and 1.
+    const int whole = static_cast<int>(scaled);
+    const int sector = whole % 6;
     const double fraction = scaled - whole;
     double out[3];
     for (int c = 0; c < 3; ++c) {

@@ -1,6 +1,7 @@
 // The gradient background on the recording canvas: colour table, band geometry of each style,
 // bevel lines, setter rules and the buffered paint.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -105,6 +106,21 @@ TEST(QBGradient, ColourTableRepeatsTheStartAndStopsShortOfTheEnd) {
     for (int i = 0; i < 256; ++i) ASSERT_EQ(g.ColorTable()[i], down[255 - i]) << i;
     EXPECT_EQ(g.ColorTable()[255], ui::clWhite);
     EXPECT_EQ(g.ColorTable()[254], ui::clWhite);
+}
+
+TEST(QBGradient, EveryEntryIsTheShareRoundedHalfAwayFromZero) {
+    // Every rise and fall a channel can have, against the floating-point rounding.
+    TQBGradient g(nullptr, "g");
+    for (int from = 0; from < 256; from += 15) {
+        for (int to = 0; to < 256; to += 17) {
+            g.SetStartColor(Rgb(static_cast<uint8_t>(from), 0, 0));
+            g.SetEndColor(Rgb(static_cast<uint8_t>(to), 0, 0));
+            for (int i = 1; i < 256; ++i) {
+                const long expected = from + std::lround((to - from) / 255.0 * (i - 1));
+                ASSERT_EQ(static_cast<long>(g.ColorTable()[i] & 0xFF), expected) << from << " " << to << " " << i;
+            }
+        }
+    }
 }
 
 TEST(QBGradient, VerticalBandsLeaveTheLastEntryOfEachRow) {

@@ -45,3 +45,21 @@ void __throw_overflow_error(const char* what) { throw platform::Error(what); }
 void __throw_underflow_error(const char* what) { throw platform::Error(what); }
 
 }  // namespace std
+
+// The exceptions in flight, which the library keeps per thread through emulated thread-local
+// storage (its key, its lock and its allocator, some 2 KiB). The programs we ship run on one
+// thread, so one record serves. Its layout is the C++ ABI's: the innermost caught exception,
+// then the count of uncaught ones.
+namespace {
+
+struct ExceptionGlobals {
+    void* caughtExceptions;
+    unsigned int uncaughtExceptions;
+};
+
+ExceptionGlobals exceptionGlobals;
+
+}  // namespace
+
+extern "C" void* __cxa_get_globals() noexcept { return &exceptionGlobals; }
+extern "C" void* __cxa_get_globals_fast() noexcept { return &exceptionGlobals; }
