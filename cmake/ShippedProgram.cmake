@@ -20,6 +20,15 @@ endif()
 # (an internal error) when it splits them. Off leaves the ordinary link.
 option(SETUP_SHIPPED_LTO "Optimise Setup.exe and QUIBUninstall.exe at link time" ON)
 
+# The x64 programs lose the exception-table entries of their leaf functions after the link,
+# as the Microsoft linker leaves them out (see the script).
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  find_package(Python3 COMPONENTS Interpreter)
+  if(NOT Python3_Interpreter_FOUND)
+    message(STATUS "No Python 3: the shipped programs keep the entries of their leaf functions")
+  endif()
+endif()
+
 function(setup_shipped_program target)
   # The standard library's failure paths without the parts a program never shows (see the file).
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/win32/LeanRuntime.cpp)
@@ -28,5 +37,11 @@ function(setup_shipped_program target)
   endif()
   if(SETUP_SHIPPED_LTO)
     target_link_options(${target} PRIVATE -flto -flto-partition=one)
+  endif()
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64" AND Python3_Interpreter_FOUND)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/trim-exception-table.py
+              $<TARGET_FILE:${target}>
+      VERBATIM)
   endif()
 endfunction()
