@@ -18,7 +18,7 @@
 namespace install {
 
 FileJob PlanFile(TIniList& script, const std::string& entry, const std::string& installDir,
-                 const std::function<bool(const std::string& module)>& wanted) {
+                 text::FunctionRef<bool(const std::string& module)> wanted) {
     FileJob job;
     job.file = rules::ReadFileEntry(entry);
     job.wanted = wanted(job.file.module);
@@ -28,7 +28,7 @@ FileJob PlanFile(TIniList& script, const std::string& entry, const std::string& 
 
 FilePlan PlanFiles(TIniList& script, const std::vector<std::string>& entries,
                    const std::string& sourceDir, const std::string& installDir, bool fromBundle,
-                   const std::function<bool(const std::string& module)>& wanted) {
+                   text::FunctionRef<bool(const std::string& module)> wanted) {
     FilePlan plan;
     plan.sourceDir = sourceDir;
     plan.fromBundle = fromBundle;

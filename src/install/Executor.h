@@ -3,12 +3,12 @@
 // rules. It never shows anything itself.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "funcs/InstallRules.h"
 #include "funcs/PathRules.h"
+#include "text/FunctionRef.h"
 #include "text/HashTable.h"
 
 namespace uninstalllog {
@@ -65,12 +65,12 @@ struct FilePlan {
 // One file entry's part of the plan for the target folder installDir; wanted tells whether a
 // module's files go in ("" for no module). setup-check reports each entry through it.
 FileJob PlanFile(TIniList& script, const std::string& entry, const std::string& installDir,
-                 const std::function<bool(const std::string& module)>& wanted);
+                 text::FunctionRef<bool(const std::string& module)> wanted);
 // The plan of the file entries (the script's [Dateien], or its diskettes' entries) for the
 // target folder installDir.
 FilePlan PlanFiles(TIniList& script, const std::vector<std::string>& entries,
                    const std::string& sourceDir, const std::string& installDir, bool fromBundle,
-                   const std::function<bool(const std::string& module)>& wanted);
+                   text::FunctionRef<bool(const std::string& module)> wanted);
 
 // The program group step's part: the group's folder ("" for none) and the script's shortcuts
 // ([ShortCuts], in order) into it, for the files installed into targetDir.

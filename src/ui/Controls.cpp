@@ -440,7 +440,7 @@ void ShowError(const std::string& text) {
 
 }  // namespace
 
-void Dispatch(const std::function<void()>& handler) {
+void Dispatch(text::FunctionRef<void()> handler) {
     if (!handler) return;
     // Without an application there is no message loop to protect and nobody to show the box.
     if (!HasApp()) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/PlatformError.h"
+#include "text/FunctionRef.h"
 #include "ui/Graphics.h"
 
 namespace ui {
@@ -304,7 +305,7 @@ const T* As(const Control* control) {
 // Runs an event handler: a PlatformError (or any other exception) that escapes it is shown in
 // the error box instead of crossing the message loop. Without an installed application the
 // exception passes on, so a test without one sees it.
-void Dispatch(const std::function<void()>& handler);
+void Dispatch(text::FunctionRef<void()> handler);
 // Runs a control's OnClick through Dispatch, when it is showing and enabled (its parents too);
 // returns whether it was pressed.
 bool Click(Control& control);

@@ -4,16 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "ui/Graphics.h"
+#include "text/FunctionRef.h"
 
 namespace ui {
 
 // Width in pixels of one line of text as it is drawn.
-using TextWidth = std::function<int(const std::string&)>;
+using TextWidth = text::FunctionRef<int(const std::string&)>;
 
 struct TextPiece {
     size_t start = 0, length = 0;

@@ -26,7 +26,7 @@ void ProgressForm::ShowDetail(const std::string& text) {
     App().ProcessMessagesNowAndThen();
 }
 
-void ProgressForm::Run(const std::function<void()>& work) {
+void ProgressForm::Run(text::FunctionRef<void()> work) {
     bool started = false, finished = false;
     OnCloseQuery = [&](bool& canClose) { canClose = finished; };
     OnPaint = [&] {

@@ -2,7 +2,6 @@
 // runs without questions (the uninstaller's removal, the wizard's /SILENT /PROGRESS).
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "ui/Controls.h"
@@ -16,7 +15,7 @@ public:
     void ShowDetail(const std::string& text);
     // Runs work with the window shown; the window cannot be closed meanwhile. Without a window
     // (it never came up) the work runs all the same.
-    void Run(const std::function<void()>& work);
+    void Run(text::FunctionRef<void()> work);
 
     Label LblKopf{this, "LblKopf"};
     Label LblPfad{this, "LblPfad"};

@@ -144,7 +144,7 @@ Outcome Run(const Action& action, const std::string& logPath) {
 
 }  // namespace
 
-Result Execute(const Plan& plan, const std::function<void(const Action&)>& step) {
+Result Execute(const Plan& plan, text::FunctionRef<void(const Action&)> step) {
     Result result;
     if (!plan.ok) return result;
     for (const Action& action : plan.actions) {

@@ -2,12 +2,12 @@
 // and the plan carried out on the current machine. Portable; no window and no question here.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "funcs/PathRules.h"
 #include "funcs/UninstallLog.h"
+#include "text/FunctionRef.h"
 
 namespace uninstall {
 
@@ -79,6 +79,6 @@ struct Result {
 
 // Carries out a plan that was built ok, on platform::Current(); before each action, step (when
 // given) is told of it.
-Result Execute(const Plan& plan, const std::function<void(const Action&)>& step = {});
+Result Execute(const Plan& plan, text::FunctionRef<void(const Action&)> step = {});
 
 }  // namespace uninstall

@@ -2,9 +2,10 @@
 // codes that every run ends with.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "text/FunctionRef.h"
 
 namespace ui {
 class Application;
@@ -47,6 +48,6 @@ const char* HelpText();
 // The whole run over the installed machine and application: the switches, the transcript, the
 // wizard with its window or unattended, and the exit code. `console` gets the help and the
 // errors of the command line for a caller at a console.
-int RunSetup(ui::Application& app, const std::function<void(const std::string&)>& console);
+int RunSetup(ui::Application& app, text::FunctionRef<void(const std::string&)> console);
 
 }  // namespace wizard

@@ -58,7 +58,7 @@ namespace {
 // The run from the switches to its exit code, with the transcript (when asked for) open.
 int RunWithSwitches(ui::Application& app, const std::vector<std::string>& args,
                     const Switches& switches,
-                    const std::function<void(const std::string&)>& console) {
+                    text::FunctionRef<void(const std::string&)> console) {
     namespace t = texts;
     // Unattended, the box is only noted; with a window, the user sees it.
     auto refuse = [&](const std::string& text) {
@@ -147,7 +147,7 @@ int RunWithSwitches(ui::Application& app, const std::vector<std::string>& args,
 
 }  // namespace
 
-int RunSetup(ui::Application& app, const std::function<void(const std::string&)>& console) {
+int RunSetup(ui::Application& app, text::FunctionRef<void(const std::string&)> console) {
     const std::vector<std::string> args = platform::Current().System().CommandLineArgs();
     const Switches switches = ParseSwitches(args);
     app.SetUnattended(switches.silent);

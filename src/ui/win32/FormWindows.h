@@ -151,7 +151,7 @@ void PullState(Form& form);
 void PushState(Form& form);
 void PushAllForms();
 // Runs an event of the object model between a pull and a push.
-void RunEvent(Form& form, const std::function<void()>& event);
+void RunEvent(Form& form, text::FunctionRef<void()> event);
 // Notes where the focus went (after any focus change) and redraws default frames.
 void NoteFocusChange(Form& form);
 // Whether a button is drawn with the default frame now.

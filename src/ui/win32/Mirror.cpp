@@ -276,7 +276,7 @@ void PushAllForms() {
     for (FormPeer* peer : forms) PushState(*peer->form);
 }
 
-void RunEvent(Form& form, const std::function<void()>& event) {
+void RunEvent(Form& form, text::FunctionRef<void()> event) {
     // The dispatcher shows what an event handler throws; what is left here (no application
     // installed, a failing pull or push) must still not cross a window procedure.
     try {
