@@ -18,21 +18,34 @@ TSetMainForm::TSetMainForm() : ui::Form("SetMainForm") {
 
 TSetMainForm::~TSetMainForm() { FormDestroy(); }
 
+namespace {
+
+// Every event of the form is this one kind of callable, so its std::function needs one manager
+// for all of them, where a lambda each brought its own.
+struct FormEvent {
+    TSetMainForm* form;
+    void (*handler)(TSetMainForm&);
+    void operator()() const { handler(*form); }
+};
+
+}  // namespace
+
 void TSetMainForm::ConnectEvents() {
-    OnPaint = [this] { FormPaint(); };
+    using F = TSetMainForm;
+    OnPaint = FormEvent{this, [](F& f) { f.FormPaint(); }};
     OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
-    BtnYes.OnClick = [this] { BtnWeiterClick(); };
-    BtnOK.OnClick = [this] { BtnWeiterClick(); };
-    BtnWeiter.OnClick = [this] { BtnWeiterClick(); };
-    BtnStarten.OnClick = [this] { BtnStartenClick(); };
-    BtnNo.OnClick = [this] { BtnNoClick(); };
-    BtnBeenden.OnClick = [this] { BtnBeendenClick(); };
-    BtnCancel.OnClick = [this] { BtnCancelClick(); };
-    BtnSuchen.OnClick = [this] { BtnSuchenClick(); };
-    SBRechts.OnClick = [this] { SBRechtsClick(); };
-    SBLinks.OnClick = [this] { SBLinksClick(); };
-    SBAlleLinks.OnClick = [this] { SBAlleLinksClick(); };
-    SBAllesRechts.OnClick = [this] { SBAllesRechtsClick(); };
+    BtnYes.OnClick = FormEvent{this, [](F& f) { f.BtnWeiterClick(); }};
+    BtnOK.OnClick = BtnYes.OnClick;
+    BtnWeiter.OnClick = BtnYes.OnClick;
+    BtnStarten.OnClick = FormEvent{this, [](F& f) { f.BtnStartenClick(); }};
+    BtnNo.OnClick = FormEvent{this, [](F& f) { f.BtnNoClick(); }};
+    BtnBeenden.OnClick = FormEvent{this, [](F& f) { f.BtnBeendenClick(); }};
+    BtnCancel.OnClick = FormEvent{this, [](F& f) { f.BtnCancelClick(); }};
+    BtnSuchen.OnClick = FormEvent{this, [](F& f) { f.BtnSuchenClick(); }};
+    SBRechts.OnClick = FormEvent{this, [](F& f) { f.SBRechtsClick(); }};
+    SBLinks.OnClick = FormEvent{this, [](F& f) { f.SBLinksClick(); }};
+    SBAlleLinks.OnClick = FormEvent{this, [](F& f) { f.SBAlleLinksClick(); }};
+    SBAllesRechts.OnClick = FormEvent{this, [](F& f) { f.SBAllesRechtsClick(); }};
 }
 
 void TSetMainForm::FormCreate() {
