@@ -63,3 +63,18 @@ ExceptionGlobals exceptionGlobals;
 
 extern "C" void* __cxa_get_globals() noexcept { return &exceptionGlobals; }
 extern "C" void* __cxa_get_globals_fast() noexcept { return &exceptionGlobals; }
+
+// The start-up code applies the linker's pseudo-relocations, which only data taken from a DLL
+// without an import declaration needs. Our programs have none, so the routine and the section
+// lookup it brings (some 2.5 KiB) stay out. Should one ever appear, the program stops at once
+// instead of running with an address left unset.
+extern "C" char __RUNTIME_PSEUDO_RELOC_LIST__[];
+extern "C" char __RUNTIME_PSEUDO_RELOC_LIST_END__[];
+
+extern "C" void _pei386_runtime_relocator() {
+    char* begin = __RUNTIME_PSEUDO_RELOC_LIST__;
+    char* end = __RUNTIME_PSEUDO_RELOC_LIST_END__;
+    // Two symbols the linker may place at one address: compared as the linker left them.
+    __asm__("" : "+r"(begin), "+r"(end));
+    if (begin != end) std::abort();
+}
