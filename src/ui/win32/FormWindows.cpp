@@ -38,21 +38,24 @@ Form* FormOfWindow(HWND hwnd) {
 // The topmost visible windowless control under a point of a container's window; with
 // clickable, the topmost enabled one with a click handler (the window's own control when none is
 // hit and it has one).
+// The topmost windowless child under pt (in parent coordinates offset by ox, oy), searching
+// the children's children first.
+Control* HitChild(Control& parent, int ox, int oy, POINT pt, bool clickable) {
+    const auto& children = parent.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        Control* child = *it;
+        if (child->Windowed() || !child->Visible) continue;
+        const int left = ox + child->Left, top = oy + child->Top;
+        if (pt.x < left || pt.y < top || pt.x >= left + child->Width || pt.y >= top + child->Height)
+            continue;
+        if (Control* inner = HitChild(*child, left, top, pt, clickable)) return inner;
+        if (!clickable || (child->OnClick && EnabledChain(*child))) return child;
+    }
+    return nullptr;
+}
+
 Control* HitTest(Control& container, POINT pt, bool clickable) {
-    std::function<Control*(Control&, int, int)> hit = [&](Control& parent, int ox, int oy) -> Control* {
-        const auto& children = parent.Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            Control* child = *it;
-            if (child->Windowed() || !child->Visible) continue;
-            const int left = ox + child->Left, top = oy + child->Top;
-            if (pt.x < left || pt.y < top || pt.x >= left + child->Width || pt.y >= top + child->Height)
-                continue;
-            if (Control* inner = hit(*child, left, top)) return inner;
-            if (!clickable || (child->OnClick && EnabledChain(*child))) return child;
-        }
-        return nullptr;
-    };
-    if (Control* found = hit(container, 0, 0)) return found;
+    if (Control* found = HitChild(container, 0, 0, pt, clickable)) return found;
     return clickable && container.OnClick ? &container : nullptr;
 }
 // Points come in device pixels; the controls are placed in design pixels.
