@@ -5,7 +5,7 @@
 # can still arise inside them is a failed allocation. It passes through their frames as before
 # (the unwind data every x64 function has stays), to the same catch, but their own clean-ups do
 # not run on the way: the memory and drawing objects of that one call are not given back. In
-# return they carry no clean-up code or tables (some 8 KiB of Setup.exe). A try or throw added
+# return they carry no clean-up code or tables (some 7 KiB of Setup.exe). A try or throw added
 # to such a file fails to compile.
 function(setup_without_exceptions)
   if(WIN32)
