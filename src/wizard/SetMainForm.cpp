@@ -20,8 +20,8 @@ TSetMainForm::~TSetMainForm() { FormDestroy(); }
 
 namespace {
 
-// Every event of the form is this one kind of callable, so its std::function needs one manager
-// for all of them, where a lambda each brought its own.
+// The form's events without an argument are all this one kind of callable, so their
+// std::function needs one manager for all of them, where a lambda each brought its own.
 struct FormEvent {
     TSetMainForm* form;
     void (*handler)(TSetMainForm&);
