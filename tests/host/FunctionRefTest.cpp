@@ -18,9 +18,11 @@ bool IsSet(text::FunctionRef<void()> f) { return static_cast<bool>(f); }
 TEST(FunctionRef, CallsWhatItWasGivenAndTellsAnEmptyHandler) {
     int base = 10;
     EXPECT_EQ(Apply([&base](const std::string& s) { return base + static_cast<int>(s.size()); }, "abc"), 13);
-    base = 20;  // the lambda is referred to, not copied
-    auto lambda = [&base](const std::string& s) { return base * static_cast<int>(s.size()); };
-    EXPECT_EQ(Apply(lambda, "ab"), 40);
+    // The callable is referred to, not copied: its own state moves on.
+    auto counter = [calls = 0](const std::string& s) mutable { return ++calls * 100 + static_cast<int>(s.size()); };
+    EXPECT_EQ(Apply(counter, "ab"), 102);
+    EXPECT_EQ(Apply(counter, "ab"), 202);
+    EXPECT_EQ(counter(""), 300);
     EXPECT_EQ(Apply(Length, "abcd"), 4);
 
     const std::function<int(const std::string&)> function = [](const std::string& s) { return -static_cast<int>(s.size()); };
