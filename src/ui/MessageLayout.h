@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/Graphics.h"
 #include "text/FunctionRef.h"
+#include "ui/Graphics.h"
 
 namespace ui {
 

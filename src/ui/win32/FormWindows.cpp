@@ -35,9 +35,6 @@ Form* FormOfWindow(HWND hwnd) {
     return As<Form>(control);
 }
 
-// The topmost visible windowless control under a point of a container's window; with
-// clickable, the topmost enabled one with a click handler (the window's own control when none is
-// hit and it has one).
 // The topmost windowless child under pt (in parent coordinates offset by ox, oy), searching
 // the children's children first.
 Control* HitChild(Control& parent, int ox, int oy, POINT pt, bool clickable) {
@@ -54,6 +51,9 @@ Control* HitChild(Control& parent, int ox, int oy, POINT pt, bool clickable) {
     return nullptr;
 }
 
+// The topmost visible windowless control under a point of a container's window; with
+// clickable, the topmost enabled one with a click handler (the window's own control when none is
+// hit and it has one).
 Control* HitTest(Control& container, POINT pt, bool clickable) {
     if (Control* found = HitChild(container, 0, 0, pt, clickable)) return found;
     return clickable && container.OnClick ? &container : nullptr;
