@@ -66,6 +66,16 @@ public:
     bool ReplaceAtRestart(const std::string& from, const std::string& to) override {
         return !Inside(from) && !Inside(to) && real_.ReplaceAtRestart(from, to);
     }
+    std::vector<platform::RestartOperation> PendingAtRestart() override { return real_.PendingAtRestart(); }
+    bool WithdrawAtRestart(const std::vector<platform::RestartOperation>& operations) override {
+        return real_.WithdrawAtRestart(operations);
+    }
+    void Guard(const std::string& folder) override { real_.Guard(folder); }
+    void ReleaseGuards() override { real_.ReleaseGuards(); }
+    uint32_t HoldFolder(const std::string& p) override { return real_.HoldFolder(p); }
+    uint32_t Remove(const std::string& p, bool folder) override {
+        return Inside(p) ? platform::ERR_ACCESS_DENIED : real_.Remove(p, folder);
+    }
     bool IsReadOnly(const std::string& p) override { return !Inside(p) && real_.IsReadOnly(p); }
     bool IsLink(const std::string& p) override { return !Inside(p) && real_.IsLink(p); }
     std::unique_ptr<platform::IFileStream> Open(const std::string& p, platform::OpenMode mode) override {

@@ -55,6 +55,13 @@ uint32_t IFiles::CopyToNewFile(const std::string& from, const std::string& path,
     return code;
 }
 
+uint32_t IFiles::Remove(const std::string& path, bool folder) {
+    if (folder ? !DirectoryExists(path) : !FileExists(path)) return ERR_FILE_NOT_FOUND;
+    if (folder) return RemoveFolder(path) ? 0u : uint32_t{ERR_DIR_NOT_EMPTY};
+    if (RemoveFile(path) || (ClearReadOnly(path) && RemoveFile(path))) return 0;
+    return ERR_ACCESS_DENIED;
+}
+
 std::string ReadWholeFile(IFiles& files, const std::string& path) {
     auto stream = files.Open(path, OpenMode::Read);
     std::string data;

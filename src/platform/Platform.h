@@ -44,6 +44,12 @@ public:
     virtual uint32_t Place(const std::string& target) = 0;
 };
 
+// One operation the system carries out at the next restart: from is removed (to empty), or
+// moved onto to.
+struct RestartOperation {
+    std::string from, to;
+};
+
 enum class OpenMode {
     Read,    // existing file, shared for reading
     Create,  // create or truncate, exclusive
@@ -86,6 +92,33 @@ public:
         (void)to;
         return false;
     }
+    // The operations queued for the next restart, in the order the system will carry them out.
+    virtual std::vector<RestartOperation> PendingAtRestart() { return {}; }
+    // Takes these operations (as PendingAtRestart names them) out of the queue; true when none
+    // of them is queued afterwards.
+    virtual bool WithdrawAtRestart(const std::vector<RestartOperation>& operations) {
+        return operations.empty();
+    }
+    // Below a guarded folder (with backslash) nothing is written or removed through a link, even
+    // one that another user puts there meanwhile: each folder from the guarded one down is
+    // opened without following a link, checked on that handle to be no link and to lie where
+    // its path says, and held so that nobody can move, remove or replace it until the guards
+    // are released; what is written or removed is opened and checked the same way and acted on
+    // through that handle. A way that passes a link fails with ERR_STOPPED_ON_SYMLINK. The
+    // guarded folder itself may be a link. Not every files object can guard.
+    virtual void Guard(const std::string& folder) { (void)folder; }
+    // Lets go of the guarded folders and of every folder held below them.
+    virtual void ReleaseGuards() {}
+    // Holds a folder below a guarded one now, with the way to it, until the guards are
+    // released: 0, ERR_PATH_NOT_FOUND when it is not there, ERR_STOPPED_ON_SYMLINK as above.
+    virtual uint32_t HoldFolder(const std::string& folder) {
+        return DirectoryExists(folder) ? 0u : uint32_t{ERR_PATH_NOT_FOUND};
+    }
+    // Removes a file (folder false; one that is itself a link goes as the link) or an empty
+    // folder: 0, or the system's code: ERR_FILE_NOT_FOUND or ERR_PATH_NOT_FOUND when it is not
+    // there, ERR_DIR_NOT_EMPTY, ERR_SHARING_VIOLATION or ERR_ACCESS_DENIED when it is in use,
+    // ERR_STOPPED_ON_SYMLINK as above. A read-only file loses the attribute and goes.
+    virtual uint32_t Remove(const std::string& path, bool folder);
     // True for a file with the read-only attribute.
     virtual bool IsReadOnly(const std::string& path) = 0;
     // True when the file or folder is a link to another place (a junction or symbolic link,
@@ -175,6 +208,12 @@ public:
     virtual void SetWorkingDirectory(const std::string& dir) = 0;
     // Creates or replaces the .lnk file; false when it cannot be written.
     virtual bool Save(const std::string& linkPath) = 0;
+    // The bytes Save would write, for a caller that writes the file itself (by handle); false
+    // when the object cannot give them.
+    virtual bool SaveTo(std::string& bytes) {
+        (void)bytes;
+        return false;
+    }
 };
 
 class IShell {

@@ -14,9 +14,14 @@ enum : uint32_t {
     ERR_PATH_NOT_FOUND = 3,
     ERR_ACCESS_DENIED = 5,
     ERR_INVALID_HANDLE = 6,
+    ERR_SHARING_VIOLATION = 32,
     ERR_INVALID_NAME = 123,
     ERR_FILE_EXISTS = 80,
+    ERR_DIR_NOT_EMPTY = 145,
     ERR_ALREADY_EXISTS = 183,
+    // The way to a path below a guarded folder passes a link, or leads elsewhere than its path
+    // says (the system's "stopped on a symbolic link").
+    ERR_STOPPED_ON_SYMLINK = 681,
 };
 
 // Our exceptions derive from this rather than std::runtime_error: that one keeps its message in

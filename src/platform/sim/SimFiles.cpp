@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -29,6 +30,7 @@ std::string SystemMessage(uint32_t code) {
     case 112: return "There is not enough space on the disk.";
     case ERR_INVALID_NAME: return "The filename, directory name, or volume label syntax is incorrect.";
     case 145: return "The directory is not empty.";
+    case 681: return "The create operation stopped after reaching a symbolic link.";
     case ERR_ALREADY_EXISTS: return "Cannot create a file when that file already exists.";
     case 1018: return "Illegal operation attempted on a registry key that has been marked for deletion.";
     default: return "Unknown error " + std::to_string(code) + ".";
@@ -37,7 +39,7 @@ std::string SystemMessage(uint32_t code) {
 
 namespace {
 
-enum : uint32_t { ERR_SHARING_VIOLATION = 32, ERR_FILE_EXISTS = 80, ERR_DISK_FULL = 112 };
+enum : uint32_t { ERR_DISK_FULL = 112 };
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -339,6 +341,7 @@ bool SimFiles::DirectoryExists(const std::string& path) {
 }
 
 uint32_t SimFiles::CreateFolder(const std::string& path) {
+    if (uint32_t code = GuardCheck(path, false)) return code;
     ResolvedPath r = Resolve(path);
     if (r.error) return r.error;
     if (!r.driveExists) return ERR_PATH_NOT_FOUND;
@@ -346,7 +349,8 @@ uint32_t SimFiles::CreateFolder(const std::string& path) {
     if (!ParentIsDir(r)) return ERR_PATH_NOT_FOUND;
     if (mkdir(r.host.c_str(), 0777) != 0) return ERR_ACCESS_DENIED;
     Changed(r.host, S_IFDIR);
-    return 0;
+    // Held at once, as the real machine holds a folder it made below a guarded one.
+    return GuardCheck(path, true);
 }
 
 bool SimFiles::CreateFolderTree(const std::string& path) {
@@ -375,6 +379,7 @@ uint32_t SimFiles::CopyFileTo(const std::string& from, const std::string& to, bo
     if (!IsFile(source)) return ERR_FILE_NOT_FOUND;
     if (OpenForWriting(source.host)) return ERR_SHARING_VIOLATION;
 
+    if (uint32_t code = GuardCheck(to, true)) return code;
     ResolvedPath target = Resolve(to);
     if (target.error) return target.error;
     if (target.host == source.host) return ERR_SHARING_VIOLATION;
@@ -394,6 +399,8 @@ uint32_t SimFiles::CopyFileTo(const std::string& from, const std::string& to, bo
 }
 
 uint32_t SimFiles::MoveReplacing(const std::string& from, const std::string& to) {
+    if (uint32_t code = GuardCheck(from, false)) return code;
+    if (uint32_t code = GuardCheck(to, false)) return code;
     ResolvedPath source = Resolve(from);
     if (source.error) return source.error;
     if (!source.driveExists || (!source.isRoot && !ParentIsDir(source)))
@@ -413,6 +420,7 @@ uint32_t SimFiles::MoveReplacing(const std::string& from, const std::string& to)
 }
 
 bool SimFiles::RemoveFile(const std::string& path) {
+    if (GuardCheck(path, false)) return false;
     ResolvedPath r = Resolve(path);
     if (r.error || !IsFile(r) || ReadOnlyEntry(r) || InUse(r.host)) return false;
     const bool removed = unlink(r.host.c_str()) == 0;
@@ -421,6 +429,7 @@ bool SimFiles::RemoveFile(const std::string& path) {
 }
 
 bool SimFiles::ClearReadOnly(const std::string& path) {
+    if (GuardCheck(path, true)) return false;
     ResolvedPath r = Resolve(path);
     if (r.error || !IsFile(r)) return false;
     SetReadOnly(path, false);
@@ -429,17 +438,125 @@ bool SimFiles::ClearReadOnly(const std::string& path) {
 }
 
 bool SimFiles::RemoveFileAtRestart(const std::string& path) {
+    if (GuardCheck(path, false)) return false;
     ResolvedPath r = Resolve(path);
     if (r.error || !IsFile(r)) return false;
-    removalsAtRestart_.push_back(path);
+    restartQueue_.push_back({path, ""});
+    RestartQueueChanged();
     return true;
 }
 
 bool SimFiles::ReplaceAtRestart(const std::string& from, const std::string& to) {
+    if (GuardCheck(from, false) || GuardCheck(to, false)) return false;
     ResolvedPath r = Resolve(from);
     if (r.error || !IsFile(r)) return false;
-    replacementsAtRestart_.push_back(from + ">" + to);
+    restartQueue_.push_back({from, to});
+    RestartQueueChanged();
     return true;
+}
+
+void SimFiles::RestartQueueChanged() {
+    removalsAtRestart_.clear();
+    replacementsAtRestart_.clear();
+    for (const RestartOperation& op : restartQueue_) {
+        if (op.to.empty())
+            removalsAtRestart_.push_back(op.from);
+        else
+            replacementsAtRestart_.push_back(op.from + ">" + op.to);
+    }
+}
+
+bool SimFiles::WithdrawAtRestart(const std::vector<RestartOperation>& operations) {
+    auto same = [](const std::string& a, const std::string& b) {
+        return AnsiUpperCase(a) == AnsiUpperCase(b);
+    };
+    const size_t before = restartQueue_.size();
+    for (const RestartOperation& withdrawn : operations)
+        for (auto op = restartQueue_.begin(); op != restartQueue_.end();)
+            op = same(op->from, withdrawn.from) && same(op->to, withdrawn.to) ? restartQueue_.erase(op)
+                                                                              : op + 1;
+    if (restartQueue_.size() != before) RestartQueueChanged();
+    return true;
+}
+
+void SimFiles::CarryOutRestart() {
+    const std::vector<RestartOperation> queue = std::move(restartQueue_);
+    restartQueue_.clear();
+    for (const RestartOperation& op : queue) {
+        const ResolvedPath from = Resolve(op.from);
+        if (from.error || !IsFile(from)) continue;
+        if (op.to.empty()) {
+            unlink(from.host.c_str());
+        } else {
+            const ResolvedPath to = Resolve(op.to);
+            if (!to.error) std::rename(from.host.c_str(), to.host.c_str());
+        }
+    }
+    Forget();
+    RestartQueueChanged();
+}
+
+void SimFiles::Guard(const std::string& folder) {
+    std::string upper = AnsiUpperCase(folder);
+    if (upper.empty() || upper.back() != '\\') upper += '\\';
+    if (std::find(guards_.begin(), guards_.end(), upper) == guards_.end()) guards_.push_back(upper);
+}
+
+void SimFiles::ReleaseGuards() {
+    guards_.clear();
+    held_.clear();
+}
+
+uint32_t SimFiles::GuardCheck(const std::string& path, bool self) {
+    const std::string upper = AnsiUpperCase(path);
+    size_t top = 0;
+    for (const std::string& guard : guards_)
+        if (upper.size() > guard.size() && upper.compare(0, guard.size(), guard) == 0)
+            top = std::max(top, guard.size());
+    if (top == 0) return 0;
+    std::string way = path;
+    while (!way.empty() && way.back() == '\\') way.pop_back();
+    for (size_t cut = way.find('\\', top);; cut = way.find('\\', cut + 1)) {
+        const bool last = cut == std::string::npos;
+        if (last && !self) return 0;
+        const ResolvedPath r = Resolve(last ? way : way.substr(0, cut));
+        struct stat st {};
+        if (r.error || lstat(r.host.c_str(), &st) != 0) return 0;  // nothing below it exists
+        if (S_ISLNK(st.st_mode)) return ERR_STOPPED_ON_SYMLINK;
+        if (S_ISDIR(st.st_mode)) held_.insert(r.host);
+        if (last) return 0;
+    }
+}
+
+uint32_t SimFiles::HoldFolder(const std::string& folder) {
+    if (uint32_t code = GuardCheck(folder, true)) return code;
+    return DirectoryExists(folder) ? 0u : uint32_t{ERR_PATH_NOT_FOUND};
+}
+
+uint32_t SimFiles::MoveAsOtherUser(const std::string& from, const std::string& to) {
+    const ResolvedPath source = Resolve(from), target = Resolve(to);
+    if (source.error || target.error) return ERR_INVALID_NAME;
+    for (const std::string& held : held_)
+        if (held == source.host || held.compare(0, source.host.size() + 1, source.host + "/") == 0)
+            return ERR_SHARING_VIOLATION;
+    if (std::rename(source.host.c_str(), target.host.c_str()) != 0) return ERR_ACCESS_DENIED;
+    Forget();
+    return 0;
+}
+
+uint32_t SimFiles::Remove(const std::string& path, bool folder) {
+    if (uint32_t code = GuardCheck(path, folder)) return code;
+    ResolvedPath r = Resolve(path);
+    if (r.error) return r.error;
+    if (folder ? !IsDir(r) : !IsFile(r)) return ERR_FILE_NOT_FOUND;
+    if (!folder) {
+        if (InUse(r.host)) return ERR_SHARING_VIOLATION;
+        if (ReadOnlyEntry(r)) SetReadOnly(path, false);
+        if (unlink(r.host.c_str()) != 0) return ERR_ACCESS_DENIED;
+        Changed(r.host, 0);
+        return 0;
+    }
+    return RemoveFolder(path) ? 0u : uint32_t{ERR_DIR_NOT_EMPTY};
 }
 
 bool SimFiles::IsLink(const std::string& path) {
@@ -464,6 +581,7 @@ void SimFiles::MakeLink(const std::string& linkPath, const std::string& targetPa
 }
 
 bool SimFiles::RemoveFolder(const std::string& path) {
+    if (GuardCheck(path, true)) return false;
     ResolvedPath r = Resolve(path);
     if (r.error || r.isRoot || !IsDir(r)) return false;
     // Removing a junction takes the link away, never what it points to.
@@ -487,6 +605,7 @@ std::unique_ptr<IFileStream> SimFiles::Open(const std::string& path, OpenMode mo
         ++open_->readers[r.host];
         return std::make_unique<HostStream>(file, open_, r.host, false);
     }
+    if (uint32_t code = GuardCheck(path, true)) throw fail(code);
     if (uint32_t code = CheckWritable(r)) throw fail(code);
     FILE* file = std::fopen(r.host.c_str(), mode == OpenMode::Append ? "ab" : "wb");
     if (file) Changed(r.host, S_IFREG);
@@ -529,6 +648,7 @@ void SimFiles::SetLocked(const std::string& path, bool locked) {
 }
 
 bool SimFiles::SetLastWriteTime(const std::string& path, const LocalTime& time) {
+    if (GuardCheck(path, true)) return false;
     ResolvedPath r = Resolve(path);
     if (r.error) return false;
     std::tm tm {};

@@ -64,6 +64,15 @@ public:
     bool RemoveFileAtRestart(const std::string& path) override;
     bool ClearReadOnly(const std::string& path) override;
     bool ReplaceAtRestart(const std::string& from, const std::string& to) override;
+    std::vector<RestartOperation> PendingAtRestart() override { return restartQueue_; }
+    bool WithdrawAtRestart(const std::vector<RestartOperation>& operations) override;
+    // Checks the way below a guarded folder on every call, as the real machine checks on its
+    // handles; the folders looked at count as held (another user cannot move them, see
+    // MoveAsOtherUser) until the guards are released.
+    void Guard(const std::string& folder) override;
+    void ReleaseGuards() override;
+    uint32_t HoldFolder(const std::string& folder) override;
+    uint32_t Remove(const std::string& path, bool folder) override;
     bool IsLink(const std::string& path) override;
     std::unique_ptr<IFileStream> Open(const std::string& path, OpenMode mode) override;
     bool LastWriteTime(const std::string& path, LocalTime& time) override;
@@ -89,10 +98,16 @@ public:
     bool IsReadOnly(const std::string& path) override;
     void SetLocked(const std::string& path, bool locked);
     bool SetLastWriteTime(const std::string& path, const LocalTime& time) override;
-    // The files handed to RemoveFileAtRestart, in order (the simulation never restarts).
+    // The files queued for removal at the next restart, in order.
     const std::vector<std::string>& RemovalsAtRestart() const { return removalsAtRestart_; }
-    // The pairs handed to ReplaceAtRestart, as "from>to", in order.
+    // The replacements queued for the next restart, as "from>to", in order.
     const std::vector<std::string>& ReplacementsAtRestart() const { return replacementsAtRestart_; }
+    // The restart: the queue is carried out in order and emptied.
+    void CarryOutRestart();
+    // Another user renames a folder (or moves a link away): refused with ERR_SHARING_VIOLATION
+    // while a guard holds the folder or one below it, as the system refuses a folder held open
+    // without delete sharing.
+    uint32_t MoveAsOtherUser(const std::string& from, const std::string& to);
     // A link at linkPath to the folder or file at targetPath (a host symbolic link, which the
     // simulation follows as Windows follows a junction).
     void MakeLink(const std::string& linkPath, const std::string& targetPath);
@@ -100,8 +115,15 @@ public:
     void SetFreeSpace(char drive, long long bytes);
 
 private:
+    std::vector<RestartOperation> restartQueue_;
     std::vector<std::string> removalsAtRestart_;
     std::vector<std::string> replacementsAtRestart_;
+    void RestartQueueChanged();
+    // Below a guarded folder: ERR_STOPPED_ON_SYMLINK when a folder on the way to path (or path
+    // itself, when self) is a link; the folders looked at are held. 0 elsewhere.
+    uint32_t GuardCheck(const std::string& path, bool self);
+    std::vector<std::string> guards_;  // upper case, with backslash
+    std::set<std::string> held_;       // host paths
     bool InUse(const std::string& host) const;
     bool OpenForWriting(const std::string& host) const;
 

@@ -307,6 +307,12 @@ void SimMachine::SetLocked(const std::string& windowsPath, bool locked) {
     impl_->files.SetLocked(windowsPath, locked);
 }
 
+void SimMachine::Restart() { impl_->files.CarryOutRestart(); }
+
+uint32_t SimMachine::MoveAsOtherUser(const std::string& from, const std::string& to) {
+    return impl_->files.MoveAsOtherUser(from, to);
+}
+
 const std::vector<std::string>& SimMachine::RemovalsAtRestart() const {
     return impl_->files.RemovalsAtRestart();
 }

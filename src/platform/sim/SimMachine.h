@@ -80,6 +80,11 @@ public:
     const std::vector<std::string>& RemovalsAtRestart() const;
     // The replacements at the next restart that were asked for, "from>to", in order.
     const std::vector<std::string>& ReplacementsAtRestart() const;
+    // The restart: what is queued for it is carried out.
+    void Restart();
+    // Another user renames a folder: refused (ERR_SHARING_VIOLATION) while a guard of the
+    // program holds it or a folder below it.
+    uint32_t MoveAsOtherUser(const std::string& from, const std::string& to);
     // A link (junction) at linkPath to the folder at targetPath.
     void MakeLink(const std::string& linkPath, const std::string& targetPath);
     // Bytes the drive still takes from now on (file writes and copies); negative: no limit.

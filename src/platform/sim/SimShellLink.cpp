@@ -109,6 +109,13 @@ public:
         return written;
     }
 
+    bool SaveTo(std::string& bytes) override {
+        ShellLinkData data = data_;
+        DescribeTarget(data);
+        bytes = BuildShellLinkFile(data);
+        return true;
+    }
+
 private:
     // As the shell does, record the target's attributes, size and time when it exists.
     void DescribeTarget(ShellLinkData& data) const {

@@ -1,4 +1,5 @@
-// Files and folders through the ANSI file functions of the kernel.
+// Files and folders through the kernel's file functions; below a guarded folder by handle (see
+// HeldFolders).
 #include <windows.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "platform/win32/Win32Backend.h"
 #include "platform/win32/Win32Handles.h"
+#include "platform/win32/Win32Held.h"
 #include "platform/win32/Win32Text.h"
 
 namespace platform::win32 {
@@ -25,6 +27,43 @@ std::string ParentOf(const std::string& path) {
     size_t cut = path.find_last_of("\\/:");
     if (cut == std::string::npos) return {};
     return path.substr(0, path[cut] == ':' ? cut + 1 : cut);
+}
+
+// Marks an open file or folder (opened with DELETE) to go when its last handle closes.
+bool Dispose(HANDLE handle) {
+    FILE_DISPOSITION_INFO info{};
+    info.DeleteFile = TRUE;
+    return SetFileInformationByHandle(handle, FileDispositionInfo, &info, sizeof info) != 0;
+}
+
+// The attributes of an open file; INVALID_FILE_ATTRIBUTES when they cannot be read.
+DWORD AttributesOf(HANDLE handle) {
+    FILE_BASIC_INFO basic{};
+    return GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)
+               ? basic.FileAttributes
+               : INVALID_FILE_ATTRIBUTES;
+}
+
+// Takes the read-only attribute off an open file (opened with FILE_WRITE_ATTRIBUTES).
+bool ClearReadOnlyOf(HANDLE handle) {
+    FILE_BASIC_INFO basic{};
+    if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) return false;
+    if (!(basic.FileAttributes & FILE_ATTRIBUTE_READONLY)) return true;
+    basic.FileAttributes &= ~FILE_ATTRIBUTE_READONLY;
+    if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    // Times of 0 stay as they are.
+    basic.CreationTime.QuadPart = basic.LastAccessTime.QuadPart = 0;
+    basic.LastWriteTime.QuadPart = basic.ChangeTime.QuadPart = 0;
+    return SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != 0;
+}
+
+DWORD AttributesAt(const std::string& path) { return GetFileAttributesW(AnsiToWide(path).data()); }
+
+// Whether an open file has no other name (no hard link elsewhere shares its data).
+bool SingleLink(HANDLE handle) {
+    FILE_STANDARD_INFO standard{};
+    return GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) &&
+           standard.NumberOfLinks == 1;
 }
 
 // Writes all bytes to a file handle or throws PlatformError.
@@ -71,11 +110,15 @@ private:
     UniqueFile handle_;
 };
 
+class Win32Files;
+uint32_t HoldFolderOf(Win32Files& files, const std::string& path);
+
 // The new file stays open until it is placed: renamed through its own handle, it needs no
 // second open by name (each open is a round trip to the Wine server).
 class NewFile : public INewFile {
 public:
-    NewFile(UniqueFile handle, std::string path) : handle_(std::move(handle)), path_(std::move(path)) {}
+    NewFile(Win32Files& files, UniqueFile handle, std::string path)
+        : files_(files), handle_(std::move(handle)), path_(std::move(path)) {}
 
     void Write(const void* data, size_t count) override { WriteAll(handle_.Get(), data, count); }
 
@@ -83,6 +126,10 @@ public:
         if (target == path_) {
             handle_.Reset();
             return 0;
+        }
+        if (const uint32_t code = HoldFolderOf(files_, target)) {
+            handle_.Reset();
+            return code;
         }
         const WideText name = AnsiToWide(target);
         const size_t nameBytes = (name.size() - 1) * sizeof(wchar_t);
@@ -98,7 +145,7 @@ public:
         bool renamed = SetFileInformationByHandle(handle_.Get(), FileRenameInfo, info,
                                                   static_cast<DWORD>(buffer.size())) != 0;
         if (!renamed && GetLastError() == ERROR_ALREADY_EXISTS) {
-            const DWORD attributes = GetFileAttributesA(target.c_str());
+            const DWORD attributes = AttributesAt(target);
             if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
                 handle_.Reset();
                 return ERROR_ACCESS_DENIED;
@@ -111,43 +158,79 @@ public:
         if (renamed) return 0;
         // A file system that cannot rename an open file, or a target in use: by name, as before,
         // which gives the system's code for the caller to judge.
-        return MoveFileExA(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+        return MoveFileExW(AnsiToWide(path_).data(), name.data(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                    ? 0
                    : GetLastError();
     }
 
 private:
+    Win32Files& files_;
     UniqueFile handle_;
     std::string path_;
 };
 
-// Opens a new file for writing and for the rename that places it. A file of that name (left by
-// a killed run) is emptied unless onlyNew; only then: Wine empties a file it creates too when
-// asked to, and an emptied file makes Linux's ext4 start writing it out when it is closed.
-UniqueFile CreateNew(const std::string& path, bool onlyNew) {
-    UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file && !onlyNew && GetLastError() == ERROR_FILE_EXISTS)
-        file.Reset(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file;
+const wchar_t* const SessionManager = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+const wchar_t* const PendingRenames = L"PendingFileRenameOperations";
+
+// The restart queue's strings (pairs of "\??\from" and "", "\??\to" or "!\??\to"), each
+// with its zero; false when there is no queue or it cannot be read.
+bool ReadPendingRenames(HKEY key, std::vector<WideText>& strings) {
+    strings.clear();
+    DWORD type = 0, bytes = 0;
+    if (RegQueryValueExW(key, PendingRenames, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS ||
+        type != REG_MULTI_SZ)
+        return false;
+    std::vector<wchar_t> data(bytes / sizeof(wchar_t) + 2, L'\0');
+    if (RegQueryValueExW(key, PendingRenames, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                         &bytes) != ERROR_SUCCESS)
+        return false;
+    const size_t count = bytes / sizeof(wchar_t);
+    // Pairs, the second of a pair may be empty: only the end of the data ends the list.
+    for (size_t at = 0; at < count;) {
+        size_t end = at;
+        while (end < count && data[end] != L'\0') ++end;
+        strings.emplace_back(data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(end));
+        strings.back().push_back(L'\0');
+        at = end + 1;
+    }
+    // The list's own end: an empty string after the last pair.
+    while (strings.size() % 2 != 0 && strings.back().size() == 1) strings.pop_back();
+    return true;
+}
+
+// A queued path as the program writes paths: without "\??\" and the "!" of a replacement.
+std::string QueuedPath(const WideText& text) {
+    const wchar_t* p = text.data();
+    if (*p == L'!') ++p;
+    if (p[0] == L'\\' && p[1] == L'?' && p[2] == L'?' && p[3] == L'\\') p += 4;
+    return WideToAnsi(p);
+}
+
+bool SameQueuedPath(const WideText& queued, const std::string& path) {
+    const std::string ours = QueuedPath(queued);
+    return CompareStringOrdinal(AnsiToWide(ours).data(), -1, AnsiToWide(path).data(), -1, TRUE) ==
+           CSTR_EQUAL;
 }
 
 class Win32Files : public IFiles {
 public:
     bool FileExists(const std::string& path) override {
-        DWORD attributes = GetFileAttributesA(path.c_str());
+        const DWORD attributes = AttributesAt(path);
         return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
     }
 
     bool DirectoryExists(const std::string& path) override {
         if (path.empty()) return false;
-        DWORD attributes = GetFileAttributesA(WithoutTrailingBackslash(path).c_str());
+        const DWORD attributes = AttributesAt(WithoutTrailingBackslash(path));
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     }
 
     uint32_t CreateFolder(const std::string& path) override {
-        return CreateDirectoryA(path.c_str(), nullptr) ? 0 : GetLastError();
+        if (const uint32_t code = HoldWayTo(path)) return code;
+        if (!CreateDirectoryW(AnsiToWide(path).data(), nullptr)) return GetLastError();
+        // The new folder is held and checked at once: the way to it could have changed.
+        return held_.HoldWay(path, true);
     }
 
     bool CreateFolderTree(const std::string& path) override {
@@ -158,79 +241,163 @@ public:
         // Stop at the root ("C:", "\\server\share" or a bare name): it cannot be created.
         if (!parent.empty() && parent != folder && parent.size() < folder.size())
             CreateFolderTree(parent);
-        CreateDirectoryA(folder.c_str(), nullptr);
+        CreateFolder(folder);
         return DirectoryExists(folder);
     }
 
     uint32_t CopyFileTo(const std::string& from, const std::string& to, bool failIfExists) override {
-        return CopyFileA(from.c_str(), to.c_str(), failIfExists) ? 0 : GetLastError();
+        // The system's copy would write through a link at the target.
+        if (held_.Guarded(to)) {
+            std::unique_ptr<INewFile> copy;
+            const uint32_t code = CopyToNewFile(from, to, copy, failIfExists);
+            return code ? code : copy->Place(to);
+        }
+        return CopyFileW(AnsiToWide(from).data(), AnsiToWide(to).data(), failIfExists) ? 0 : GetLastError();
     }
 
     uint32_t MoveReplacing(const std::string& from, const std::string& to) override {
-        const DWORD attributes = GetFileAttributesA(to.c_str());
+        if (const uint32_t code = HoldWayTo(from)) return code;
+        if (const uint32_t code = HoldWayTo(to)) return code;
+        const DWORD attributes = AttributesAt(to);
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
             return ERROR_ACCESS_DENIED;
-        return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+        return MoveFileExW(AnsiToWide(from).data(), AnsiToWide(to).data(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                    ? 0
                    : GetLastError();
     }
 
-    bool RemoveFile(const std::string& path) override { return DeleteFileA(path.c_str()) != 0; }
-
-    bool RemoveFolder(const std::string& path) override {
-        return RemoveDirectoryA(path.c_str()) != 0;
-    }
+    bool RemoveFile(const std::string& path) override { return Delete(path, false, false) == 0; }
+    bool RemoveFolder(const std::string& path) override { return Delete(path, true, false) == 0; }
+    uint32_t Remove(const std::string& path, bool folder) override { return Delete(path, folder, true); }
 
     bool ClearReadOnly(const std::string& path) override {
-        const DWORD attributes = GetFileAttributesA(path.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-        return !(attributes & FILE_ATTRIBUTE_READONLY) ||
-               SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) != 0;
+        if (!held_.Guarded(path)) {
+            const DWORD attributes = AttributesAt(path);
+            if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+            return !(attributes & FILE_ATTRIBUTE_READONLY) ||
+                   SetFileAttributesW(AnsiToWide(path).data(), attributes & ~FILE_ATTRIBUTE_READONLY) != 0;
+        }
+        UniqueFile file = OpenChecked(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
+        const DWORD attributes = file ? AttributesOf(file.Get()) : INVALID_FILE_ATTRIBUTES;
+        return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+               ClearReadOnlyOf(file.Get());
     }
 
     bool RemoveFileAtRestart(const std::string& path) override {
-        return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+        return HoldWayTo(path) == 0 &&
+               MoveFileExW(AnsiToWide(path).data(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
     }
 
     bool ReplaceAtRestart(const std::string& from, const std::string& to) override {
-        return MoveFileExA(from.c_str(), to.c_str(),
+        return HoldWayTo(from) == 0 && HoldWayTo(to) == 0 &&
+               MoveFileExW(AnsiToWide(from).data(), AnsiToWide(to).data(),
                            MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) != 0;
     }
 
+    std::vector<RestartOperation> PendingAtRestart() override {
+        std::vector<RestartOperation> operations;
+        UniqueKey key;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, SessionManager, 0, KEY_QUERY_VALUE, key.Put()) != ERROR_SUCCESS)
+            return operations;
+        std::vector<WideText> strings;
+        if (!ReadPendingRenames(key.Get(), strings)) return operations;
+        for (size_t i = 0; i + 1 < strings.size(); i += 2)
+            operations.push_back({QueuedPath(strings[i]), QueuedPath(strings[i + 1])});
+        return operations;
+    }
+
+    bool WithdrawAtRestart(const std::vector<RestartOperation>& operations) override {
+        if (operations.empty()) return true;
+        UniqueKey key;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, SessionManager, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                          key.Put()) != ERROR_SUCCESS)
+            return false;
+        std::vector<WideText> strings;
+        if (!ReadPendingRenames(key.Get(), strings)) return true;  // nothing queued at all
+        std::vector<wchar_t> kept;
+        bool dropped = false;
+        for (size_t i = 0; i + 1 < strings.size(); i += 2) {
+            const bool withdrawn =
+                std::any_of(operations.begin(), operations.end(), [&](const RestartOperation& op) {
+                    return SameQueuedPath(strings[i], op.from) &&
+                           (op.to.empty() ? strings[i + 1].size() == 1
+                                          : SameQueuedPath(strings[i + 1], op.to));
+                });
+            if (withdrawn) {
+                dropped = true;
+                continue;
+            }
+            kept.insert(kept.end(), strings[i].begin(), strings[i].end());
+            kept.insert(kept.end(), strings[i + 1].begin(), strings[i + 1].end());
+        }
+        if (!dropped) return true;
+        if (kept.empty()) return RegDeleteValueW(key.Get(), PendingRenames) == ERROR_SUCCESS;
+        kept.push_back(L'\0');
+        return RegSetValueExW(key.Get(), PendingRenames, 0, REG_MULTI_SZ,
+                              reinterpret_cast<const BYTE*>(kept.data()),
+                              static_cast<DWORD>(kept.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
+    }
+
+    void Guard(const std::string& folder) override { held_.Guard(folder); }
+    void ReleaseGuards() override { held_.Release(); }
+    uint32_t HoldFolder(const std::string& folder) override {
+        if (!held_.Guarded(WithoutTrailingBackslash(folder))) return IFiles::HoldFolder(folder);
+        return held_.HoldWay(folder, true);
+    }
+
     bool IsReadOnly(const std::string& path) override {
-        const DWORD attributes = GetFileAttributesA(path.c_str());
+        const DWORD attributes = AttributesAt(path);
         return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
                (attributes & FILE_ATTRIBUTE_READONLY);
     }
 
     bool IsLink(const std::string& path) override {
-        const DWORD attributes = GetFileAttributesA(WithoutTrailingBackslash(path).c_str());
+        const DWORD attributes = AttributesAt(WithoutTrailingBackslash(path));
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
     }
 
     std::unique_ptr<IFileStream> Open(const std::string& path, OpenMode mode) override {
         UniqueFile handle;
+        const WideText name = AnsiToWide(path);
         if (mode == OpenMode::Read) {
-            handle.Reset(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+            handle.Reset(CreateFileW(name.data(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
             if (!handle) ThrowSystemError(GetLastError());
-        } else {
-            const bool append = mode == OpenMode::Append;
-            handle.Reset(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr,
-                                     append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                     nullptr));
-            if (!handle) ThrowSystemError(GetLastError());
-            LARGE_INTEGER zero{};
-            if (append && !SetFilePointerEx(handle.Get(), zero, nullptr, FILE_END))
-                ThrowSystemError(GetLastError());
+            return std::make_unique<FileStream>(std::move(handle));
         }
+        const bool append = mode == OpenMode::Append;
+        if (!held_.Guarded(path)) {
+            handle.Reset(CreateFileW(name.data(), GENERIC_WRITE, 0, nullptr,
+                                     append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!handle) ThrowSystemError(GetLastError());
+        } else {
+            // A file to be written anew is made anew: the one there may be a hard link to another's
+            // file, which emptying would empty. One to be added to is opened as it is (a link is
+            // not followed) and checked first.
+            if (!append) RemoveLeftover(path);
+            if (const uint32_t code = HoldWayTo(path)) ThrowSystemError(code);
+            handle.Reset(CreateFileW(name.data(), GENERIC_WRITE | FILE_READ_ATTRIBUTES | DELETE, 0,
+                                     nullptr, append ? OPEN_ALWAYS : CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+            if (!handle) ThrowSystemError(GetLastError());
+            const bool created = !append || GetLastError() != ERROR_ALREADY_EXISTS;
+            if (!held_.IsWhereItSays(handle.Get(), path, created) || (!created && !SingleLink(handle.Get()))) {
+                if (created) Dispose(handle.Get());
+                ThrowSystemError(ERR_STOPPED_ON_SYMLINK);
+            }
+        }
+        LARGE_INTEGER zero{};
+        if (append && !SetFilePointerEx(handle.Get(), zero, nullptr, FILE_END))
+            ThrowSystemError(GetLastError());
         return std::make_unique<FileStream>(std::move(handle));
     }
 
     std::unique_ptr<INewFile> CreateNewFile(const std::string& path, bool onlyNew) override {
-        UniqueFile handle = CreateNew(path, onlyNew);
-        if (!handle) ThrowSystemError(GetLastError());
-        return std::make_unique<NewFile>(std::move(handle), path);
+        uint32_t code = 0;
+        UniqueFile handle = CreateNew(path, onlyNew, code);
+        if (!handle) ThrowSystemError(code);
+        return std::make_unique<NewFile>(*this, std::move(handle), path);
     }
 
     // As CopyFileA (the source shared with every other opener, its last write time and
@@ -238,7 +405,7 @@ public:
     uint32_t CopyToNewFile(const std::string& from, const std::string& path,
                            std::unique_ptr<INewFile>& copy, bool onlyNew) override {
         copy.reset();
-        UniqueFile source(CreateFileA(from.c_str(), GENERIC_READ,
+        UniqueFile source(CreateFileW(AnsiToWide(from).data(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         if (!source) return GetLastError();
@@ -247,9 +414,9 @@ public:
         FILE_BASIC_INFO about{};
         if (!GetFileInformationByHandleEx(source.Get(), FileBasicInfo, &about, sizeof about))
             return GetLastError();
-        UniqueFile target = CreateNew(path, onlyNew);
-        if (!target) return GetLastError();
-        DWORD code = 0;
+        uint32_t code = 0;
+        UniqueFile target = CreateNew(path, onlyNew, code);
+        if (!target) return code;
         if (buffer_.empty()) buffer_.resize(1 << 18);
         for (;;) {
             DWORD got = 0;
@@ -271,11 +438,10 @@ public:
         if (code == 0 && !SetFileInformationByHandle(target.Get(), FileBasicInfo, &basic, sizeof basic))
             code = GetLastError();
         if (code != 0) {
-            target.Reset();
-            DeleteFileA(path.c_str());
+            Dispose(target.Get());
             return code;
         }
-        copy = std::make_unique<NewFile>(std::move(target), path);
+        copy = std::make_unique<NewFile>(*this, std::move(target), path);
         return 0;
     }
 
@@ -283,14 +449,17 @@ public:
         const SYSTEMTIME st = ToSystemTime(time);
         FILETIME local{}, utc{};
         if (!SystemTimeToFileTime(&st, &local) || !LocalFileTimeToFileTime(&local, &utc)) return false;
-        UniqueFile file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        UniqueFile file = held_.Guarded(path)
+                              ? OpenChecked(path, FILE_WRITE_ATTRIBUTES)
+                              : UniqueFile(CreateFileW(AnsiToWide(path).data(), FILE_WRITE_ATTRIBUTES,
+                                                       FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                                       FILE_ATTRIBUTE_NORMAL, nullptr));
         return file && SetFileTime(file.Get(), nullptr, nullptr, &utc);
     }
 
     bool LastWriteTime(const std::string& path, LocalTime& time) override {
         WIN32_FILE_ATTRIBUTE_DATA data{};
-        if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return false;
+        if (!GetFileAttributesExW(AnsiToWide(path).data(), GetFileExInfoStandard, &data)) return false;
         FILETIME local{};
         SYSTEMTIME st{};
         if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local)) return false;
@@ -299,10 +468,111 @@ public:
         return true;
     }
 
+    // Holds the way to the folder that path lies in, when it is guarded: 0 or the code.
+    uint32_t HoldWayTo(const std::string& path) {
+        return held_.HoldWay(path, false);
+    }
+
 private:
+    // Opens a guarded path's file without following a link, with its way held and the handle
+    // checked; an invalid handle when any of it fails.
+    UniqueFile OpenChecked(const std::string& path, DWORD access) {
+        if (HoldWayTo(path)) return {};
+        UniqueFile file(CreateFileW(AnsiToWide(path).data(), access,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        if (file && !held_.IsWhereItSays(file.Get(), path, false)) file.Reset();
+        return file;
+    }
+
+    // Opens a new file for writing and for the rename that places it. A file of that name (left
+    // by a killed run) is emptied unless onlyNew; only then: Wine empties a file it creates too
+    // when asked to, and an emptied file makes Linux's ext4 start writing it out when it is
+    // closed. Below a guarded folder the file is checked on its handle before anything is
+    // written, and a leftover is emptied only after that.
+    UniqueFile CreateNew(const std::string& path, bool onlyNew, uint32_t& code) {
+        const bool guarded = held_.Guarded(path);
+        if ((code = HoldWayTo(path)) != 0) return {};
+        const WideText name = AnsiToWide(path);
+        const DWORD flags = FILE_ATTRIBUTE_NORMAL | (guarded ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+        const DWORD access = GENERIC_WRITE | DELETE | (guarded ? FILE_READ_ATTRIBUTES : 0);
+        UniqueFile file(CreateFileW(name.data(), access, 0, nullptr, CREATE_NEW, flags, nullptr));
+        if (!file && !onlyNew && GetLastError() == ERROR_FILE_EXISTS) {
+            // A leftover below a guarded folder is taken away, not emptied: it may be a hard link
+            // to another's file.
+            if (guarded) {
+                RemoveLeftover(path);
+                file.Reset(CreateFileW(name.data(), access, 0, nullptr, CREATE_NEW, flags, nullptr));
+            } else {
+                file.Reset(CreateFileW(name.data(), access, 0, nullptr, CREATE_ALWAYS, flags, nullptr));
+            }
+        }
+        if (!file) {
+            code = GetLastError();
+            return {};
+        }
+        // A file this call made cannot be a link, but the way to it may have become one.
+        if (guarded && !held_.IsWhereItSays(file.Get(), path, true)) {
+            Dispose(file.Get());
+            code = ERR_STOPPED_ON_SYMLINK;
+            return {};
+        }
+        return file;
+    }
+
+    // Takes a file away that is to be written anew; what cannot go shows when the new one is made.
+    void RemoveLeftover(const std::string& path) { Delete(path, false, false); }
+
+    // Removes a file or an empty folder; below a guarded folder through the handle of what was
+    // checked. clearReadOnly: a read-only file loses the attribute and goes too.
+    uint32_t Delete(const std::string& path, bool folder, bool clearReadOnly) {
+        const WideText name = AnsiToWide(path);
+        if (!held_.Guarded(WithoutTrailingBackslash(path))) {
+            if (folder) return RemoveDirectoryW(name.data()) ? 0 : GetLastError();
+            if (DeleteFileW(name.data())) return 0;
+            const DWORD code = GetLastError();
+            if (code != ERROR_ACCESS_DENIED || !clearReadOnly || !ClearReadOnly(path)) return code;
+            return DeleteFileW(name.data()) ? 0 : GetLastError();
+        }
+        if (const uint32_t code = HoldWayTo(path)) return code;
+        if (folder) {
+            if (const uint32_t code = held_.HoldWay(path, true)) return code;
+            bool canDelete = false;
+            const HANDLE handle = held_.Held(path, &canDelete);
+            // Held without the right to remove it: another program holds it open.
+            if (!canDelete) return ERROR_SHARING_VIOLATION;
+            if (!Dispose(handle)) return GetLastError();
+            held_.Forget(path);
+            return 0;
+        }
+        // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open as a file.
+        UniqueFile file(CreateFileW(name.data(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        if (!file) {
+            const DWORD code = GetLastError();
+            // A folder where a file was: no such file.
+            const DWORD attributes = code == ERROR_ACCESS_DENIED ? AttributesAt(path) : 0;
+            return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                       ? ERROR_FILE_NOT_FOUND
+                       : code;
+        }
+        // A file that is itself a link goes as the link.
+        if (!held_.IsWhereItSays(file.Get(), path, true)) return ERR_STOPPED_ON_SYMLINK;
+        if (Dispose(file.Get())) return 0;
+        const DWORD code = GetLastError();
+        if (code != ERROR_ACCESS_DENIED || !clearReadOnly) return code;
+        const DWORD attributes = AttributesOf(file.Get());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) return code;
+        return ClearReadOnlyOf(file.Get()) && Dispose(file.Get()) ? 0 : GetLastError();
+    }
+
+    HeldFolders held_;
     // One buffer for every copy: a large block allocated per file costs a mapping each.
     std::vector<char> buffer_;
 };
+
+uint32_t HoldFolderOf(Win32Files& files, const std::string& path) { return files.HoldWayTo(path); }
 
 }  // namespace
 

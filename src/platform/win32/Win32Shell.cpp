@@ -22,6 +22,7 @@ namespace {
 const GUID ClsidShellLink = {0x00021401, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const GUID IidShellLinkA = {0x000214EE, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const GUID IidPersistFile = {0x0000010B, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+const GUID IidPersistStream = {0x00000109, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
 // Holds IShellLinkA and IPersistFile of one link object. Members are destroyed in reverse order:
 // the file interface, then the link interface, then the COM initialisation of this object.
@@ -53,6 +54,26 @@ public:
         if (!file_) return false;
         const WideText name = AnsiToWide(linkPath);
         return SUCCEEDED(file_->Save(name.data(), TRUE));
+    }
+
+    // Through the object's stream form into memory.
+    bool SaveTo(std::string& bytes) override {
+        ComPtr<IPersistStream> persist;
+        ComPtr<IStream> stream;
+        if (!link_ || FAILED(link_->QueryInterface(IidPersistStream, persist.PutVoid())) ||
+            FAILED(CreateStreamOnHGlobal(nullptr, TRUE, reinterpret_cast<IStream**>(stream.PutVoid()))) ||
+            FAILED(persist->Save(stream.Get(), TRUE)))
+            return false;
+        ULARGE_INTEGER size{};
+        HGLOBAL memory = nullptr;
+        if (FAILED(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_CUR, &size)) ||
+            FAILED(GetHGlobalFromStream(stream.Get(), &memory)))
+            return false;
+        const void* data = GlobalLock(memory);
+        if (!data) return false;
+        bytes.assign(static_cast<const char*>(data), static_cast<size_t>(size.QuadPart));
+        GlobalUnlock(memory);
+        return true;
     }
 
 private:
