@@ -44,6 +44,12 @@ bool IsBelow(const std::string& path, const std::string& folder) {
            SameNoCase(path.substr(0, folder.size()), folder);
 }
 
+std::string FolderAbove(const std::string& folder) {
+    std::string above = folder;
+    if (!above.empty() && above.back() == '\\') above.pop_back();
+    return above.substr(0, above.rfind('\\') + 1);
+}
+
 bool IsProtectedFolder(const std::string& folder, const Folders& folders) {
     if (folder.size() <= 3) return true;
     auto covers = [&](const std::string& f) {

@@ -25,6 +25,8 @@ Folders MachineFolders();
 bool IsCleanPath(const std::string& path);
 // True when path lies strictly below folder (folder ends in a backslash), ignoring case.
 bool IsBelow(const std::string& path, const std::string& folder);
+// The folder that holds a folder (both with backslash): "C:\A\B\" gives "C:\A\".
+std::string FolderAbove(const std::string& folder);
 // A drive root, a folder of the machine, or a folder above one (folder with backslash).
 bool IsProtectedFolder(const std::string& folder, const Folders& folders);
 

@@ -28,3 +28,5 @@ bool TShellLink::SaveToFile(const std::string& fileName) {
     LinkFileName = fileName;
     return SaveLink();
 }
+
+bool TShellLink::SaveToBytes(std::string& bytes) { return link_ && link_->SaveTo(bytes); }

@@ -19,6 +19,8 @@ public:
     void SetWorkingDirectory(const std::string& dir);
     bool SaveLink();
     bool SaveToFile(const std::string& fileName);
+    // The shortcut file's bytes, for a caller that writes the file itself; false without them.
+    bool SaveToBytes(std::string& bytes);
 
     std::string LinkFileName;
 

@@ -110,7 +110,8 @@ CopyOutcome Executor::CopyFiles(const FilePlan& plan) {
 
         MakeFolder(planned.targetDir);
         const std::string target = planned.Target();
-        const TargetState state = LookUp(target);
+        TargetState state = LookUp(target);
+        if (state.existed && ReclaimFromRestart(target)) state.existed = false;
         if (log_) log_->NewFileComing(target, state.existed);
         // From a folder, the source was found above.
         int result = SourceMissing;
@@ -135,7 +136,31 @@ int Executor::InstallFile(const std::string& source, const std::string& target, 
                           Answer& last) {
     failure_.clear();
     if (!platform::Current().Files().FileExists(source)) return SourceMissing;
-    return InstallFound(source, target, packed, last, LookUp(target));
+    TargetState state = LookUp(target);
+    if (state.existed && ReclaimFromRestart(target)) state.existed = false;
+    return InstallFound(source, target, packed, last, state);
+}
+
+bool Executor::ReclaimFromRestart(const std::string& target) {
+    if (TestMode) return false;
+    platform::IFiles& files = platform::Current().Files();
+    if (!queueRead_) {
+        queueRead_ = true;
+        for (platform::RestartOperation& op : files.PendingAtRestart())
+            if (pathrules::IsBelow(op.to.empty() ? op.from : op.to, installDir_))
+                queued_.push_back(std::move(op));
+    }
+    std::vector<platform::RestartOperation> withdrawn;
+    const std::string upper = AnsiUpperCase(target);
+    for (const platform::RestartOperation& op : queued_)
+        if (AnsiUpperCase(op.to.empty() ? op.from : op.to) == upper) withdrawn.push_back(op);
+    if (withdrawn.empty() || !files.WithdrawAtRestart(withdrawn)) return false;
+    for (const platform::RestartOperation& op : withdrawn) {
+        platform::Note(texts::NoteWithdrawn + op.from + (op.to.empty() ? "" : " -> " + op.to));
+        // The replacement's new file is no one's now.
+        if (!op.to.empty() && pathrules::IsBelow(op.from, installDir_)) files.Remove(op.from, false);
+    }
+    return true;
 }
 
 int Executor::InstallFound(const std::string& source, const std::string& target, bool packed,
@@ -226,18 +251,36 @@ bool Executor::CreateLink(const std::string& target, const std::string& linkFile
     link.SetPath(target);
     link.SetArguments(arguments);
     link.SetWorkingDirectory(workingDir);
-    const bool saved = link.SaveToFile(linkFile);
+    // Where a normal user may put links, the shell would write through one (or through a hard
+    // link to another's file): there the file is written new, by handle, and put in place.
+    const bool saved = pathrules::IsBelow(linkFile, pathrules::FolderAbove(installDir_))
+                           ? SaveLinkByHandle(link, linkFile)
+                           : link.SaveToFile(linkFile);
     platform::Note(texts::NoteLink + linkFile + " -> " + target + " " + arguments +
                    (saved ? ": 0" : ": -1"));
     return saved;
 }
 
+bool Executor::SaveLinkByHandle(TShellLink& link, const std::string& linkFile) {
+    std::string bytes;
+    if (!link.SaveToBytes(bytes)) return false;
+    link.LinkFileName = linkFile;
+    platform::IFiles& files = platform::Current().Files();
+    const std::string temp = InstallTempName(linkFile);
+    try {
+        std::unique_ptr<platform::INewFile> file = files.CreateNewFile(temp);
+        file->Write(bytes.data(), bytes.size());
+        if (file->Place(linkFile) == 0) return true;
+    } catch (const platform::PlatformError&) {
+        platform::NoteCaughtError("Verkn\xFC" "pfung");
+    }
+    files.RemoveFile(temp);
+    return false;
+}
+
 std::string Executor::TargetLink(const std::string& path) {
     if (TestMode) return std::string();
-    std::string above = installDir_;
-    if (!above.empty() && above.back() == '\\') above.pop_back();
-    above = above.substr(0, above.rfind('\\') + 1);
-    return pathrules::FirstLinkBelow(above, path, &linkFree_);
+    return pathrules::FirstLinkBelow(pathrules::FolderAbove(installDir_), path, &linkFree_);
 }
 
 }  // namespace install

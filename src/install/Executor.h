@@ -8,12 +8,14 @@
 
 #include "funcs/InstallRules.h"
 #include "funcs/PathRules.h"
+#include "platform/Platform.h"
 #include "text/FunctionRef.h"
 #include "text/HashTable.h"
 
 namespace uninstalllog {
 class Writer;
 }
+class TShellLink;
 
 namespace install {
 
@@ -121,6 +123,8 @@ public:
     bool CreateLink(const std::string& target, const std::string& linkFile,
                     const std::string& description, const std::string& arguments,
                     const std::string& workingDir);
+    // A shortcut written as a new file by handle and moved into place; true when it is there.
+    bool SaveLinkByHandle(TShellLink& link, const std::string& linkFile);
     // The first link (junction or symbolic link) on the way from above the target folder to
     // path; "" when there is none.
     std::string TargetLink(const std::string& path);
@@ -137,6 +141,11 @@ private:
     // Whether the target is there already. In a folder this run made, the executor knows what
     // it put there: asking the system would cost Wine a scan of the folder.
     TargetState LookUp(const std::string& target) const;
+    // A removal or replacement of the target that an earlier removal or update queued for the
+    // restart is withdrawn, with the replacement's new file: the restart would take this run's
+    // file away. True when there was one: the file on the disk now is a remnant, no file that
+    // existed before the installation.
+    bool ReclaimFromRestart(const std::string& target);
     // InstallFile once the source is known to be there and the target looked up.
     int InstallFound(const std::string& source, const std::string& target, bool packed, Answer& last,
                      const TargetState& state);
@@ -149,6 +158,9 @@ private:
     pathrules::FolderSet knownFolders_;  // upper case: the files' folders, known to be there
     pathrules::FolderSet madeFolders_;   // the same, made empty by this run
     text::NameSet placedInMade_;  // upper case: the files placed in them
+    // The restart queue's operations within the target folder, read at the first file.
+    std::vector<platform::RestartOperation> queued_;
+    bool queueRead_ = false;
 };
 
 // The transcript's line for one file.

@@ -11,5 +11,6 @@ inline constexpr const char* NoteFolderFailed = "Ordner nicht angelegt: ";
 inline constexpr const char* NoteLink = "Verkn\xFC" "pfung ";
 inline constexpr const char* NoteRegistry = "Registry ";
 inline constexpr const char* NoteSystemError = ", Systemfehler ";
+inline constexpr const char* NoteWithdrawn = "F\xFC" "r den Neustart vorgemerkt, zur\xFC" "ckgenommen: ";
 
 }  // namespace install::texts

@@ -4,6 +4,7 @@
 
 #include "platform/Platform.h"
 #include "text/AnsiText.h"
+#include "text/HashTable.h"
 #include "uninstall/Removal.h"
 
 namespace uninstall {
@@ -14,6 +15,9 @@ using platform::KeyOpen;
 using platform::RootKey;
 
 const char* const OpenCommand = "\\shell\\open\\command";
+// How often, and how many milliseconds apart, a folder of the plan that is missing or a link is
+// looked at again: half a second in all.
+constexpr unsigned HoldTries = 100, HoldPauseMs = 5;
 
 bool SameNoCase(const std::string& a, const std::string& b) {
     return AnsiUpperCase(a) == AnsiUpperCase(b);
@@ -70,13 +74,29 @@ bool AnyExtensionPointsTo(platform::IRegistry& reg, const std::string& typeName)
     return false;
 }
 
+// Removes a file (by handle below its place: see IFiles::Guard); one in use (a running program,
+// a loaded library) the system takes away at the restart.
 Outcome RemovePath(platform::IFiles& files, const std::string& path) {
-    if (!files.FileExists(path)) return Outcome::Gone;
-    if (files.RemoveFile(path)) return Outcome::Done;
-    // Files copied from a CD keep its read-only attribute.
-    if (files.ClearReadOnly(path) && files.RemoveFile(path)) return Outcome::Done;
-    // In use (a running program, a loaded library): the system takes it away at the restart.
-    return files.RemoveFileAtRestart(path) ? Outcome::AtRestart : Outcome::Failed;
+    switch (const uint32_t code = files.Remove(path, false)) {
+    case 0: return Outcome::Done;
+    case platform::ERR_FILE_NOT_FOUND:
+    case platform::ERR_PATH_NOT_FOUND: return Outcome::Gone;
+    case platform::ERR_STOPPED_ON_SYMLINK: return Outcome::UnderLink;
+    default:
+        if (code != platform::ERR_ACCESS_DENIED && code != platform::ERR_SHARING_VIOLATION)
+            return Outcome::Failed;
+        return files.RemoveFileAtRestart(path) ? Outcome::AtRestart : Outcome::Failed;
+    }
+}
+
+Outcome RemoveFolder(platform::IFiles& files, const std::string& path) {
+    switch (files.Remove(path, true)) {
+    case 0: return Outcome::Done;
+    case platform::ERR_FILE_NOT_FOUND:
+    case platform::ERR_PATH_NOT_FOUND: return Outcome::Gone;
+    case platform::ERR_STOPPED_ON_SYMLINK: return Outcome::UnderLink;
+    default: return Outcome::Kept;  // not empty, or in use
+    }
 }
 
 Outcome Run(const Action& action, const std::string& logPath) {
@@ -84,16 +104,12 @@ Outcome Run(const Action& action, const std::string& logPath) {
     platform::IFiles& files = machine.Files();
     platform::IRegistry& reg = machine.Registry();
     if (!action.vouched) return Outcome::NotVouched;
-    if (!action.anchor.empty() && !pathrules::FirstLinkBelow(action.anchor, action.path).empty())
-        return Outcome::UnderLink;
     switch (action.kind) {
     case ActionKind::RemoveFile:
     case ActionKind::RemoveShortcut: return RemovePath(files, action.path);
     case ActionKind::KeepSharedFile:
         return files.FileExists(action.path) ? Outcome::Kept : Outcome::Gone;
-    case ActionKind::RemoveFolder:
-        if (!files.DirectoryExists(action.path)) return Outcome::Gone;
-        return files.RemoveFolder(action.path) ? Outcome::Done : Outcome::Kept;
+    case ActionKind::RemoveFolder: return RemoveFolder(files, action.path);
     case ActionKind::DeleteExtension:
         if (!reg.KeyExists(RootKey::ClassesRoot, action.path)) return Outcome::Gone;
         if (!SameNoCase(DefaultOf(reg, action.path), action.value)) return Outcome::Kept;
@@ -142,24 +158,99 @@ Outcome Run(const Action& action, const std::string& logPath) {
     return Outcome::Failed;
 }
 
+// What an update or an earlier removal queued for the restart on a file this removal takes away
+// is withdrawn: a replacement would bring the file back, with no log and no removal entry, and
+// a stale removal serves nothing. The new files of withdrawn replacements go too. What this run
+// needs (a file in use) is queued again as it goes.
+void WithdrawQueued(platform::IFiles& files, const Plan& plan) {
+    std::vector<platform::RestartOperation> queue = files.PendingAtRestart();
+    if (queue.empty()) return;
+    text::NameSet removed;
+    for (const Action& action : plan.actions)
+        if (action.kind == ActionKind::RemoveFile && action.vouched)
+            removed.Insert(AnsiUpperCase(action.path));
+    std::vector<platform::RestartOperation> withdrawn;
+    for (const platform::RestartOperation& op : queue) {
+        const bool onto = !op.to.empty() && removed.Contains(AnsiUpperCase(op.to));
+        if (onto || (op.to.empty() && removed.Contains(AnsiUpperCase(op.from))))
+            withdrawn.push_back(op);
+    }
+    if (withdrawn.empty() || !files.WithdrawAtRestart(withdrawn)) return;
+    // Only a new file within the installation is the update's own.
+    for (const platform::RestartOperation& op : withdrawn)
+        if (!op.to.empty() && IsBelow(op.from, plan.targetDir)) files.Remove(op.from, false);
+}
+
+// The plan's folders are held before anything goes, so that no one can move one away or put a
+// link in its place while the removal runs. One that is not there, is a link or is being moved
+// now may be in the middle of such a move: it is looked at again for a while before its entries
+// count as gone or as behind a link.
+void HoldFolders(platform::IFiles& files, const Plan& plan) {
+    std::vector<std::string> folders;
+    text::NameSet seen;
+    for (const Action& action : plan.actions) {
+        if (action.anchor.empty() || !action.vouched) continue;
+        std::string folder = action.path;
+        if (action.kind != ActionKind::RemoveFolder) folder = folder.substr(0, folder.rfind('\\') + 1);
+        if (seen.Insert(AnsiUpperCase(folder))) folders.push_back(folder);
+    }
+    platform::ISystem& system = platform::Current().System();
+    for (unsigned tries = 0;; ++tries) {
+        std::vector<std::string> missing;
+        for (const std::string& folder : folders)
+            if (files.HoldFolder(folder) != 0) missing.push_back(folder);
+        if (missing.empty() || tries >= HoldTries) return;
+        folders = std::move(missing);
+        system.Sleep(HoldPauseMs);
+    }
+}
+
+// The places of the plan are guarded for its run: nothing below them goes through a link.
+class GuardedPlaces {
+public:
+    GuardedPlaces(platform::IFiles& files, const Plan& plan) : files_(files) {
+        for (const Action& action : plan.actions)
+            if (!action.anchor.empty()) files_.Guard(action.anchor);
+    }
+    ~GuardedPlaces() { files_.ReleaseGuards(); }
+    GuardedPlaces(const GuardedPlaces&) = delete;
+    GuardedPlaces& operator=(const GuardedPlaces&) = delete;
+
+private:
+    platform::IFiles& files_;
+};
+
 }  // namespace
 
 Result Execute(const Plan& plan, text::FunctionRef<void(const Action&)> step) {
     Result result;
     if (!plan.ok) return result;
+    platform::IFiles& files = platform::Current().Files();
+    GuardedPlaces guarded(files, plan);
+    HoldFolders(files, plan);
+    WithdrawQueued(files, plan);
     for (const Action& action : plan.actions) {
         if (step) step(action);
-        Outcome outcome;
         try {
-            outcome = Run(action, plan.logPath);
+            result.outcomes.push_back(Run(action, plan.logPath));
         } catch (const platform::PlatformError&) {
-            outcome = Outcome::Failed;
+            result.outcomes.push_back(Outcome::Failed);
         }
+    }
+    // A file not there when its turn came may have been moved away and back meanwhile (its folder
+    // renamed by another user): what is there again is tried once more, and what stays counts.
+    for (size_t i = 0; i < plan.actions.size(); ++i) {
+        const Action& action = plan.actions[i];
+        if (result.outcomes[i] == Outcome::Gone &&
+            (action.kind == ActionKind::RemoveFile || action.kind == ActionKind::RemoveShortcut) &&
+            files.FileExists(action.path))
+            result.outcomes[i] = RemovePath(files, action.path);
+    }
+    for (const Outcome outcome : result.outcomes) {
         if (outcome == Outcome::Failed || outcome == Outcome::UnderLink ||
             outcome == Outcome::NotVouched)
             ++result.failed;
         if (outcome == Outcome::AtRestart) ++result.atRestart;
-        result.outcomes.push_back(outcome);
     }
     return result;
 }

@@ -109,6 +109,8 @@ std::string TSetMainForm::LoadScript() {
 void TSetMainForm::FormDestroy() {
     Script.reset();
     UninstallLog.reset();
+    // The folders held for the run are let go with it.
+    if (platform::HasCurrent()) platform::Current().Files().ReleaseGuards();
 }
 
 void TSetMainForm::FormCloseQuery(bool& CanClose) {

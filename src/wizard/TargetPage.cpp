@@ -30,6 +30,9 @@ bool TSetMainForm::CreateInstallDir() {
     if (TestMode) return true;
     const std::string& dir = EditInstallDir.Text;
     platform::IFiles& files = platform::Current().Files();
+    // A normal user may be able to write below the folder above the target (C:\ is such a
+    // one): from there on nothing is written through a link, even one put there meanwhile.
+    files.Guard(pathrules::FolderAbove(dir));
     // A folder that cannot be made shows in the check below; the levels made on the way go again.
     std::vector<std::string> created;
     CreatedAboveTarget.clear();
