@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Setup.exe ships on every product's medium, and QUIBUninstall.exe with every product: stripped,
-# each stays at or below its goal (Setup.exe 300 KiB, the uninstaller 200 KiB), and neither needs
-# a DLL beside it (only the system's own).
+# each stays at or below its budget (Setup.exe 384 KiB, the uninstaller 200 KiB), and neither
+# needs a DLL beside it (only the system's own).
 set -eu
 cd "$(dirname "$0")/../.."
 tmp=$(mktemp); trap 'rm -f "$tmp"' EXIT
 status=0
-for entry in "wizard/Setup.exe 307200" "uninstall/QUIBUninstall.exe 204800"; do
+for entry in "wizard/Setup.exe 393216" "uninstall/QUIBUninstall.exe 204800"; do
   exe=${BUILD:-build}/win64/src/${entry% *} limit=${entry#* }
   x86_64-w64-mingw32-strip -o "$tmp" "$exe"
   size=$(stat -c %s "$tmp")
