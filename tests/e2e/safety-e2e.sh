@@ -327,6 +327,53 @@ check "and removed with the entry (0)" '[ $rc -eq 0 ] && [ ! -e "$kasse" ]'
 wine reg delete "$session" /v PendingFileRenameOperations /f >/dev/null 2>&1
 clean
 
+# What the restart queue holds of the installation (its data as reg prints it).
+queued() { wine reg query "$session" /v PendingFileRenameOperations 2>/dev/null | tr -d '\r' | grep -F 'C:\Kasse\'; }
+start_program() {
+  wine 'C:\Kasse\Kassenbuch.exe' >/dev/null 2>&1 </dev/null &
+  app=$!
+  window=$(wait_window '^Kassenbuch$' 150)  # up to 30 s for the program's window
+}
+restart() {
+  wineboot -r >/dev/null 2>&1
+  timeout 60 wineserver -w || echo "Wine still running 60 s after the restart"
+}
+
+echo "== removed while the program ran, installed again before the restart"
+run first "$demo_medium" /SILENT '/DIR=C:\Kasse'
+start_program
+remove "$removal"
+check "the removal queues the running program's removal for the restart (1)" \
+  '[ $rc -eq 1 ] && [ -n "$window" ] && [[ $(queued) == *'"'"'\??\C:\Kasse\Kassenbuch.exe\0'"'"' ]]'
+end_program "$app" 'C:\Kasse\Kassenbuch.exe'
+run again "$demo_medium" /SILENT '/DIR=C:\Kasse'
+check "the install withdraws it (0) and its log owns the program" \
+  '[ $rc -eq 0 ] && [ -z "$(queued)" ] && has again "ckgenommen: C:\Kasse\Kassenbuch.exe" &&
+   log_has "$kasse/QUIBUninstall.ini" "C:\Kasse\Kassenbuch.exe=0"'
+restart
+check "after the restart the program is still there" 'cmp -s "$built_program" "$kasse/Kassenbuch.exe"'
+remove "$removal"
+snapshot "$work/removed"
+# The folder of the program in use stayed with the first removal, so the install found it.
+check "and a removal takes it (0): the machine as before but for the target folder" \
+  '[ $rc -eq 0 ] && [ "$(changes "$work/before" "$work/removed" "$shared")" = "> dir  ./Kasse" ]'
+clean
+
+echo "== an update queued for the restart, then the product removed"
+run first "$demo_medium" /SILENT '/DIR=C:\Kasse'
+start_program
+run inuse "$newer" /SILENT '/DIR=C:\Kasse'
+check "the update queues the program's replacement (5)" '[ $rc -eq 5 ] && [ -n "$(queued)" ]'
+end_program "$app" 'C:\Kasse\Kassenbuch.exe'
+remove "$removal"
+check "the removal withdraws it and takes the new file (0)" \
+  '[ $rc -eq 0 ] && [ -z "$(queued)" ] && [ ! -e "$kasse/Kassenbuch.exe.~new" ]'
+restart
+snapshot "$work/removed"
+check "after the restart nothing came back: the machine as before" \
+  '[ -z "$(changes "$work/before" "$work/removed" "$shared")" ]'
+clean
+
 echo "== a full disk"
 # A drive letter that a killed run of this script left behind.
 [[ $(readlink "$WINEPREFIX/dosdevices/t:") == /tmp/safety-disk.* ]] && rm -f "$WINEPREFIX/dosdevices/t:"
