@@ -117,7 +117,8 @@ public:
     bool RegistryFailed = false;
     // A file in use is replaced at the next restart; the closing page and the exit code say so.
     bool RestartNeeded = false;
-    // The uninstaller could not be placed: no removal entry and no uninstall shortcut.
+    // The uninstaller could not be placed into the target folder, or not copied into the Windows
+    // folder: no removal entry and no uninstall shortcut.
     bool UninstallerMissing = false;
     // The target folder was refused for the transcript given with /LOG=: a wrong switch.
     bool WrongSwitch = false;

@@ -112,6 +112,9 @@ using install::texts::UnderLinkReason;
 inline constexpr const char* UninstallerMissing =
     "Das Deinstallationsprogramm konnte nicht installiert werden. Es werden kein Eintrag in der "
     "Softwareliste und keine Verkn\xFC" "pfung zum Entfernen angelegt.";
+inline constexpr const char* UninstallerNotInWindows =
+    "Das Deinstallationsprogramm konnte nicht in den Windows-Ordner kopiert werden. Es werden "
+    "kein Eintrag in der Softwareliste und keine Verkn\xFC" "pfung zum Entfernen angelegt.";
 inline constexpr const char* LogSaveFailedStart = "Das Deinstallationsprotokoll \"";
 inline constexpr const char* LogSaveFailedEnd = "\" konnte nicht gespeichert werden: ";
 
