@@ -1,4 +1,5 @@
-// Finding an earlier installation through its removal entry, comparing versions, and asking.
+// Finding an earlier installation through its removal entry, comparing versions, and asking;
+// another product's installation in the target folder.
 #include <vector>
 
 #include "funcs/SetFunc.h"
@@ -6,6 +7,7 @@
 #include "platform/Platform.h"
 #include "text/AnsiText.h"
 #include "text/Sha256.h"
+#include "text/TextLines.h"
 #include "wizard/PreviousInstallation.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
@@ -25,6 +27,23 @@ std::string ReadUninstallString(const std::string& keyName) {
     if (type != platform::RegType::String && type != platform::RegType::ExpandString)
         return std::string();
     return key->ReadString(uninstalllog::removal::UninstallString);
+}
+
+bool SameNoCase(const std::string& a, const std::string& b) {
+    return AnsiUpperCase(a) == AnsiUpperCase(b);
+}
+
+// The product an uninstall log names; empty when it names none or cannot be read.
+std::string ProductOfLog(const std::string& path) {
+    if (!platform::Current().Files().FileExists(path)) return std::string();
+    try {
+        TIniList log;
+        log.FileName = path;
+        log.Load();
+        return log.ReadString(uninstalllog::names::Product, uninstalllog::names::ProductName, "");
+    } catch (const platform::PlatformError&) {
+        return std::string();
+    }
 }
 
 }  // namespace
@@ -48,6 +67,22 @@ std::string InstallLockName(const std::string& product, const std::string& targe
     // A digest: the name may hold no backslash, and a folder's path does.
     return "QUIBSetup-" +
            Sha256Hex(AnsiUpperCase(product) + "|" + AnsiUpperCase(target)).substr(0, 32);
+}
+
+std::string OtherProductIn(const std::string& folder, const std::string& logPath,
+                           const std::string& product) {
+    std::vector<std::string> logs;
+    if (!logPath.empty()) logs.push_back(logPath);
+    // Logs of another name in the folder, as the record of the logs the installer saved names them.
+    if (auto record = platform::Current().Registry().OpenKey(
+            platform::RootKey::LocalMachine, uninstalllog::RecordKey, platform::KeyOpen::ReadOnly))
+        for (const std::string& log : record->ValueNames())
+            if (SameNoCase(log.substr(0, log.rfind('\\') + 1), folder)) logs.push_back(log);
+    for (const std::string& log : logs) {
+        const std::string other = ProductOfLog(log);
+        if (!other.empty() && !SameNoCase(other, product)) return other;
+    }
+    return std::string();
 }
 
 }  // namespace wizard

@@ -15,4 +15,9 @@ std::string RegisteredUninstallLog(const std::string& softwareKey);
 // The machine lock that lets one installation of a product into a folder run at a time.
 std::string InstallLockName(const std::string& product, const std::string& target);
 
+// Another product installed in the folder (with backslash): the product an uninstall log there
+// names (the one at logPath, or one the record names), when it is not this product; else empty.
+std::string OtherProductIn(const std::string& folder, const std::string& logPath,
+                           const std::string& product);
+
 }  // namespace wizard

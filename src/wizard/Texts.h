@@ -56,6 +56,10 @@ inline constexpr const char* TargetProtected =
 inline constexpr const char* TargetIsLink =
     "\" kann nicht installiert werden: es ist eine Verkn\xFC" "pfung (Link) auf einen anderen "
     "Ort.";
+inline constexpr const char* TargetOtherProductStart =
+    "\" kann nicht installiert werden: dort ist bereits das Programm \"";
+inline constexpr const char* TargetOtherProductEnd =
+    "\" installiert. Bitte w\xE4" "hlen Sie einen eigenen Ordner f\xFC" "r das Programm.";
 inline constexpr const char* TargetIsTranscript =
     "\" kann nicht installiert werden: sein Deinstallationsprotokoll ist die mit /LOG= "
     "angegebene Datei.";
