@@ -1,7 +1,8 @@
 // Finding an earlier installation through its removal entry, comparing versions, and asking;
-// another product's installation in the target folder.
+// the product's installations in other folders, and another product's in the target folder.
 #include <vector>
 
+#include "funcs/InstallRules.h"
 #include "funcs/SetFunc.h"
 #include "funcs/UninstallLog.h"
 #include "platform/Platform.h"
@@ -69,6 +70,22 @@ std::string InstallLockName(const std::string& product, const std::string& targe
            Sha256Hex(AnsiUpperCase(product) + "|" + AnsiUpperCase(target)).substr(0, 32);
 }
 
+std::string WithNumber(const std::string& name, int number) {
+    return number <= 1 ? name : name + " (" + text::DecimalText(number) + ")";
+}
+
+int InstallationNumber(const std::string& softwareKey, const std::string& logPath) {
+    if (softwareKey.empty()) return 1;
+    int free = 0;
+    for (int number = 1; number <= MaxInstallations; ++number) {
+        const std::string log = RegisteredUninstallLog(WithNumber(softwareKey, number));
+        if (SameNoCase(log, logPath)) return number;
+        if (free == 0 && (log.empty() || !platform::Current().Files().FileExists(log)))
+            free = number;
+    }
+    return free != 0 ? free : MaxInstallations + 1;
+}
+
 std::string OtherProductIn(const std::string& folder, const std::string& logPath,
                            const std::string& product) {
     std::vector<std::string> logs;
@@ -86,6 +103,16 @@ std::string OtherProductIn(const std::string& folder, const std::string& logPath
 }
 
 }  // namespace wizard
+
+void TSetMainForm::NumberInstallation() {
+    InstallationNumber =
+        wizard::InstallationNumber(Script->ReadString("Registry", "SoftwareKey", ""),
+                                   rules::UninstallLogPath(EditInstallDir.Text, UninstallerSource));
+    // A program group of its own; the first installation's keeps its shortcuts.
+    if (InstallationNumber > 1 && !ProgramGroupDir.empty())
+        ProgramGroupDir = AddBackslash(wizard::WithNumber(
+            ProgramGroupDir.substr(0, ProgramGroupDir.size() - 1), InstallationNumber));
+}
 
 void TSetMainForm::FindPreviousInstallation() {
     InstalledFolder.clear();

@@ -1,5 +1,6 @@
-// Installations that share a folder: another product's folder, which an installation refuses
-// before it makes anything.
+// Installations that share a name or a folder: the same product in two folders, each with its own
+// removal entry, program group and shortcuts, either one removable without harm to the other;
+// and another product's folder, which an installation refuses before it makes anything.
 #include "WizardFixture.h"
 #include "funcs/UninstallLog.h"
 #include "platform/sim/SimShellLink.h"
@@ -66,7 +67,108 @@ protected:
         EXPECT_TRUE(platform::sim::ParseShellLinkFile(machine->GetFile(path), data)) << path;
         return data.targetPath + (data.arguments.empty() ? "" : " " + data.arguments);
     }
+    // What the installation in folder (with backslash), number n, has: its entry, its shortcuts,
+    // its program; each must work.
+    void ExpectWorking(const std::string& folder, int n) {
+        SCOPED_TRACE(folder);
+        const std::string key = wizard::WithNumber("Muster Kassenbuch", n);
+        const std::string group = Programs + key + "\\";
+        const std::string log = folder + "QUIBUninstall.ini";
+        EXPECT_EQ(Value(key, "UninstallString"), "\"C:\\WINDOWS\\QUIBUninstall.exe\" \"" + log + "\"");
+        EXPECT_EQ(Value(key, "DisplayName"),
+                  n == 1 ? "Muster GmbH Kassenbuch"
+                         : "Muster GmbH Kassenbuch (" + folder.substr(0, folder.size() - 1) + ")");
+        EXPECT_EQ(Link(group + "Kasse.lnk"), folder + "Kasse.exe");
+        EXPECT_EQ(Link(Desktop + wizard::WithNumber("Kasse", n) + ".lnk"), folder + "Kasse.exe");
+        EXPECT_EQ(Link(group + "Uninstall Kassenbuch.lnk"), "C:\\WINDOWS\\QUIBUninstall.exe " + log);
+        EXPECT_EQ(machine->GetFile(folder + "Kasse.exe"), "Kasse.exe");
+        EXPECT_EQ(uninstalllog::Read(log).trust, uninstalllog::Trust::Vouched);
+    }
 };
+
+TEST_F(InstallationsTest, SameProductInTwoFoldersEachRemovable) {
+    struct Step {
+        char action;  // 'i' install, 'r' remove
+        const char* folder;
+    };
+    const struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"the second removed first", {{'i', "C:\\KA\\"}, {'i', "C:\\KB\\"}, {'r', "C:\\KB\\"}, {'r', "C:\\KA\\"}}},
+        {"the first removed first", {{'i', "C:\\KA\\"}, {'i', "C:\\KB\\"}, {'r', "C:\\KA\\"}, {'r', "C:\\KB\\"}}},
+        // The second installation keeps its entry and names when it is updated after the first
+        // one went, and a new one takes the free first place.
+        {"the second updated alone",
+         {{'i', "C:\\KA\\"}, {'i', "C:\\KB\\"}, {'r', "C:\\KA\\"}, {'i', "C:\\KB\\"}, {'i', "C:\\KC\\"},
+          {'r', "C:\\KB\\"}, {'r', "C:\\KC\\"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshMachine();
+        PutSources();
+        machine->PutFile(ScriptPath, Script());
+        const auto filesBefore = FileSnapshot(*machine);
+        const std::string registryBefore = machine->Reg().Dump();
+        // Which installation each folder is, as the steps go.
+        std::map<std::string, int> numbers;
+        for (const Step& step : c.steps) {
+            const std::string folder = step.folder;
+            SCOPED_TRACE(std::string(1, step.action) + " " + folder);
+            if (step.action == 'i') {
+                ASSERT_EQ(Install(Script(), {"/DIR=" + folder}), wizard::ExitInstalled) << Transcript();
+                // A new folder takes the lowest number no other holds.
+                if (!numbers.count(folder)) {
+                    int n = 1;
+                    auto taken = [&] {
+                        for (const auto& held : numbers)
+                            if (held.second == n) return true;
+                        return false;
+                    };
+                    while (taken()) ++n;
+                    numbers[folder] = n;
+                }
+            } else {
+                EXPECT_EQ(Remove(folder), uninstall::ExitRemoved);
+                EXPECT_FALSE(machine->Files().DirectoryExists(folder));
+                numbers.erase(folder);
+            }
+            for (const auto& [other, number] : numbers) ExpectWorking(other, number);
+        }
+        auto filesAfter = FileSnapshot(*machine);
+        EXPECT_EQ(filesAfter.erase("C/WINDOWS/QUIBUninstall.exe"), 1u);
+        filesAfter.erase("D/setup.log");
+        filesAfter.erase("D/");
+        EXPECT_EQ(filesAfter, filesBefore);
+        EXPECT_EQ(machine->Reg().Dump(), registryBefore);
+    }
+}
+
+TEST(InstallationNumbers, NamesAndFreePlaces) {
+    EXPECT_EQ(wizard::WithNumber("Muster Kassenbuch", 1), "Muster Kassenbuch");
+    EXPECT_EQ(wizard::WithNumber("Muster Kassenbuch", 12), "Muster Kassenbuch (12)");
+    auto machine = platform::sim::SimMachine::CreateDefault();
+    platform::ScopedMachine scoped(*machine);
+    auto entry = [&](const std::string& key, const std::string& log) {
+        machine->Reg().SetString(RootKey::LocalMachine, Entries + key, "UninstallString",
+                                 "\"C:\\WINDOWS\\QUIBUninstall.exe\" \"" + log + "\"");
+    };
+    const std::string ka = "C:\\KA\\QUIBUninstall.ini", kb = "C:\\KB\\QUIBUninstall.ini";
+    EXPECT_EQ(wizard::InstallationNumber("", ka), 1);
+    EXPECT_EQ(wizard::InstallationNumber("K", ka), 1);
+    machine->PutFile(ka, "[Programm]\r\nName=K\r\n");
+    entry("K", ka);
+    // Its own entry, in any spelling; another's that is there; one whose log is gone.
+    EXPECT_EQ(wizard::InstallationNumber("K", "c:\\ka\\quibuninstall.ini"), 1);
+    EXPECT_EQ(wizard::InstallationNumber("K", kb), 2);
+    entry("K (2)", "C:\\Weg\\QUIBUninstall.ini");
+    EXPECT_EQ(wizard::InstallationNumber("K", kb), 2);
+    machine->PutFile(kb, "[Programm]\r\nName=K\r\n");
+    entry("K (3)", kb);
+    EXPECT_EQ(wizard::InstallationNumber("K", kb), 3);
+    machine->Files().RemoveFile(ka);
+    EXPECT_EQ(wizard::InstallationNumber("K", "C:\\KC\\QUIBUninstall.ini"), 1);
+}
 
 // Another product's folder is refused before anything is made: the switch (4), the target page
 // (the box, and the page stays), and a silent run into the script's folder (2). The same
