@@ -87,8 +87,9 @@ public:
 
     // A new log at path for this run: every section erased, [Programm] and [Ordner] written.
     // An earlier log of the product (the same name) at path, or at earlierPath when that names
-    // the same target folder, hands on what the earlier installation made (see Entry); its "0" entries are
-    // written again, so that an update still removes all of the product. Nothing is saved yet.
+    // the same target folder, hands on what the earlier installation made (see Entry); its "0"
+    // entries are written again, so that an update still removes all of the product. Nothing is
+    // saved yet.
     void Begin(const std::string& path, const std::string& product, const std::string& target,
                bool targetExisted, const std::string& earlierPath);
     bool Begun() const { return !path_.empty(); }

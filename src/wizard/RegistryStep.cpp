@@ -18,9 +18,9 @@ void TSetMainForm::RegisterEntries() {
         plan.description = Script->ReadString("Registry", "Beschreibung", "");
         plan.program =
             ExpandPlaceholders(Script->ReadString("Registry", "Programm", ""), EditInstallDir.Text);
-        // Only an uninstaller that is there may be offered for removal.
-        // A further installation of the product in another folder gets an entry of its own,
-        // its folder named in the software list.
+        // Only an uninstaller that is there may be offered for removal. A further installation
+        // of the product in another folder gets an entry of its own, its folder named in the
+        // software list.
         if (WithUninstall && !UninstallerMissing)
             plan.softwareKey = wizard::WithNumber(Script->ReadString("Registry", "SoftwareKey", ""),
                                                   InstallationNumber);
