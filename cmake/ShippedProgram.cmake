@@ -29,7 +29,12 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   endif()
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/DelayImports.cmake)
+
 function(setup_shipped_program target)
+  # user32, gdi32, shell32 and ole32 from the delay-import libraries (see DelayImports.cmake):
+  # their folder comes first on the library path, so -luser32 and the rest resolve there.
+  target_link_options(${target} PRIVATE -L${SETUP_DELAY_IMPORTS_DIR})
   # The standard library's failure paths without the parts a program never shows (see the file).
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/win32/LeanRuntime.cpp)
   if(SETUP_WIN32_THREADS_RUNTIME)

@@ -86,9 +86,10 @@ public:
     ~Writer();
 
     // A new log at path for this run: every section erased, [Programm] and [Ordner] written.
-    // An earlier log of the product at path, or at earlierPath when that names the same target
-    // folder, hands on what the earlier installation made (see Entry); its "0" entries are
-    // written again, so that an update still removes all of the product. Nothing is saved yet.
+    // An earlier log of the product (the same name) at path, or at earlierPath when that names
+    // the same target folder, hands on what the earlier installation made (see Entry); its "0"
+    // entries are written again, so that an update still removes all of the product. Nothing is
+    // saved yet.
     void Begin(const std::string& path, const std::string& product, const std::string& target,
                bool targetExisted, const std::string& earlierPath);
     bool Begun() const { return !path_.empty(); }

@@ -47,8 +47,10 @@ void Writer::Begin(const std::string& path, const std::string& product, const st
             auto read = std::make_unique<ReadLog>(Read(candidate));
             std::vector<std::string> folders;
             read->whole.ReadSection(names::Folder, &folders);
-            // Only a log of this very folder: another folder's installation is another's.
-            if (!folders.empty() && SameNoCase(AddBackslash(folders.front()), target))
+            // Only a log of this product in this very folder: another folder's installation is
+            // another's, and so is another product's.
+            if (!folders.empty() && SameNoCase(AddBackslash(folders.front()), target) &&
+                SameNoCase(read->whole.ReadString(names::Product, names::ProductName, ""), product))
                 earlier_ = std::move(read);
         } catch (const platform::PlatformError&) {
             platform::NoteCaughtError("Protokoll der fr\xFC" "heren Installation");

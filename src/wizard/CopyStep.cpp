@@ -94,9 +94,12 @@ bool TSetMainForm::PlaceUninstaller(ui::MsgButton& lastAnswer) {
     const std::string reason = platform::Current().System().ErrorText(copied);
     platform::Note(wizard::texts::NoteUninstallerCopyFailed + UninstallerPath +
                    wizard::texts::NoteSystemError + text::DecimalText(copied) + " (" + reason + ")");
-    ui::MessageDlg(InstallErrorText(-2, UninstallerPath, reason), ui::MsgKind::Error, ui::mbOK);
-    // The copy in the target folder takes its place.
-    UninstallerPath = targetDir + installed;
+    // The copy in the target folder does not stand in: the removal entry and the shortcut start
+    // it elevated, and normal users may be able to change the target folder.
+    UninstallerMissing = true;
+    ui::MessageDlg(InstallErrorText(-2, UninstallerPath, reason) + wizard::texts::ReasonStart +
+                       wizard::texts::UninstallerNotInWindows,
+                   ui::MsgKind::Error, ui::mbOK);
     return false;
 }
 

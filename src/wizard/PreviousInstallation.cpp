@@ -1,11 +1,14 @@
-// Finding an earlier installation through its removal entry, comparing versions, and asking.
+// Finding an earlier installation through its removal entry, comparing versions, and asking;
+// the product's installations in other folders, and another product's in the target folder.
 #include <vector>
 
+#include "funcs/InstallRules.h"
 #include "funcs/SetFunc.h"
 #include "funcs/UninstallLog.h"
 #include "platform/Platform.h"
 #include "text/AnsiText.h"
 #include "text/Sha256.h"
+#include "text/TextLines.h"
 #include "wizard/PreviousInstallation.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
@@ -25,6 +28,23 @@ std::string ReadUninstallString(const std::string& keyName) {
     if (type != platform::RegType::String && type != platform::RegType::ExpandString)
         return std::string();
     return key->ReadString(uninstalllog::removal::UninstallString);
+}
+
+bool SameNoCase(const std::string& a, const std::string& b) {
+    return AnsiUpperCase(a) == AnsiUpperCase(b);
+}
+
+// The product an uninstall log names; empty when it names none or cannot be read.
+std::string ProductOfLog(const std::string& path) {
+    if (!platform::Current().Files().FileExists(path)) return std::string();
+    try {
+        TIniList log;
+        log.FileName = path;
+        log.Load();
+        return log.ReadString(uninstalllog::names::Product, uninstalllog::names::ProductName, "");
+    } catch (const platform::PlatformError&) {
+        return std::string();
+    }
 }
 
 }  // namespace
@@ -50,7 +70,49 @@ std::string InstallLockName(const std::string& product, const std::string& targe
            Sha256Hex(AnsiUpperCase(product) + "|" + AnsiUpperCase(target)).substr(0, 32);
 }
 
+std::string WithNumber(const std::string& name, int number) {
+    return number <= 1 ? name : name + " (" + text::DecimalText(number) + ")";
+}
+
+int InstallationNumber(const std::string& softwareKey, const std::string& logPath) {
+    if (softwareKey.empty()) return 1;
+    int free = 0;
+    for (int number = 1; number <= MaxInstallations; ++number) {
+        const std::string log = RegisteredUninstallLog(WithNumber(softwareKey, number));
+        if (SameNoCase(log, logPath)) return number;
+        if (free == 0 && (log.empty() || !platform::Current().Files().FileExists(log)))
+            free = number;
+    }
+    return free != 0 ? free : MaxInstallations + 1;
+}
+
+std::string OtherProductIn(const std::string& folder, const std::string& logPath,
+                           const std::string& product) {
+    std::vector<std::string> logs;
+    if (!logPath.empty()) logs.push_back(logPath);
+    // Logs of another name in the folder, as the record of the logs the installer saved names them.
+    if (auto record = platform::Current().Registry().OpenKey(
+            platform::RootKey::LocalMachine, uninstalllog::RecordKey, platform::KeyOpen::ReadOnly))
+        for (const std::string& log : record->ValueNames())
+            if (SameNoCase(log.substr(0, log.rfind('\\') + 1), folder)) logs.push_back(log);
+    for (const std::string& log : logs) {
+        const std::string other = ProductOfLog(log);
+        if (!other.empty() && !SameNoCase(other, product)) return other;
+    }
+    return std::string();
+}
+
 }  // namespace wizard
+
+void TSetMainForm::NumberInstallation() {
+    InstallationNumber =
+        wizard::InstallationNumber(Script->ReadString("Registry", "SoftwareKey", ""),
+                                   rules::UninstallLogPath(EditInstallDir.Text, UninstallerSource));
+    // A program group of its own; the first installation's keeps its shortcuts.
+    if (InstallationNumber > 1 && !ProgramGroupDir.empty())
+        ProgramGroupDir = AddBackslash(wizard::WithNumber(
+            ProgramGroupDir.substr(0, ProgramGroupDir.size() - 1), InstallationNumber));
+}
 
 void TSetMainForm::FindPreviousInstallation() {
     InstalledFolder.clear();

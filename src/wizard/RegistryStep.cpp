@@ -3,6 +3,7 @@
 #include "install/Executor.h"
 #include "platform/Platform.h"
 #include "platform/Transcript.h"
+#include "wizard/PreviousInstallation.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
 #include "text/TextLines.h"
@@ -17,11 +18,18 @@ void TSetMainForm::RegisterEntries() {
         plan.description = Script->ReadString("Registry", "Beschreibung", "");
         plan.program =
             ExpandPlaceholders(Script->ReadString("Registry", "Programm", ""), EditInstallDir.Text);
-        // Only an uninstaller that is there may be offered for removal.
+        // Only an uninstaller that is there may be offered for removal. A further installation
+        // of the product in another folder gets an entry of its own, its folder named in the
+        // software list.
         if (WithUninstall && !UninstallerMissing)
-            plan.softwareKey = Script->ReadString("Registry", "SoftwareKey", "");
+            plan.softwareKey = wizard::WithNumber(Script->ReadString("Registry", "SoftwareKey", ""),
+                                                  InstallationNumber);
         plan.displayName =
             Script->ReadString("ProgInfos", "Firma", "quib") + " " + LblProgName.Caption;
+        if (InstallationNumber > 1) {
+            const std::string& folder = EditInstallDir.Text;
+            plan.displayName += " (" + folder.substr(0, folder.size() - 1) + ")";
+        }
         plan.uninstaller = UninstallerPath;
         plan.uninstallLog = UninstallLogPath;
         plan.installLocation = EditInstallDir.Text;

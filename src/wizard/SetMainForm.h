@@ -117,8 +117,12 @@ public:
     bool RegistryFailed = false;
     // A file in use is replaced at the next restart; the closing page and the exit code say so.
     bool RestartNeeded = false;
-    // The uninstaller could not be placed: no removal entry and no uninstall shortcut.
+    // The uninstaller could not be placed into the target folder, or not copied into the Windows
+    // folder: no removal entry and no uninstall shortcut.
     bool UninstallerMissing = false;
+    // The product's installation this run makes, 1 for the first; a further one in another folder
+    // has its own removal entry, program group and shortcuts, named with " (n)".
+    int InstallationNumber = 1;
     // The target folder was refused for the transcript given with /LOG=: a wrong switch.
     bool WrongSwitch = false;
     // Why the last file install failed (the system's reason), for its box and the transcript.
@@ -160,6 +164,8 @@ public:
 
     // ------------------------------------------------------------- earlier installation
     void FindPreviousInstallation();
+    // Sets InstallationNumber for the target folder, and the program group's folder with it.
+    void NumberInstallation();
     void CheckPreviousVersion(const std::string& folder);
     // The box for UpdateCase 0 to 5 and what its answer does.
     void AskAboutPreviousInstallation();
@@ -226,6 +232,9 @@ private:
     // An error escaped a step's work: report it and offer the closing page.
     void StepFailed(const std::string& message);
     void ShowScriptFailure();
+    // A further installation's shortcut outside its target folder and program group carries its
+    // number.
+    std::string NumberedLink(const std::string& linkFile) const;
     // The copy step's tail: the uninstaller into the target and the Windows folder.
     bool PlaceUninstaller(ui::MsgButton& lastAnswer);
     // Shared by both install routines: labels, the overwrite question, the result.

@@ -7,6 +7,7 @@
 #include "install/Executor.h"
 #include "platform/Platform.h"
 #include "platform/Transcript.h"
+#include "wizard/PreviousInstallation.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
 #include "text/TextLines.h"
@@ -36,14 +37,15 @@ bool TSetMainForm::CreateShortcuts() {
         LblPrgGruppe.Visible = true;
         ui::App().ProcessMessages();
 
-        result = Installer().CreateShortcuts(
-            install::PlanShortcuts(*Script, ProgramGroupDir, targetDir), groupCreated);
+        install::ShortcutPlan plan = install::PlanShortcuts(*Script, ProgramGroupDir, targetDir);
+        for (rules::Shortcut& link : plan.links) link.linkFile = NumberedLink(link.linkFile);
+        result = Installer().CreateShortcuts(plan, groupCreated);
         ui::App().SetCursor(ui::Cursor::Default);
     }
 
     if (WithUninstall && !UninstallerMissing) {
         const std::string folder = groupCreated ? ProgramGroupDir : targetDir;
-        const std::string linkFile = rules::UninstallLinkFile(folder, product);
+        const std::string linkFile = NumberedLink(rules::UninstallLinkFile(folder, product));
         const bool existed = files.FileExists(linkFile);
         // A missing uninstall shortcut is no failure of the step: the removal entry remains.
         CreateLink(UninstallerPath, linkFile, product + texts::UninstallLinkDescriptionEnd,
@@ -65,6 +67,15 @@ bool TSetMainForm::CreateShortcuts() {
     BtnWeiter.Enabled = true;
     ActiveControl = &BtnWeiter;
     return result;
+}
+
+std::string TSetMainForm::NumberedLink(const std::string& linkFile) const {
+    // In its own folders no other installation has one of that name.
+    if (InstallationNumber <= 1 || pathrules::IsBelow(linkFile, EditInstallDir.Text) ||
+        (!ProgramGroupDir.empty() && pathrules::IsBelow(linkFile, ProgramGroupDir)))
+        return linkFile;
+    // The number before the ".lnk".
+    return wizard::WithNumber(linkFile.substr(0, linkFile.size() - 4), InstallationNumber) + ".lnk";
 }
 
 bool TSetMainForm::CreateFolder(const std::string& path) { return Installer().CreateFolder(path); }

@@ -120,6 +120,7 @@ void TSetMainForm::LeaveTargetPage() {
         !EditInstallDir.Text.empty() &&
         platform::Current().Files().DirectoryExists(EditInstallDir.Text);
     InstallOK = CreateInstallDir();
+    if (InstallOK) NumberInstallation();
     if (InstallOK && WithUninstall) StartUninstallLog(targetExisted);
 }
 

@@ -2,10 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "funcs/InstallRules.h"
 #include "funcs/PathRules.h"
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
 #include "install/ForceDirectories.h"
+#include "wizard/PreviousInstallation.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
 
@@ -53,7 +55,15 @@ std::string TSetMainForm::TargetFolderRefusal(const std::string& folder) {
     namespace texts = wizard::texts;
     const char* reason = nullptr;
     switch (pathrules::CheckTargetFolder(folder, pathrules::MachineFolders())) {
-    case pathrules::TargetFault::None: return std::string();
+    case pathrules::TargetFault::None: {
+        // Its log would be taken for this product's, and its removal would take the other along.
+        const std::string other = wizard::OtherProductIn(
+            folder, UninstallerSource.empty() ? "" : rules::UninstallLogPath(folder, UninstallerSource),
+            LblProgName.Caption);
+        if (other.empty()) return std::string();
+        return texts::TargetRefusedStart + folder + texts::TargetOtherProductStart + other +
+               texts::TargetOtherProductEnd;
+    }
     case pathrules::TargetFault::NotCleanPath: reason = texts::TargetNotCleanPath; break;
     case pathrules::TargetFault::Protected: reason = texts::TargetProtected; break;
     case pathrules::TargetFault::Link: reason = texts::TargetIsLink; break;

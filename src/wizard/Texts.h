@@ -56,6 +56,10 @@ inline constexpr const char* TargetProtected =
 inline constexpr const char* TargetIsLink =
     "\" kann nicht installiert werden: es ist eine Verkn\xFC" "pfung (Link) auf einen anderen "
     "Ort.";
+inline constexpr const char* TargetOtherProductStart =
+    "\" kann nicht installiert werden: dort ist bereits das Programm \"";
+inline constexpr const char* TargetOtherProductEnd =
+    "\" installiert. Bitte w\xE4" "hlen Sie einen eigenen Ordner f\xFC" "r das Programm.";
 inline constexpr const char* TargetIsTranscript =
     "\" kann nicht installiert werden: sein Deinstallationsprotokoll ist die mit /LOG= "
     "angegebene Datei.";
@@ -112,6 +116,9 @@ using install::texts::UnderLinkReason;
 inline constexpr const char* UninstallerMissing =
     "Das Deinstallationsprogramm konnte nicht installiert werden. Es werden kein Eintrag in der "
     "Softwareliste und keine Verkn\xFC" "pfung zum Entfernen angelegt.";
+inline constexpr const char* UninstallerNotInWindows =
+    "Das Deinstallationsprogramm konnte nicht in den Windows-Ordner kopiert werden. Es werden "
+    "kein Eintrag in der Softwareliste und keine Verkn\xFC" "pfung zum Entfernen angelegt.";
 inline constexpr const char* LogSaveFailedStart = "Das Deinstallationsprotokoll \"";
 inline constexpr const char* LogSaveFailedEnd = "\" konnte nicht gespeichert werden: ";
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Setup.exe ships on every product's medium, and QUIBUninstall.exe with every product: stripped,
 # each stays at or below its budget (Setup.exe 384 KiB, the uninstaller 200 KiB), and neither
-# needs a DLL beside it (only the system's own).
+# needs a DLL beside it. Each imports only kernel32, advapi32 and msvcrt, which are loaded before
+# any of its code runs without bringing others along; the rest of the system's libraries it takes
+# from the system folder when first called (cmake/DelayImports.cmake).
 set -eu
 cd "$(dirname "$0")/../.."
 tmp=$(mktemp); trap 'rm -f "$tmp"' EXIT
@@ -16,7 +18,7 @@ for entry in "wizard/Setup.exe 393216" "uninstall/QUIBUninstall.exe 204800"; do
   echo "imports: $(echo $dlls)"
   for d in $dlls; do
     case $d in
-      advapi32.dll|comctl32.dll|gdi32.dll|kernel32.dll|msvcrt.dll|ole32.dll|shell32.dll|user32.dll) ;;
+      advapi32.dll|kernel32.dll|msvcrt.dll) ;;
       *) echo "FAIL: unexpected DLL: $d"; status=1 ;;
     esac
   done

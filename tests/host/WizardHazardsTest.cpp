@@ -2,6 +2,7 @@
 // target folder, a Windows folder that takes no uninstaller, a full disk. Each run ends with an
 // honest exit code and leaves nothing the removal entry or the log cannot account for.
 #include "WizardFixture.h"
+#include "funcs/UninstallLog.h"
 #include "wizard/Switches.h"
 
 namespace {
@@ -84,13 +85,27 @@ TEST_F(WizardHazardsTest, EachEndsHonestly) {
              EXPECT_EQ(m.GetFile("C:\\Fremd\\Hilfe.txt"), "fremd");
              EXPECT_EQ(m.GetFile(log).find("Hilfe.txt"), std::string::npos);
          }},
-        {"the Windows folder takes no uninstaller: the target's copy serves",
+        // The target folder may be writable by normal users: its copy must never be what the
+        // removal entry or a shortcut starts elevated.
+        {"the Windows folder takes no uninstaller: nothing names the target's copy",
          [](auto& m) { m.Files().CreateFolder("C:\\WINDOWS\\QUIBUninstall.exe"); },
          wizard::ExitInstalledWithFailures,
          {"Deinstallationsprogramm nicht in den Windows-Ordner kopiert: C:\\WINDOWS\\QUIBUninstall.exe",
-          "Uninstall Kassenbuch.lnk -> " + Target + "QUIBUninstall.exe " + log + ": 0"},
-         "\"" + Target + "QUIBUninstall.exe\" \"" + log + "\"",
-         nullptr},
+          "Das Deinstallationsprogramm konnte nicht in den Windows-Ordner kopiert werden. Es werden "
+          "kein Eintrag in der Softwareliste und keine Verkn\xFC" "pfung zum Entfernen angelegt.",
+          "Ergebnis: 1"},
+         "(none)",
+         [&](auto& m) {
+             EXPECT_EQ(m.GetFile(Target + "QUIBUninstall.exe"), "QUIBUninstall.exe");
+             for (const std::string& folder :
+                  {Target, std::string("C:\\Dokumente und Einstellungen\\Benutzer\\Startmen\xFC"
+                                       "\\Programme\\Kassenbuch\\")})
+                 EXPECT_FALSE(m.Files().FileExists(folder + "Uninstall Kassenbuch.lnk")) << folder;
+             // The log stays, vouched for, naming no removal entry.
+             EXPECT_EQ(uninstalllog::Read(log).trust, uninstalllog::Trust::Vouched);
+             EXPECT_EQ(m.GetFile(log).find("SoftwareKey"), std::string::npos);
+             EXPECT_EQ(Transcript().find("Uninstall Kassenbuch.lnk"), std::string::npos);
+         }},
         {"a full disk: nothing points to an uninstaller that is not there",
          [](auto& m) {
              m.PutFile(Target + "Kasse.exe", "alt");

@@ -1,7 +1,8 @@
-// Loading libraries from the system folder only. Setup.exe runs elevated from a downloads
-// folder, so no library may come from beside it: the search is restricted before anything else
-// runs, and the libraries that are not among the system's known ones are loaded late, by full
-// rule, instead of being imported at start (which would search the program's folder first).
+// Loading libraries from the system folder only. The programs we ship run elevated, from a
+// downloads folder or one that normal users can write, so no library may come from beside them:
+// the search is restricted before anything else runs, and the libraries are loaded late, from the
+// system folder, instead of being imported at start (which would search the program's folder
+// first). The delay-import helper of the shipped programs lives here too.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +13,10 @@ namespace platform::win32 {
 // where the system has it, else SetDllDirectory("") to take the current folder out).
 // Returns true when the system-folder restriction is in force.
 bool RestrictDllSearch();
+
+// A library of the system folder, loaded from there (unless loaded already) and kept for the
+// life of the process, so that a later load by name finds it; nullptr when it cannot be had.
+HMODULE SystemLibrary(const char* library);
 
 // A function of a library in the system folder; nullptr when it cannot be had.
 FARPROC SystemProc(const char* library, const char* name);

@@ -363,6 +363,12 @@ void RegisterWindowClasses() {
     if (registered) return;
     registered = true;
 
+    // The libraries that the system's own take later by name for the windows' visual styles
+    // (comctl32 and user32 load uxtheme, uxtheme loads dwmapi and msimg32), bound first from the
+    // system folder: such a load searches the program's folder first under Wine, whose delay
+    // loads pass over the search restriction, and on a Windows 7 that lacks the restriction.
+    for (const char* library : {"uxtheme.dll", "dwmapi.dll", "msimg32.dll"})
+        platform::win32::SystemLibrary(library);
     // The common controls are loaded with the first window, not imported: an unattended run
     // shows none, and their start (version 6, with the visual styles) costs Wine some 45 ms.
     // By name, so that the manifest's version 6 is loaded (its redirection comes first).
