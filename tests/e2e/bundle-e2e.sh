@@ -107,8 +107,12 @@ refused() {  # $1 label, $2 the bundle's bytes
 echo "== damaged and cut-short downloads"
 size=$(stat -c %s "$work/Kassenbuch-1.0-Setup.exe")
 middle=$(( ($(stat -c %s "$product/Setup.exe") + size) / 2 ))  # the archive's middle
+# Changes the byte at offset $2 of file $1 into its complement (so that it surely changes).
+flip_byte() {
+  python3 -c 'import sys; f = open(sys.argv[1], "r+b"); f.seek(int(sys.argv[2])); b = f.read(1)[0]; f.seek(-1, 1); f.write(bytes([b ^ 0xFF]))' "$1" "$2"
+}
 cp "$work/Kassenbuch-1.0-Setup.exe" "$work/damaged.exe"
-printf '\377' | dd of="$work/damaged.exe" bs=1 seek=$((size - 5000)) conv=notrunc status=none
+flip_byte "$work/damaged.exe" $((size - 5000))
 refused "a changed byte" "$work/damaged.exe"
 head -c $middle "$work/Kassenbuch-1.0-Setup.exe" >"$work/cut.exe"
 refused "cut short" "$work/cut.exe"
@@ -136,7 +140,7 @@ fresh "$work/signed.exe"
 silent signed "$bundle"
 check "the signed bundle installs (0) as the folder medium does" '[ $rc -eq 0 ] && same_as_folder signed'
 cp "$work/signed.exe" "$work/signed-changed.exe"
-printf '\377' | dd of="$work/signed-changed.exe" bs=1 seek=$middle conv=notrunc status=none
+flip_byte "$work/signed-changed.exe" "$middle"
 check "a changed byte fails the signature" \
   '! osslsigncode verify -CAfile "$work/c.pem" -in "$work/signed-changed.exe" 2>&1 | grep -q "Signature verification: ok"'
 refused "signed, then a byte changed" "$work/signed-changed.exe"

@@ -138,12 +138,20 @@ for round in $(seq "$install_rounds"); do
   stop_attack
   install_exits+=" $rc"
   [ "$(victim_state)" = "$victim_before" ] || { untouched=0; echo "install $round touched C:\\Victim"; }
-  if [ "$rc" -eq 0 ]; then
-    # Every file in the real folder, as the medium has it.
-    diff -rq "$work/medium/Sub" "$kasse/Sub" >/dev/null || { bad_install=1; echo "install $round: files differ"; }
-  elif [ "$rc" -eq 1 ]; then
-    grep -q 'Verkn.*pfung (Link)\|681\|Pfad\|path' "$work/race-install-$round.log" ||
-      { bad_install=1; echo "install $round: ended with 1, the transcript says not why"; }
+  # Every file in the real folder as the medium has it, or named in the transcript as failed
+  # (with 1); the transcript in UTF-8, its paths with backslashes.
+  if [ "$rc" -eq 0 ] || [ "$rc" -eq 1 ]; then
+    missing=$(python3 - "$work/medium/Sub" "$kasse/Sub" "$work/race-install-$round.log" "$rc" <<'EOF'
+import filecmp, os, sys
+medium, sub, log, rc = sys.argv[1:5]
+transcript = open(log, encoding="utf-8", errors="replace").read()
+for name in sorted(os.listdir(medium)):
+    placed = os.path.isfile(os.path.join(sub, name)) and filecmp.cmp(os.path.join(medium, name), os.path.join(sub, name), False)
+    if not placed and (rc == "0" or "C:\\Kasse2\\Sub\\%s: -" % name not in transcript):
+        print(name)
+EOF
+)
+    [ -z "$missing" ] || { bad_install=1; echo "install $round ($rc): neither in place nor named failed: $(echo $missing | head -c 200)"; }
   else
     bad_install=1; echo "install $round ended with $rc"
   fi

@@ -30,6 +30,21 @@ UniqueFile OpenFolder(const std::string& folder, bool followLink, bool& canDelet
     return handle;
 }
 
+// Whether the folder at path (opened again, without following a link) is the one held. Wine
+// resolves a name twice when it opens it (the file, then the path it reports for the handle), so
+// a link changed in between can make a handle report another folder than it holds; Windows
+// resolves once, and there the second look costs one open per folder.
+bool SameFolderAt(HANDLE held, const std::string& path) {
+    UniqueFile again(CreateFileW(AnsiToWide(path).data(), FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                 nullptr));
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    return again && GetFileInformationByHandle(held, &a) && GetFileInformationByHandle(again.Get(), &b) &&
+           a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
+}
+
 bool SamePath(const WideText& a, const WideText& b) {
     return a.size() > 1 && b.size() > 1 &&
            CompareStringOrdinal(a.data(), -1, b.data(), -1, TRUE) == CSTR_EQUAL;
@@ -132,7 +147,8 @@ uint32_t HeldFolders::HoldWay(const std::string& target, bool self) {
             UniqueFile handle = OpenFolder(path.substr(0, cut), false, canDelete);
             if (!handle)
                 return GetLastError() == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : GetLastError();
-            if (!IsWhereItSays(handle.Get(), level, false)) {
+            if (!IsWhereItSays(handle.Get(), level, false) ||
+                !SameFolderAt(handle.Get(), path.substr(0, cut))) {
                 link_ = path.substr(0, cut) + "\\";
                 return ERR_STOPPED_ON_SYMLINK;
             }
