@@ -34,9 +34,22 @@ bool IsCleanPath(const std::string& path) {
         for (unsigned char c : part)
             if (c < 32 || std::string("/:*?\"<>|").find(static_cast<char>(c)) != std::string::npos)
                 return false;
+        if (IsDeviceName(part)) return false;
         start = end + 1;
     }
     return true;
+}
+
+bool IsDeviceName(const std::string& name) {
+    std::string base = AnsiUpperCase(name.substr(0, name.find('.')));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL" || base == "CONIN$" ||
+        base == "CONOUT$")
+        return true;
+    // Windows counts the superscript digits of code page 1252 among the port numbers.
+    const char last = base.size() == 4 ? base[3] : '\0';
+    return (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+           ((last >= '0' && last <= '9') || last == '\xB9' || last == '\xB2' || last == '\xB3');
 }
 
 bool IsBelow(const std::string& path, const std::string& folder) {

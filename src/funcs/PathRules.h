@@ -20,9 +20,13 @@ struct Folders {
 // The folders of the machine installed with platform::Current().
 Folders MachineFolders();
 
-// A full path "X:\..." with no empty, ".", ".." or dot- or blank-ended part, no "/" and no
-// characters Windows refuses in names.
+// A full path "X:\..." with no empty, ".", ".." or dot- or blank-ended part, no "/", no
+// characters Windows refuses in names and no device name.
 bool IsCleanPath(const std::string& path);
+// A name (one part of a path) that Windows takes for a device in every folder: CON, PRN, AUX,
+// NUL, COM0 to COM9 and LPT0 to LPT9 (also with a superscript 1, 2 or 3), CONIN$, CONOUT$; with
+// any extension and blanks before it ("nul.txt", "NUL .txt").
+bool IsDeviceName(const std::string& name);
 // True when path lies strictly below folder (folder ends in a backslash), ignoring case.
 bool IsBelow(const std::string& path, const std::string& folder);
 // A drive root, a folder of the machine, or a folder above one (folder with backslash).

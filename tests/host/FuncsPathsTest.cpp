@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "funcs/PathRules.h"
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
 #include "platform/sim/SimMachine.h"
@@ -38,6 +39,30 @@ protected:
         ASSERT_TRUE(Reg().DeleteKey(RootKey::LocalMachine, path)) << path;
     }
 };
+
+// The one path rule of the wizard, the uninstaller, the bundle and setup-pack: a name Windows
+// takes for a device is no name of a file or folder, in any case and with any extension.
+TEST(PathRules, DeviceNamesAreNoCleanPathParts) {
+    const struct {
+        const char* name;
+        bool device;
+    } cases[] = {
+        {"CON", true},          {"con", true},         {"Nul.txt", true},
+        {"NUL .txt", true},     {"aux.tar.gz", true},  {"PRN", true},
+        {"COM1.dll", true},     {"com9", true},        {"COM0", true},
+        {"LPT1", true},         {"lpt\xB9.txt", true}, {"COM\xB3", true},
+        {"CONIN$", true},       {"conout$.log", true}, {"CON ", true},
+        {"CONSOLE", false},     {"NULL.txt", false},   {"COM10", false},
+        {"COM", false},         {"LPT\xB4", false},    {"xCON", false},
+        {"Aux-Datei.txt", false}, {".con", false},     {"Kasse.exe", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pathrules::IsDeviceName(c.name), c.device);
+        EXPECT_EQ(pathrules::IsCleanPath(std::string("C:\\Kasse\\") + c.name + "\\a.txt"),
+                  !c.device && std::string(c.name).back() != ' ');
+    }
+}
 
 TEST(FuncsAddBackslash, LooksOnlyAtTheLastCharacter) {
     const struct {
