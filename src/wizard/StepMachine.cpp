@@ -5,6 +5,7 @@
 #include "funcs/InstallRules.h"
 #include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
+#include "install/PlanCheck.h"
 #include "platform/Platform.h"
 #include "platform/Transcript.h"
 #include "text/AnsiText.h"
@@ -78,6 +79,7 @@ void TSetMainForm::BtnWeiterClick() {
     BusyScope busy(Busy);
 
     if (WizardStep == 0) LeaveTargetPage();
+    if (Closed()) return;
 
     if (WizardStep > 0 || (WizardStep == 0 && InstallOK)) {
         ++WizardStep;
@@ -112,7 +114,7 @@ void TSetMainForm::LeaveTargetPage() {
     BtnNo.Visible = false;
     BtnWeiter.Visible = true;
     EditInstallDir.Text = AddBackslash(EditInstallDir.Text);
-    if (!TargetFolderAccepted()) {
+    if (!TargetFolderAccepted() || !PlanAccepted()) {
         InstallOK = false;
         return;
     }
@@ -147,6 +149,33 @@ bool TSetMainForm::TargetFolderAccepted() {
     }
     if (refusal.empty()) return true;
     ui::MessageDlg(refusal, ui::MsgKind::Error, ui::mbOK);
+    return false;
+}
+
+bool TSetMainForm::PlanAccepted() {
+    namespace texts = wizard::texts;
+    // Without a log nothing is refused; an empty folder keeps its own error.
+    if (!WithUninstall || EditInstallDir.Text.empty()) return true;
+    install::PlanPlaces places;
+    places.targetDir = EditInstallDir.Text;
+    places.groupDir = ProgramGroupDir;
+    places.product = LblProgName.Caption;
+    places.logPath = rules::UninstallLogPath(places.targetDir, UninstallerSource);
+    places.folders = pathrules::MachineFolders();
+    const install::PlanFault fault = install::CheckPlan(*Script, places);
+    if (!fault) return true;
+    using Kind = install::PlanFault::Kind;
+    std::string text = texts::PlanRefusedStart + Script->FileName + texts::PlanRefusedMiddle + "[" +
+                       fault.section + "] " + fault.key;
+    if (!fault.path.empty()) text += " (\"" + fault.path + "\")";
+    text += fault.kind == Kind::NoProduct ? texts::PlanNoProduct
+            : fault.kind == Kind::LogPath ? texts::PlanLogPath
+                                          : logrules::Reason(fault.rule);
+    // A fault of the script, not of the folder: nothing the user chooses mends it.
+    ScriptRefused = true;
+    ui::MessageDlg(text + texts::PlanRefusedEnd, ui::MsgKind::Error, ui::mbOK);
+    ConfirmClose = false;
+    Close();
     return false;
 }
 

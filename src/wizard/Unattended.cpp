@@ -44,7 +44,7 @@ int TSetMainForm::RunUnattended() {
 }
 
 int TSetMainForm::ExitCode() const {
-    if (!ScriptLoaded) return wizard::ExitNoScript;
+    if (!ScriptLoaded || ScriptRefused) return wizard::ExitNoScript;
     if (!finishPageStarted_ && WrongSwitch) return wizard::ExitWrongSwitch;
     if (!finishPageStarted_ || ui::App().CancelAnswered()) return wizard::ExitCancelled;
     if (!InstallOK || RegistryFailed) return wizard::ExitInstalledWithFailures;
