@@ -49,6 +49,9 @@ void TSetMainForm::FormPaint() {
     } else {
         UpdateCase = 6;
     }
+    // The folder given on the command line wins over the earlier installation's, with the
+    // window too: the target page shows it.
+    if (Options.hasDir) EditInstallDir.Text = Options.dir;
 
     if (InfoPageWanted()) {
         NotePageOfStep(-1);
@@ -78,6 +81,18 @@ void TSetMainForm::BtnWeiterClick() {
     if (WizardStep >= 4) return;
     BusyScope busy(Busy);
 
+    if (WizardStep == -1) {
+        // The information page leads to the target page, which is noted once, as it comes.
+        WizardStep = 0;
+        ShowPageOfStep();
+        MemoInfos.Visible = false;
+        BtnOK.Visible = false;
+        BtnYes.Visible = false;
+        BtnNo.Visible = false;
+        BtnCancel.Visible = true;
+        ui::App().ProcessMessages();
+        return;
+    }
     if (WizardStep == 0) LeaveTargetPage();
     if (Closed()) return;
 
@@ -87,19 +102,6 @@ void TSetMainForm::BtnWeiterClick() {
     }
     ShowPageOfStep();
     ui::App().ProcessMessages();
-
-    if (WizardStep == -1) {
-        MemoInfos.Visible = false;
-        PanelVerzWahl.Visible = true;
-        BtnOK.Visible = false;
-        BtnYes.Visible = false;
-        BtnNo.Visible = false;
-        BtnWeiter.Visible = true;
-        BtnCancel.Visible = true;
-        WizardStep = 0;
-        NotePageOfStep(WizardStep);
-        return;
-    }
 
     try {
         RunStepWork();

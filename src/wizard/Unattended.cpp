@@ -32,8 +32,6 @@ int TSetMainForm::RunUnattended() {
     // The first paint's work: the script check, the earlier installation, the information page.
     FormPaint();
     if (!ScriptLoaded || Closed() || ui::App().Terminated()) return ExitCode();
-    // The explicit folder wins over the earlier installation's.
-    if (Options.hasDir) EditInstallDir.Text = Options.dir;
     while (WizardStep < 4 && !Closed() && !ui::App().Terminated()) {
         const int before = WizardStep;
         BtnWeiterClick();
