@@ -34,7 +34,16 @@ bool IsCleanPath(const std::string& path) {
         for (unsigned char c : part)
             if (c < 32 || std::string("/:*?\"<>|").find(static_cast<char>(c)) != std::string::npos)
                 return false;
-        if (IsDeviceName(part)) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool IsMakeablePath(const std::string& path) {
+    if (!IsCleanPath(path)) return false;
+    for (size_t start = 3; start < path.size();) {
+        const size_t end = std::min(path.find('\\', start), path.size());
+        if (IsDeviceName(path.substr(start, end - start))) return false;
         start = end + 1;
     }
     return true;
@@ -68,7 +77,7 @@ bool IsProtectedFolder(const std::string& folder, const Folders& folders) {
 }
 
 TargetFault CheckTargetFolder(const std::string& folder, const Folders& folders) {
-    if (!IsCleanPath(folder)) return TargetFault::NotCleanPath;
+    if (!IsMakeablePath(folder)) return TargetFault::NotCleanPath;
     if (IsProtectedFolder(folder, folders)) return TargetFault::Protected;
     if (platform::Current().Files().IsLink(folder)) return TargetFault::Link;
     return TargetFault::None;

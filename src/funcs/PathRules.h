@@ -20,9 +20,13 @@ struct Folders {
 // The folders of the machine installed with platform::Current().
 Folders MachineFolders();
 
-// A full path "X:\..." with no empty, ".", ".." or dot- or blank-ended part, no "/", no
-// characters Windows refuses in names and no device name.
+// A full path "X:\..." with no empty, ".", ".." or dot- or blank-ended part, no "/" and no
+// characters Windows refuses in names: what the uninstaller accepts in a log.
 bool IsCleanPath(const std::string& path);
+// A clean path whose parts are no device names either: what the wizard makes, and every name of
+// a bundle. (A log of an earlier installation may name a file that Windows 11, which no longer
+// takes "aux.dll" for a device, made by such a name: the uninstaller still removes it.)
+bool IsMakeablePath(const std::string& path);
 // A name (one part of a path) that Windows takes for a device in every folder: CON, PRN, AUX,
 // NUL, COM0 to COM9 and LPT0 to LPT9 (also with a superscript 1, 2 or 3), CONIN$, CONOUT$; with
 // any extension and blanks before it ("nul.txt", "NUL .txt").

@@ -17,7 +17,11 @@ using Kind = PlanFault::Kind;
 // Tells the sink of a fault, when there is one; false when the sink stops the check.
 bool Tell(FaultSink each, Kind kind, logrules::Fault rule, const char* section,
           const std::string& key, const std::string& path) {
-    if (kind == Kind::Rule && rule == logrules::Fault::None) return true;
+    // What the log's rules take, the wizard still does not make under a device's name.
+    if (kind == Kind::Rule && rule == logrules::Fault::None) {
+        if (pathrules::IsMakeablePath(path)) return true;
+        rule = logrules::Fault::BadParts;
+    }
     PlanFault fault;
     fault.kind = kind;
     fault.rule = rule;
@@ -39,8 +43,11 @@ PlanFault CheckFileTarget(const std::string& entry, const std::string& target,
         fault.kind = Kind::LogPath;
     } else {
         fault.rule = logrules::FileFault(target, places.targetDir, places.folders, shared);
+        if (fault.rule == logrules::Fault::None && !pathrules::IsMakeablePath(target))
+            fault.rule = logrules::Fault::BadParts;
         if (fault.rule != logrules::Fault::None) fault.kind = Kind::Rule;
     }
+    if (fault && shared) *shared = false;
     return fault;
 }
 

@@ -90,7 +90,7 @@ std::string EntryPath(const std::string& raw, bool utf8) {
     // A backslash would split a name in two for the wizard.
     if (name.find('\\') != std::string::npos) return std::string();
     std::replace(name.begin(), name.end(), '/', '\\');
-    return pathrules::IsCleanPath("C:\\" + name) ? name : std::string();
+    return pathrules::IsMakeablePath("C:\\" + name) ? name : std::string();
 }
 
 // The content of one entry, read through the bundle's one open file: each stream keeps its own

@@ -134,14 +134,19 @@ startonly() {
 dir=$(startonly)
 mkdir -p "$WINEPREFIX/drive_c/Tasten/NurStarten"
 printf 'alt\r\n' >"$WINEPREFIX/drive_c/Tasten/NurStarten/daten.dat"
-echo "== Starten alone, after an overwrite question, Enter"
-start "$dir" starten-enter && {
+# From the target page to the closing page by Enter alone, the overwrite and group questions
+# answered Ja.
+enter_to_closing_page() {
   wait_more "$log" "${P}Zielordner" 0 || fail "no target page"
   key Return "${P}Kopieren" "the copy page" &&
   answer "Best.*tigen" Return Ja &&
   key Return "${P}Programmgruppe" "the program group step" &&
   answer "Best.*tigen" Return Ja &&
-  key Return "${P}Abschluss" "the closing page" &&
+  key Return "${P}Abschluss" "the closing page"
+}
+echo "== Starten alone, after an overwrite question, Enter"
+start "$dir" starten-enter && {
+  enter_to_closing_page &&
   opened_at_once &&
   ends_by Return
 }
@@ -190,12 +195,7 @@ batch_walk() {  # $1 walk, $2 the key that ends it, rest: the lines of [Starten]
   mkdir -p "$WINEPREFIX/drive_c/Tasten/Batch"
   printf 'alt\r\n' >"$WINEPREFIX/drive_c/Tasten/Batch/Liesmich.txt"
   start "$dir" "$name" && {
-    wait_more "$log" "${P}Zielordner" 0 || fail "no target page"
-    key Return "${P}Kopieren" "the copy page" &&
-    answer "Best.*tigen" Return Ja &&
-    key Return "${P}Programmgruppe" "the program group step" &&
-    answer "Best.*tigen" Return Ja &&
-    key Return "${P}Abschluss" "the closing page" &&
+    enter_to_closing_page &&
     batch_ran &&
     ends_by "$key"
   }

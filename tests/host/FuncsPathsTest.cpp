@@ -40,9 +40,10 @@ protected:
     }
 };
 
-// The one path rule of the wizard, the uninstaller, the bundle and setup-pack: a name Windows
-// takes for a device is no name of a file or folder, in any case and with any extension.
-TEST(PathRules, DeviceNamesAreNoCleanPathParts) {
+// The path rule of the wizard, the bundle and setup-pack: a name Windows takes for a device is no
+// name of a file or folder, in any case and with any extension. The uninstaller's rule lets such a
+// name pass: Windows 11 makes "aux.dll", and an earlier wizard may have installed one.
+TEST(PathRules, DeviceNamesAreMadeByNoInstall) {
     const struct {
         const char* name;
         bool device;
@@ -59,8 +60,11 @@ TEST(PathRules, DeviceNamesAreNoCleanPathParts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(pathrules::IsDeviceName(c.name), c.device);
-        EXPECT_EQ(pathrules::IsCleanPath(std::string("C:\\Kasse\\") + c.name + "\\a.txt"),
-                  !c.device && std::string(c.name).back() != ' ');
+        const std::string path = std::string("C:\\Kasse\\") + c.name + "\\a.txt";
+        const bool blankEnd = std::string(c.name).back() == ' ';
+        EXPECT_EQ(pathrules::IsCleanPath(path), !blankEnd);
+        EXPECT_EQ(pathrules::IsMakeablePath(path), !c.device && !blankEnd);
+        EXPECT_EQ(pathrules::IsMakeablePath(std::string("C:\\Kasse\\") + c.name), !c.device && !blankEnd);
     }
 }
 

@@ -202,7 +202,7 @@ void Checker::CheckRegistry() {
 
 void Checker::CheckUninstallRules() {
     // A target the wizard refuses, and paths that are not whole, have findings of their own.
-    if (!withUninstall_ || !IsFullPath(installDir_) ||
+    if (!withUninstall_ || !pathrules::IsMakeablePath(installDir_) ||
         logrules::TargetFault(installDir_, places_.folders) != logrules::Fault::None)
         return;
     const std::vector<int> shortcuts = ListedLines("ShortCuts");
@@ -227,7 +227,7 @@ void Checker::CheckUninstallRules() {
 void Checker::Refused(int docLine, const install::PlanFault& fault) {
     using logrules::Fault;
     // Below a target folder with parts of its own that no path may have, its finding names them.
-    if (fault.rule == Fault::BadParts && !pathrules::IsCleanPath(installDir_) &&
+    if (fault.rule == Fault::BadParts && !pathrules::IsMakeablePath(installDir_) &&
         pathrules::IsBelow(fault.path, installDir_))
         return;
     const char* english = "";
