@@ -43,8 +43,9 @@ enum class TargetFault {
     Link,          // the folder is a link to another place
 };
 
-// Whether an installation may go into the folder (with backslash): exactly the folders whose
-// log the uninstaller accepts. Looks at the current machine only for the link.
+// Whether an installation may go into the folder (with backslash): the folders whose log the
+// uninstaller accepts, but for device names, which the wizard makes no folder by. Looks at the
+// current machine only for the link.
 TargetFault CheckTargetFolder(const std::string& folder, const Folders& folders);
 
 // Folders already looked at, in upper case: a sorted list, as there are few (a set would cost

@@ -57,7 +57,7 @@ void Checker::CheckTargetFolder() {
     } else if (!IsFullPath(installDir_)) {
         Error(targetLine, msg::TargetRelative, {target, Q(installDir_)});
     } else {
-        // The wizard's own rule, which refuses exactly the folders the uninstaller would.
+        // The wizard's own rule, which refuses the folders the uninstaller would, and device names.
         switch (pathrules::CheckTargetFolder(installDir_, pathrules::MachineFolders())) {
         case pathrules::TargetFault::None: break;
         case pathrules::TargetFault::NotCleanPath:
