@@ -59,6 +59,9 @@ protected:
     }
 };
 
+// What no script can reach (the log in another folder than [Ordner], a wrong [ObereOrdner], a
+// shortcut without ".lnk", an extension without NeuerTypName) the installed cases' logs show
+// passed; the association an extension had before comes from the machine, not from the script.
 TEST_F(WizardLogRulesTest, NoScriptMakesAnInstallationItsUninstallerRefuses) {
     struct Case {
         const char* rule;  // the uninstaller's rule (BuildPlan) the entry would break
