@@ -163,7 +163,7 @@ TEST_F(WizardLogRulesTest, NoScriptMakesAnInstallationItsUninstallerRefuses) {
 
 // The check runs in test mode too, so that a publisher sees it there; without uninstall support
 // there is no log to refuse.
-TEST_F(WizardLogRulesTest, TestModeRefusesWithoutAnUninstallerNothingIs) {
+TEST_F(WizardLogRulesTest, RefusedInTestModeTooButNotWithoutUninstallSupport) {
     const std::string script = Plus("Dateien", "Liesmich.txt=@@AUTOSTART@@");
     PutProduct(script);
     ResetRunState();
