@@ -39,6 +39,28 @@ bool IsCleanPath(const std::string& path) {
     return true;
 }
 
+bool IsMakeablePath(const std::string& path) {
+    if (!IsCleanPath(path)) return false;
+    for (size_t start = 3; start < path.size();) {
+        const size_t end = std::min(path.find('\\', start), path.size());
+        if (IsDeviceName(path.substr(start, end - start))) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool IsDeviceName(const std::string& name) {
+    std::string base = AnsiUpperCase(name.substr(0, name.find('.')));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL" || base == "CONIN$" ||
+        base == "CONOUT$")
+        return true;
+    // Windows counts the superscript digits of code page 1252 among the port numbers.
+    const char last = base.size() == 4 ? base[3] : '\0';
+    return (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+           ((last >= '0' && last <= '9') || last == '\xB9' || last == '\xB2' || last == '\xB3');
+}
+
 bool IsBelow(const std::string& path, const std::string& folder) {
     return !folder.empty() && folder.back() == '\\' && path.size() > folder.size() &&
            SameNoCase(path.substr(0, folder.size()), folder);
@@ -61,7 +83,7 @@ bool IsProtectedFolder(const std::string& folder, const Folders& folders) {
 }
 
 TargetFault CheckTargetFolder(const std::string& folder, const Folders& folders) {
-    if (!IsCleanPath(folder)) return TargetFault::NotCleanPath;
+    if (!IsMakeablePath(folder)) return TargetFault::NotCleanPath;
     if (IsProtectedFolder(folder, folders)) return TargetFault::Protected;
     if (platform::Current().Files().IsLink(folder)) return TargetFault::Link;
     return TargetFault::None;

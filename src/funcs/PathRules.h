@@ -21,8 +21,16 @@ struct Folders {
 Folders MachineFolders();
 
 // A full path "X:\..." with no empty, ".", ".." or dot- or blank-ended part, no "/" and no
-// characters Windows refuses in names.
+// characters Windows refuses in names: what the uninstaller accepts in a log.
 bool IsCleanPath(const std::string& path);
+// A clean path whose parts are no device names either: what the wizard makes, and every name of
+// a bundle. (A log of an earlier installation may name a file that Windows 11, which no longer
+// takes "aux.dll" for a device, made by such a name: the uninstaller still removes it.)
+bool IsMakeablePath(const std::string& path);
+// A name (one part of a path) that Windows takes for a device in every folder: CON, PRN, AUX,
+// NUL, COM0 to COM9 and LPT0 to LPT9 (also with a superscript 1, 2 or 3), CONIN$, CONOUT$; with
+// any extension and blanks before it ("nul.txt", "NUL .txt").
+bool IsDeviceName(const std::string& name);
 // True when path lies strictly below folder (folder ends in a backslash), ignoring case.
 bool IsBelow(const std::string& path, const std::string& folder);
 // The folder that holds a folder (both with backslash): "C:\A\B\" gives "C:\A\".
@@ -37,8 +45,9 @@ enum class TargetFault {
     Link,          // the folder is a link to another place
 };
 
-// Whether an installation may go into the folder (with backslash): exactly the folders whose
-// log the uninstaller accepts. Looks at the current machine only for the link.
+// Whether an installation may go into the folder (with backslash): the folders whose log the
+// uninstaller accepts, but for device names, which the wizard makes no folder by. Looks at the
+// current machine only for the link.
 TargetFault CheckTargetFolder(const std::string& folder, const Folders& folders);
 
 // Folders already looked at, in upper case: a sorted list, as there are few (a set would cost

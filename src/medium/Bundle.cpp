@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "funcs/PathRules.h"
 #include "text/AnsiText.h"
 #include "text/Inflate.h"
 
@@ -76,7 +77,8 @@ platform::LocalTime FromDos(uint32_t time, uint32_t date) {
 }
 
 // The entry's name as a path below the medium's folder; empty when it may not be one: absolute,
-// with a drive, "." or ".." parts, or characters the code page or Windows names cannot hold.
+// with a drive, or a name the wizard's path rule refuses (characters the code page or Windows
+// names cannot hold, "." or ".." parts, a trailing dot or blank, a device name).
 std::string EntryPath(const std::string& raw, bool utf8) {
     std::string name = raw;
     if (utf8) {
@@ -85,20 +87,10 @@ std::string EntryPath(const std::string& raw, bool utf8) {
     } else if (std::any_of(raw.begin(), raw.end(), [](char c) { return c & 0x80; })) {
         return std::string();
     }
-    std::string path;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        const std::string part = name.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..") return std::string();
-        for (unsigned char c : part)
-            if (c < 32 || std::string("\\:*?\"<>|").find(static_cast<char>(c)) != std::string::npos)
-                return std::string();
-        path += (path.empty() ? "" : "\\") + part;
-        start = end + 1;
-    }
-    return path;
+    // A backslash would split a name in two for the wizard.
+    if (name.find('\\') != std::string::npos) return std::string();
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return pathrules::IsMakeablePath("C:\\" + name) ? name : std::string();
 }
 
 // The content of one entry, read through the bundle's one open file: each stream keeps its own
@@ -286,6 +278,15 @@ std::unique_ptr<Bundle> Bundle::Open(platform::IFiles& files, const std::string&
         auto& upper = bundle->upper_;
         for (const auto& entry : bundle->entries_) upper.push_back(AnsiUpperCase(entry.name));
         bundle->byName_ = StableOrder(upper);
+        // The wizard finds a file by its name in any case: of two entries of one name (Setup.ini
+        // twice, names that differ only in case, a file where others have their folder) it
+        // would read one by chance.
+        for (size_t k = 0; k < upper.size(); ++k) {
+            const std::string& name = upper[bundle->byName_[k]];
+            if (k > 0 && name == upper[bundle->byName_[k - 1]]) return damaged("a name twice");
+            for (size_t cut = name.find('\\'); cut != std::string::npos; cut = name.find('\\', cut + 1))
+                if (bundle->Find(name.substr(0, cut))) return damaged("a name twice");
+        }
         state = BundleState::Whole;
         return bundle;
     } catch (const platform::PlatformError&) {

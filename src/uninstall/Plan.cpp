@@ -3,6 +3,7 @@
 // runs elevated and the log may be writable by others.
 #include <algorithm>
 
+#include "funcs/LogRules.h"
 #include "funcs/UninstallLog.h"
 #include "platform/Platform.h"
 #include "script/IniList.h"
@@ -14,6 +15,9 @@
 namespace uninstall {
 
 namespace names = uninstalllog::names;
+using logrules::Fault;
+using logrules::IsCleanKeyName;
+using logrules::PlaceOf;
 
 namespace {
 
@@ -38,32 +42,6 @@ std::string Parent(const std::string& path) {
     return cut == std::string::npos ? std::string() : p.substr(0, cut + 1);
 }
 
-// A key or type name below HKEY_CLASSES_ROOT or the uninstall key: one level, printable.
-bool IsCleanKeyName(const std::string& name) {
-    if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
-    for (unsigned char c : name)
-        if (c < 32 || c == '\\' || c == '*' || c == '?') return false;
-    return true;
-}
-
-// The longest of the places that path lies below, with backslash; empty when none.
-std::string PlaceOf(const std::string& path, const std::vector<std::string>& places) {
-    std::string found;
-    for (const std::string& place : places) {
-        const std::string folder = WithBackslash(place);
-        if (!place.empty() && IsBelow(path, folder) && folder.size() > found.size()) found = folder;
-    }
-    return found;
-}
-
-bool BelowAny(const std::string& path, const std::vector<std::string>& places) {
-    return !PlaceOf(path, places).empty();
-}
-
-struct Refusal {
-    std::string entry, reason;
-};
-
 // Pairs of key and value of a section in file order; each key once (the first wins, as reads do).
 std::vector<std::pair<std::string, std::string>> Entries(TIniList& log,
                                                          const std::string& section) {
@@ -85,7 +63,6 @@ std::string Entry(const std::string& section, const std::string& key) {
 }  // namespace
 
 Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Folders& folders) {
-    using pathrules::IsProtectedFolder;
     TIniList& log = read.whole;
     namespace texts = uninstall::texts;
     Plan plan;
@@ -95,6 +72,9 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
             texts::LogStart + logPath + texts::RefusedMiddle + entry + reason + texts::RefusedEnd;
         plan.actions.clear();
         return plan;
+    };
+    auto refused = [&](const std::string& entry, Fault fault) {
+        return refuse(entry, logrules::Reason(fault));
     };
 
     plan.trust = read.trust;
@@ -113,8 +93,8 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
     const std::string targetEntry = Entry(names::Folder, ordner.front().first);
     plan.targetDir = WithBackslash(ordner.front().first);
     const bool targetCreated = ordner.front().second == "0";
-    if (!IsCleanPath(plan.targetDir)) return refuse(targetEntry, texts::BadParts);
-    if (IsProtectedFolder(plan.targetDir, folders)) return refuse(targetEntry, texts::Protected);
+    if (const Fault fault = logrules::TargetFault(plan.targetDir, folders); fault != Fault::None)
+        return refused(targetEntry, fault);
     // The log lies in the folder it names: anything else could make it name another's folder.
     if (!SameNoCase(Parent(logPath), plan.targetDir)) return refuse(targetEntry, texts::NotLogFolder);
     // Everything in the target folder is checked for links from the folder itself on.
@@ -134,10 +114,8 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
     for (const auto& [key, flag] : Entries(log, names::Group)) {
         const std::string group = WithBackslash(key);
         const std::string entry = Entry(names::Group, key);
-        if (!IsCleanPath(group)) return refuse(entry, texts::BadParts);
-        if (IsProtectedFolder(group, folders)) return refuse(entry, texts::Protected);
-        if (!IsBelow(group, plan.targetDir) && !BelowAny(group, folders.shell))
-            return refuse(entry, texts::OutsideGroupPlaces);
+        if (const Fault fault = logrules::GroupFault(group, plan.targetDir, folders); fault != Fault::None)
+            return refused(entry, fault);
         groups.push_back(group);
         if (flag != "0") continue;
         if (IsBelow(group, plan.targetDir))
@@ -150,15 +128,12 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
     }
 
     std::vector<Action> shortcuts;
-    std::vector<std::string> shortcutPlaces = folders.shell;
-    shortcutPlaces.push_back(plan.targetDir);
-    shortcutPlaces.insert(shortcutPlaces.end(), groups.begin(), groups.end());
     for (const auto& [key, flag] : Entries(log, names::Shortcuts)) {
         const std::string entry = Entry(names::Shortcuts, key);
         if (flag != "0") continue;  // was there before: stays, whatever it names
-        if (!IsCleanPath(key)) return refuse(entry, texts::BadParts);
-        if (!EndsWithNoCase(key, ".lnk")) return refuse(entry, texts::NotShortcut);
-        if (!BelowAny(key, shortcutPlaces)) return refuse(entry, texts::OutsideShortcutPlaces);
+        if (const Fault fault = logrules::ShortcutFault(key, plan.targetDir, groups, folders);
+            fault != Fault::None)
+            return refused(entry, fault);
         const Action action{ActionKind::RemoveShortcut, key, "", "", texts::WhyShortcut};
         if (IsBelow(key, plan.targetDir)) {
             shortcuts.push_back(action);
@@ -175,16 +150,13 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
     for (const auto& [key, flag] : Entries(log, names::Files)) {
         const std::string entry = Entry(names::Files, key);
         if (flag != "0") continue;  // replaced an existing file: stays
-        if (!IsCleanPath(key) || key.back() == '\\') return refuse(entry, texts::BadParts);
-        if (!IsBelow(key, plan.targetDir)) {
+        bool shared = false;
+        if (const Fault fault = logrules::FileFault(key, plan.targetDir, folders, &shared);
+            fault != Fault::None)
+            return refused(entry, fault);
+        if (shared) {
             // Files the script put straight into the Windows or system folder may be shared
             // with other products: they stay, and the user is told so.
-            const std::string folder = Parent(key);
-            if (std::none_of(folders.shared.begin(), folders.shared.end(),
-                             [&](const std::string& f) {
-                                 return !f.empty() && SameNoCase(WithBackslash(f), folder);
-                             }))
-                return refuse(entry, texts::OutsideTarget);
             files.push_back({ActionKind::KeepSharedFile, key, "", "", texts::WhySharedFile});
             continue;
         }
@@ -199,9 +171,8 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
     for (const auto& [key, flag] : Entries(log, names::Above)) {
         const std::string folder = WithBackslash(key);
         const std::string entry = Entry(names::Above, key);
-        if (!IsCleanPath(folder)) return refuse(entry, texts::BadParts);
-        if (!IsBelow(plan.targetDir, folder)) return refuse(entry, texts::NotAboveTarget);
-        if (IsProtectedFolder(folder, folders)) return refuse(entry, texts::Protected);
+        if (const Fault fault = logrules::AboveFault(folder, plan.targetDir, folders); fault != Fault::None)
+            return refused(entry, fault);
         if (flag == "0") above.push_back(outside(
             {ActionKind::RemoveFolder, folder, "", "", texts::WhyAboveTarget, Parent(folder)},
             names::Above, key));
@@ -215,13 +186,13 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
         const std::string typeName = log.ReadString(names::Registry, names::TypeName, "");
         const std::string oldType = log.ReadString(names::Registry, names::OldType, "");
         if (!IsCleanKeyName(extension))
-            return refuse(Entry(names::Registry, names::Extension), texts::BadRegistryName);
+            return refused(Entry(names::Registry, names::Extension), Fault::BadRegistryName);
         if (typeName.empty())
             return refuse(Entry(names::Registry, names::Extension), texts::MissingTypeName);
         if (!IsCleanKeyName(typeName))
-            return refuse(Entry(names::Registry, names::TypeName), texts::BadRegistryName);
+            return refused(Entry(names::Registry, names::TypeName), Fault::BadRegistryName);
         if (!oldType.empty() && !IsCleanKeyName(oldType))
-            return refuse(Entry(names::Registry, names::OldType), texts::BadRegistryName);
+            return refused(Entry(names::Registry, names::OldType), Fault::BadRegistryName);
         if (log.ReadString(names::Registry, names::NewExtension, "") == "1")
             registry.push_back(
                 {ActionKind::DeleteExtension, extension, typeName, "", texts::WhyExtensionNew});
@@ -245,7 +216,7 @@ Plan BuildPlan(uninstalllog::ReadLog& read, const std::string& logPath, const Fo
     const std::string softwareKey = log.ReadString(names::Registry, names::SoftwareKey, "");
     if (!softwareKey.empty()) {
         if (!IsCleanKeyName(softwareKey))
-            return refuse(Entry(names::Registry, names::SoftwareKey), texts::BadRegistryName);
+            return refused(Entry(names::Registry, names::SoftwareKey), Fault::BadRegistryName);
         registry.push_back(
             {ActionKind::DeleteRemovalEntry, softwareKey, "", "", texts::WhyRemovalEntry});
     }

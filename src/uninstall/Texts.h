@@ -44,24 +44,11 @@ inline constexpr const char* LogNotInCodePage =
     "\" enth\xE4" "lt Zeichen, die der Zeichensatz von Windows nicht darstellen kann.";
 
 // ------------------------------------------------------------------ a refused entry
-// LogStart + path + RefusedMiddle + "[Section] key" + reason + RefusedEnd
+// LogStart + path + RefusedMiddle + "[Section] key" + reason (logrules::Reason) + RefusedEnd
 inline constexpr const char* RefusedMiddle = "\" wird abgewiesen. Der Eintrag ";
 inline constexpr const char* RefusedEnd = "\r\n\r\nEs wurde nichts entfernt.";
 inline constexpr const char* NotAbsolute = " ist kein vollst\xE4" "ndiger Pfad.";
-inline constexpr const char* BadParts =
-    " enth\xE4" "lt unzul\xE4" "ssige Namensteile (etwa \"..\").";
-inline constexpr const char* Protected =
-    " nennt einen Ordner, der nicht entfernt werden darf (Laufwerk, Windows-, System- oder "
-    "Shell-Ordner).";
-inline constexpr const char* OutsideTarget = " liegt au\xDF" "erhalb des Zielordners.";
-inline constexpr const char* NotAboveTarget = " liegt nicht \xFC" "ber dem Zielordner.";
 inline constexpr const char* NotLogFolder = " ist nicht der Ordner, in dem das Protokoll liegt.";
-inline constexpr const char* OutsideShortcutPlaces =
-    " liegt weder im Zielordner noch in der Programmgruppe oder einem Shell-Ordner.";
-inline constexpr const char* NotShortcut = " ist keine Verkn\xFC" "pfung (\".lnk\").";
-inline constexpr const char* OutsideGroupPlaces =
-    " liegt weder im Zielordner noch in einem Shell-Ordner.";
-inline constexpr const char* BadRegistryName = " ist kein g\xFC" "ltiger Registrierungsname.";
 inline constexpr const char* MissingTypeName =
     " nennt eine Dateierweiterung ohne Dateityp (NeuerTypName).";
 

@@ -125,6 +125,8 @@ public:
     int InstallationNumber = 1;
     // The target folder was refused for the transcript given with /LOG=: a wrong switch.
     bool WrongSwitch = false;
+    // The script would make an installation its uninstaller refuses: refused as a damaged one.
+    bool ScriptRefused = false;
     // Why the last file install failed (the system's reason), for its box and the transcript.
     std::string InstallFailure;
     // Told of each file as it is installed (its target), for a progress window of its own.
@@ -223,6 +225,9 @@ private:
     // The checks of the target folder before anything is made: the folder rules, the transcript,
     // one install at a time. False (the box shown) when the page must stay.
     bool TargetFolderAccepted();
+    // The plan for that folder by the uninstaller's rules for its log; false (the box shown, the
+    // wizard closing) when the script must be refused.
+    bool PlanAccepted();
     void StartUninstallLog(bool targetExisted);
     // Saves the uninstall log (journal: keep appending the copy step's files); a log that
     // cannot be saved fails the run.

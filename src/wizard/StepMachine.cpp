@@ -5,6 +5,7 @@
 #include "funcs/InstallRules.h"
 #include "funcs/Paths.h"
 #include "funcs/SetFunc.h"
+#include "install/PlanCheck.h"
 #include "platform/Platform.h"
 #include "platform/Transcript.h"
 #include "text/AnsiText.h"
@@ -48,6 +49,9 @@ void TSetMainForm::FormPaint() {
     } else {
         UpdateCase = 6;
     }
+    // The folder given on the command line wins over the earlier installation's, with the
+    // window too: the target page shows it.
+    if (Options.hasDir) EditInstallDir.Text = Options.dir;
 
     if (InfoPageWanted()) {
         NotePageOfStep(-1);
@@ -77,7 +81,20 @@ void TSetMainForm::BtnWeiterClick() {
     if (WizardStep >= 4) return;
     BusyScope busy(Busy);
 
+    if (WizardStep == -1) {
+        // The information page leads to the target page, which is noted once, as it comes.
+        WizardStep = 0;
+        ShowPageOfStep();
+        MemoInfos.Visible = false;
+        BtnOK.Visible = false;
+        BtnYes.Visible = false;
+        BtnNo.Visible = false;
+        BtnCancel.Visible = true;
+        ui::App().ProcessMessages();
+        return;
+    }
     if (WizardStep == 0) LeaveTargetPage();
+    if (Closed()) return;
 
     if (WizardStep > 0 || (WizardStep == 0 && InstallOK)) {
         ++WizardStep;
@@ -85,19 +102,6 @@ void TSetMainForm::BtnWeiterClick() {
     }
     ShowPageOfStep();
     ui::App().ProcessMessages();
-
-    if (WizardStep == -1) {
-        MemoInfos.Visible = false;
-        PanelVerzWahl.Visible = true;
-        BtnOK.Visible = false;
-        BtnYes.Visible = false;
-        BtnNo.Visible = false;
-        BtnWeiter.Visible = true;
-        BtnCancel.Visible = true;
-        WizardStep = 0;
-        NotePageOfStep(WizardStep);
-        return;
-    }
 
     try {
         RunStepWork();
@@ -112,7 +116,7 @@ void TSetMainForm::LeaveTargetPage() {
     BtnNo.Visible = false;
     BtnWeiter.Visible = true;
     EditInstallDir.Text = AddBackslash(EditInstallDir.Text);
-    if (!TargetFolderAccepted()) {
+    if (!TargetFolderAccepted() || !PlanAccepted()) {
         InstallOK = false;
         return;
     }
@@ -148,6 +152,33 @@ bool TSetMainForm::TargetFolderAccepted() {
     }
     if (refusal.empty()) return true;
     ui::MessageDlg(refusal, ui::MsgKind::Error, ui::mbOK);
+    return false;
+}
+
+bool TSetMainForm::PlanAccepted() {
+    namespace texts = wizard::texts;
+    // Without a log nothing is refused; an empty folder keeps its own error.
+    if (!WithUninstall || EditInstallDir.Text.empty()) return true;
+    install::PlanPlaces places;
+    places.targetDir = EditInstallDir.Text;
+    places.groupDir = ProgramGroupDir;
+    places.product = LblProgName.Caption;
+    places.logPath = rules::UninstallLogPath(places.targetDir, UninstallerSource);
+    places.folders = pathrules::MachineFolders();
+    const install::PlanFault fault = install::CheckPlan(*Script, places);
+    if (!fault) return true;
+    using Kind = install::PlanFault::Kind;
+    std::string text = texts::PlanRefusedStart + Script->FileName + texts::PlanRefusedMiddle + "[" +
+                       fault.section + "] " + fault.key;
+    if (!fault.path.empty()) text += " (\"" + fault.path + "\")";
+    text += fault.kind == Kind::NoProduct ? texts::PlanNoProduct
+            : fault.kind == Kind::LogPath ? texts::PlanLogPath
+                                          : logrules::Reason(fault.rule);
+    // A fault of the script, not of the folder: nothing the user chooses mends it.
+    ScriptRefused = true;
+    ui::MessageDlg(text + texts::PlanRefusedEnd, ui::MsgKind::Error, ui::mbOK);
+    ConfirmClose = false;
+    Close();
     return false;
 }
 

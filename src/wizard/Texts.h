@@ -63,6 +63,15 @@ inline constexpr const char* TargetOtherProductEnd =
 inline constexpr const char* TargetIsTranscript =
     "\" kann nicht installiert werden: sein Deinstallationsprotokoll ist die mit /LOG= "
     "angegebene Datei.";
+// Ours: a script whose installation its own uninstaller would refuse, refused before anything
+// is made. Start + script + Middle + "[Section] key" + (" (\"" path "\")") + reason + End.
+inline constexpr const char* PlanRefusedStart = "Das Installationsscript \"";
+inline constexpr const char* PlanRefusedMiddle = "\" kann so nicht installiert werden. Der Eintrag ";
+inline constexpr const char* PlanRefusedEnd =
+    "\r\n\r\nDas Deinstallationsprogramm k\xF6" "nnte diese Installation nicht wieder entfernen. "
+    "Die Installation wird abgebrochen; es wurde nichts installiert.";
+inline constexpr const char* PlanNoProduct = " ist leer: das Protokoll n\xE4" "nnte kein Programm.";
+inline constexpr const char* PlanLogPath = " liegt am Platz des Deinstallationsprotokolls.";
 inline constexpr const char* InstallRunningStart = "Das Programm \"";
 inline constexpr const char* InstallRunningMiddle = "\" wird gerade von einer anderen Installation in \"";
 inline constexpr const char* InstallRunningEnd =

@@ -32,8 +32,6 @@ int TSetMainForm::RunUnattended() {
     // The first paint's work: the script check, the earlier installation, the information page.
     FormPaint();
     if (!ScriptLoaded || Closed() || ui::App().Terminated()) return ExitCode();
-    // The explicit folder wins over the earlier installation's.
-    if (Options.hasDir) EditInstallDir.Text = Options.dir;
     while (WizardStep < 4 && !Closed() && !ui::App().Terminated()) {
         const int before = WizardStep;
         BtnWeiterClick();
@@ -44,7 +42,7 @@ int TSetMainForm::RunUnattended() {
 }
 
 int TSetMainForm::ExitCode() const {
-    if (!ScriptLoaded) return wizard::ExitNoScript;
+    if (!ScriptLoaded || ScriptRefused) return wizard::ExitNoScript;
     if (!finishPageStarted_ && WrongSwitch) return wizard::ExitWrongSwitch;
     if (!finishPageStarted_ || ui::App().CancelAnswered()) return wizard::ExitCancelled;
     if (!InstallOK || RegistryFailed) return wizard::ExitInstalledWithFailures;

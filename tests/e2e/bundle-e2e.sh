@@ -3,8 +3,9 @@
 # an empty Downloads folder under another name, installed silently and walked by keys with the
 # window; each time the machine is the same as after installing from the folder medium, and
 # Downloads holds the bundle alone. A file whose name has umlauts and blanks rides along. A
-# damaged, a cut-short and a signed-then-changed bundle end with exit code 3 and change nothing;
-# a signed bundle installs.
+# damaged, a cut-short and a signed-then-changed bundle end with exit code 3 and change nothing,
+# and so does one with a name ending in a dot, a device name or Setup.ini twice; a signed bundle
+# installs.
 set -u
 cd "$(dirname "$0")/../.."
 . tests/e2e/lib/e2e-env.sh
@@ -116,6 +117,35 @@ flip_byte "$work/damaged.exe" $((size - 5000))
 refused "a changed byte" "$work/damaged.exe"
 head -c $middle "$work/Kassenbuch-1.0-Setup.exe" >"$work/cut.exe"
 refused "cut short" "$work/cut.exe"
+
+echo "== names the wizard cannot install by (its one path rule) or would take for one another"
+# The bundle made again with one more entry, its record sealed anew: whole, but for the name.
+with_entry() {  # $1 output, $2 the entry's name
+  python3 - "$work/Kassenbuch-1.0-Setup.exe" "$1" "$2" <<'PY'
+import io, sys, zipfile, zlib
+source, out, name = sys.argv[1:]
+data = open(source, "rb").read()
+start = int(data[-32:][13:21], 16)  # the record: "QUIBSETUP1 S=<start> C=<crc>"
+bundle = io.BytesIO(data[:start])
+with zipfile.ZipFile(io.BytesIO(data)) as old, zipfile.ZipFile(bundle, "a") as new:
+    for info in old.infolist():
+        new.writestr(info, old.read(info.filename))
+    new.writestr(name, b"eine Datei mehr\r\n")
+    new.comment = b" " * 32
+whole = bundle.getvalue()
+crc = zlib.crc32(whole[start:-32])
+open(out, "wb").write(whole[:-32] + b"QUIBSETUP1 S=%08x C=%08x" % (start, crc))
+PY
+}
+while IFS='|' read -r label name why; do
+  with_entry "$work/named.exe" "$name" || { check "$label: bundle made" false; continue; }
+  refused "$label" "$work/named.exe"
+  check "$label: refused for the name, the rest whole" 'grep -qF "($why)" "$work/refused.log"'
+done <<'EOF'
+a name ending in a dot|Liesmich.txt.|a name that is no path below the product's folder
+a device name|Hilfe/nul.txt|a name that is no path below the product's folder
+Setup.ini twice, in another case|SETUP.INI|a name twice
+EOF
 
 echo "== the box of a damaged download, with the window"
 fresh "$work/damaged.exe"

@@ -123,6 +123,9 @@ a script whose check has an error|rm case/kbnt.dat||1|line 46: error [source-mis
 a name outside Windows-1252|echo x >case/Hilfe/Łódź.txt||1|skipped case/Hilfe/Łódź.txt: its name has "Ł", which is not in Windows-1252
 a character Windows refuses|echo x >'case/a:b.txt'||1|its name has a character Windows refuses in names
 names that differ only in case|echo x >case/LIESMICH.TXT||1|its name differs from LIESMICH.TXT only in case
+a device name with an extension|echo x >case/Hilfe/nul.txt||1|skipped case/Hilfe/nul.txt: its name is the device nul on Windows
+a device name before a blank|echo x >'case/COM1 .dll'||1|skipped case/COM1 .dll: its name is the device COM1 on Windows
+a name ending in a dot|echo x >case/Liesmich.txt.||1|skipped case/Liesmich.txt.: its name has a character Windows refuses in names (< > : " / \ | ? * or a control character) or ends in a dot or a blank
 an existing result without --force|echo old >out.exe||1|out.exe exists already (--force replaces it)
 a result in the product folder|:|-o case/x.exe|1|lies in the product folder
 no Setup.ini|rm case/Setup.ini||1|no Setup.ini in case

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Setup.exe under Wine and Xvfb walked by keys alone (no mouse, no coordinates): products that
 # reach every page and every kind of closing page (with and without [Starten], with a program
-# opened at once, after the overwrite and group questions). After each key the walk waits for
-# what the program states: its transcript's "Seite:" and "Meldung" lines, or a box's window.
+# opened at once, with a batch file opened at once whose console leaves no window active, after
+# the overwrite and group questions). After each key the walk waits for what the program states:
+# its transcript's "Seite:" and "Meldung" lines, or a box's window.
 # Screenshots go to build/screenshots/keyboard/.
 set -u
 cd "$(dirname "$0")/../.."
@@ -133,14 +134,19 @@ startonly() {
 dir=$(startonly)
 mkdir -p "$WINEPREFIX/drive_c/Tasten/NurStarten"
 printf 'alt\r\n' >"$WINEPREFIX/drive_c/Tasten/NurStarten/daten.dat"
-echo "== Starten alone, after an overwrite question, Enter"
-start "$dir" starten-enter && {
+# From the target page to the closing page by Enter alone, the overwrite and group questions
+# answered Ja.
+enter_to_closing_page() {
   wait_more "$log" "${P}Zielordner" 0 || fail "no target page"
   key Return "${P}Kopieren" "the copy page" &&
   answer "Best.*tigen" Return Ja &&
   key Return "${P}Programmgruppe" "the program group step" &&
   answer "Best.*tigen" Return Ja &&
-  key Return "${P}Abschluss" "the closing page" &&
+  key Return "${P}Abschluss" "the closing page"
+}
+echo "== Starten alone, after an overwrite question, Enter"
+start "$dir" starten-enter && {
+  enter_to_closing_page &&
   opened_at_once &&
   ends_by Return
 }
@@ -164,6 +170,41 @@ start "$dir" starten-alt && {
   ends_by alt+s
 }
 e2e_session
+
+# ---- only Starten ends it, and what it opened at once was a batch file: its console takes the
+# activation and, closing, leaves it with no window (under Wine without a window manager); a
+# program without a window takes nothing
+batch() {
+  product Batch '' '[ProgGruppe]' 'Name=@@PROGRAMS@@Tasten Batch' '' '[Dateien]' 'Liesmich.txt=' \
+    'start.bat=' '' '[Starten]' "$@"
+}
+# The batch file ran (its mark is there) and its console window has gone.
+batch_ran() {
+  local mark="$WINEPREFIX/drive_c/Tasten/Batch/gelaufen.txt"
+  wait_for 60 "the batch file's mark" test -f "$mark" || { fail "the batch file marked ,1 did not run"; return 1; }
+  wait_for 30 "the batch file's console to close" window_closed_named 'start\.bat' ||
+    { fail "the batch file's console stayed"; return 1; }
+  echo "ok   $walk: the batch file marked ,1 ran and its console closed"
+}
+window_closed_named() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+batch_walk() {  # $1 walk, $2 the key that ends it, rest: the lines of [Starten]
+  local name=$1 key=$2
+  shift 2
+  dir=$(batch "$@")
+  printf '@echo off\r\necho gelaufen > "%%~dp0gelaufen.txt"\r\n' >"$dir/start.bat"
+  mkdir -p "$WINEPREFIX/drive_c/Tasten/Batch"
+  printf 'alt\r\n' >"$WINEPREFIX/drive_c/Tasten/Batch/Liesmich.txt"
+  start "$dir" "$name" && {
+    enter_to_closing_page &&
+    batch_ran &&
+    ends_by "$key"
+  }
+  rm -rf "$(host "$(folder Programs)\\Tasten Batch")"
+}
+echo "== Starten alone after a batch file opened at once, Enter"
+batch_walk batch-enter Return '@@INSTDIR@@start.bat,1=0'
+echo "== the same with a program without a window besides, Alt+S"
+batch_walk batch-alt alt+s '@@INSTDIR@@start.bat,1=0' '@@SYSDIR@@rundll32.exe,1=0'
 
 # ---- no [Starten]: Beenden alone; the group question answered no
 dir=$(product OhneStarten 'Auswahl=1' '' '[ProgGruppe]' 'Name=@@PROGRAMS@@Tasten Ohne' '' '[Auswahl]' 'Hilfe=1' \

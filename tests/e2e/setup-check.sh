@@ -22,6 +22,7 @@ echo 'not a zlib stream' >"$p/Bad.exe_"
 head -c 300 "$p/Packed.exe_" | head -c 10 >"$p/Short.exe_"
 echo 'help' >"$p/Sub/Hilfe.hlp"
 echo 'uninstaller' >"$p/Uninst.exe"
+echo 'a file of the uninstall log'"'"'s name' >"$p/Uninst.ini"
 
 # Head and file list of a clean script; each case below changes one thing.
 HEAD='[ProgInfos]\r\nName=Test\r\nZielVerz=@@PRGDIR@@Test\r\nUninstaller=Uninst.exe\r\n'
@@ -84,6 +85,19 @@ run "packed entry cut short"        not-zlib             9 1 "$HEAD$FILES"'Short
 run "uninstaller missing"           uninstaller-missing  4 1 '[ProgInfos]\r\nName=Test\r\nZielVerz=@@PRGDIR@@Test\r\nUninstaller=Fehlt.exe\r\n'"$FILES"
 run "new file outside the target"   outside-target       9 1 "$HEAD$FILES"'Sub\\Hilfe.hlp=@@COMMON@@Test\r\n'
 run "file into the system folder"   kept-on-removal      9 0 "$HEAD$FILES"'Sub\\Hilfe.hlp=@@SYSDIR@@\r\n'
+# What the uninstaller would refuse in the log: the wizard refuses the script before anything.
+run "file at the uninstall log's place" uninstall-log-path 9 1 "$HEAD$FILES"'Uninst.ini=\r\n'
+run "file into a device's folder"   uninstaller-refuses  9 1 "$HEAD$FILES"'Sub\\Hilfe.hlp=@@INSTDIR@@nul\r\n'
+run "file into a folder ending in a dot" uninstaller-refuses 9 1 "$HEAD$FILES"'Sub\\Hilfe.hlp=@@INSTDIR@@Hilfe.\r\n'
+run "shortcut outside the shell folders" uninstaller-refuses 11 1 "$HEAD$FILES"'\r\n[ShortCuts]\r\nC:\\Links\\Prog.exe=Prog\r\n'
+run "program group a shell folder"  uninstaller-refuses  11 1 "$HEAD$FILES"'\r\n[ProgGruppe]\r\nName=@@PROGRAMS@@\r\n'
+run "removal entry of two levels"   uninstaller-refuses  11 1 "$HEAD$FILES"'\r\n[Registry]\r\nSoftwareKey=Muster\\Test\r\n'
+run "product name with a colon"     uninstaller-refuses  2 1 '[ProgInfos]\r\nName=Test: Pro\r\nZielVerz=@@PRGDIR@@Test\r\nUninstaller=Uninst.exe\r\n'"$FILES"
+run "no product name"               no-product           1 1 '[ProgInfos]\r\nZielVerz=@@PRGDIR@@Test\r\nUninstaller=Uninst.exe\r\n'"$FILES"
+TYPE='\r\n[Registry]\r\nDateityp=Test.Datei\r\nBeschreibung=Test\r\nProgramm=@@INSTDIR@@Prog.exe\r\nDateiErweiterung='
+run "file type of Windows taken over" system-file-type   14 1 "$HEAD$FILES$TYPE"'.Lnk\r\n'
+run "common file type taken over (a note)" common-file-type 14 0 "$HEAD$FILES$TYPE"'.txt\r\n'
+run "own file type"                 -                    0 0 "$HEAD$FILES$TYPE"'.tst\r\n'
 run "shortcut to no installed file" shortcut-program     11 1 "$HEAD$FILES"'\r\n[ShortCuts]\r\n@@DESKTOP@@Hilfe.hlp=Hilfe\r\n'
 run "program group relative"        group-relative       11 1 "$HEAD$FILES"'\r\n[ProgGruppe]\r\nName=Programme\\Test\r\n'
 run "indented list item"            indented-item        9 1 "$HEAD$FILES"'  Sub\\Hilfe.hlp=@@INSTDIR@@Hilfe\r\n'

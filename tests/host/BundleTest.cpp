@@ -144,6 +144,12 @@ TEST_F(BundleTest, WhatIsNotAWholeArchiveOfOursIsDamaged) {
     std::string dotDot = Make({{"Setup.ini", "x"}, {"../b.txt", "x"}});
     std::string drive = Make({{"Setup.ini", "x"}, {"C:/b.txt", "x"}});
     std::string absolute = Make({{"Setup.ini", "x"}, {"/b.txt", "x"}});
+    // Names the wizard's path rule refuses, and names that the wizard, finding files in any
+    // case, would take for one another.
+    auto with = [&](std::vector<std::pair<std::string, std::string>> files) {
+        files.insert(files.begin(), {"Setup.ini", "x"});
+        return Make(files);
+    };
     const struct {
         const char* name;
         std::string bytes;
@@ -163,6 +169,21 @@ TEST_F(BundleTest, WhatIsNotAWholeArchiveOfOursIsDamaged) {
         {"a name with ..", dotDot, BundleState::Damaged},
         {"a name with a drive", drive, BundleState::Damaged},
         {"an absolute name", absolute, BundleState::Damaged},
+        {"a name ending in a dot", with({{"Liesmich.txt.", "x"}}), BundleState::Damaged},
+        {"a name ending in a blank", with({{"Hilfe /a.txt", "x"}}), BundleState::Damaged},
+        {"a backslash in a name", with({{"Hilfe\\a.txt", "x"}}), BundleState::Damaged},
+        {"the device CON", with({{"CON", "x"}}), BundleState::Damaged},
+        {"the device NUL with an extension", with({{"nul.txt", "x"}}), BundleState::Damaged},
+        {"the device COM1 in a folder", with({{"Treiber/COM1.dll", "x"}}), BundleState::Damaged},
+        {"the device AUX as a folder", with({{"aux/a.txt", "x"}}), BundleState::Damaged},
+        {"the device LPT with a superscript one", with({{"LPT\xC2\xB9.txt", "x"}}), BundleState::Damaged},
+        {"names that differ only in case", with({{"Liesmich.txt", "a"}, {"LIESMICH.TXT", "b"}}),
+         BundleState::Damaged},
+        {"Setup.ini twice", with({{"Setup.ini", "y"}}), BundleState::Damaged},
+        {"a file where another has its folder", with({{"Hilfe", "a"}, {"hilfe/b.txt", "b"}}),
+         BundleState::Damaged},
+        {"names that only look alike", with({{"console.txt", "a"}, {"Hilfe-2", "b"}, {"Hilfe/b.txt", "c"}}),
+         BundleState::Whole},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,6 +279,11 @@ TEST_F(BundleTest, DamagedOrIncompleteBundles) {
                                     {"QUIBUninstall.exe", "MZ"}});
     std::string damaged = whole;
     damaged[0x400 + 50] ^= 1;
+    // Installed, its log would name a file the uninstaller refuses.
+    const std::string dotted = Make({{"Setup.ini", AddLines(script, "Dateien", "Liesmich.txt.=\r\n")},
+                                     {"Kasse.exe", std::string(5000, 'k')},
+                                     {"Liesmich.txt.", "Lies mich"},
+                                     {"QUIBUninstall.exe", "MZ"}});
     const struct {
         const char* name;
         std::string bytes;
@@ -266,6 +292,8 @@ TEST_F(BundleTest, DamagedOrIncompleteBundles) {
     } cases[] = {
         {"damaged", damaged, wizard::ExitNoScript, "Installationsdatei besch\xC3\xA4" "digt"},
         {"cut short", whole.substr(0, whole.size() - 30), wizard::ExitNoScript,
+         "Installationsdatei besch\xC3\xA4" "digt"},
+        {"a name ending in a dot", dotted, wizard::ExitNoScript,
          "Installationsdatei besch\xC3\xA4" "digt"},
         {"a file missing", whole, wizard::ExitCancelled,
          "Die Datei Fehlt.txt wurde nicht gefunden!\" -> Abbrechen"},

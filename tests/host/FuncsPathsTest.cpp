@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "funcs/PathRules.h"
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
 #include "platform/sim/SimMachine.h"
@@ -38,6 +39,34 @@ protected:
         ASSERT_TRUE(Reg().DeleteKey(RootKey::LocalMachine, path)) << path;
     }
 };
+
+// The path rule of the wizard, the bundle and setup-pack: a name Windows takes for a device is no
+// name of a file or folder, in any case and with any extension. The uninstaller's rule lets such a
+// name pass: Windows 11 makes "aux.dll", and an earlier wizard may have installed one.
+TEST(PathRules, DeviceNamesAreMadeByNoInstall) {
+    const struct {
+        const char* name;
+        bool device;
+    } cases[] = {
+        {"CON", true},          {"con", true},         {"Nul.txt", true},
+        {"NUL .txt", true},     {"aux.tar.gz", true},  {"PRN", true},
+        {"COM1.dll", true},     {"com9", true},        {"COM0", true},
+        {"LPT1", true},         {"lpt\xB9.txt", true}, {"COM\xB3", true},
+        {"CONIN$", true},       {"conout$.log", true}, {"CON ", true},
+        {"CONSOLE", false},     {"NULL.txt", false},   {"COM10", false},
+        {"COM", false},         {"LPT\xB4", false},    {"xCON", false},
+        {"Aux-Datei.txt", false}, {".con", false},     {"Kasse.exe", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pathrules::IsDeviceName(c.name), c.device);
+        const std::string path = std::string("C:\\Kasse\\") + c.name + "\\a.txt";
+        const bool blankEnd = std::string(c.name).back() == ' ';
+        EXPECT_EQ(pathrules::IsCleanPath(path), !blankEnd);
+        EXPECT_EQ(pathrules::IsMakeablePath(path), !c.device && !blankEnd);
+        EXPECT_EQ(pathrules::IsMakeablePath(std::string("C:\\Kasse\\") + c.name), !c.device && !blankEnd);
+    }
+}
 
 TEST(FuncsAddBackslash, LooksOnlyAtTheLastCharacter) {
     const struct {

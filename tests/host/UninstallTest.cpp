@@ -491,6 +491,18 @@ TEST_F(UninstallTest, RulesAndRefusalsByLog) {
     }
 }
 
+// Windows 11 makes a file named like a device with an extension ("aux.dll"), and an earlier
+// wizard may have installed one: the wizard no longer makes such names, but the uninstaller still
+// takes the file away.
+TEST_F(UninstallTest, AFileNamedLikeADeviceFromAnEarlierInstallGoes) {
+    machine->PutFile(Target + "aux.dll", "MZ");
+    const uninstall::Plan plan = PlanOf("; NoTitle\r\n\r\n[Programm]\r\nName=Kassenbuch\r\n\r\n[Ordner]\r\n" +
+                                        Target + "=0\r\n\r\n[Dateien]\r\n" + Target + "aux.dll=0\r\n");
+    ASSERT_TRUE(plan.ok) << plan.error;
+    EXPECT_EQ(uninstall::Execute(plan).failed, 0);
+    EXPECT_FALSE(machine->Files().FileExists(Target + "aux.dll"));
+}
+
 // The program: its two command lines and /SILENT, the question, the closing message, and the
 // exit code of each outcome.
 TEST_F(UninstallTest, ProgramCommandLinesBoxesAndExitCodes) {

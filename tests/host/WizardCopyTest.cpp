@@ -367,7 +367,9 @@ TEST_F(WizardCopyTest, TargetFolderThatCannotBeCreatedFailsItsFiles) {
         "Die Datei Prog.exe konnte nicht kopiert werden!\r\n\r\nThe system cannot find the "
         "path specified.",
         ui::mbOK | ui::mbCancel, ui::mbOK);
-    RunToCopyPage(script);
+    // Without uninstall support: with it, a file outside the target folder refuses the script
+    // before anything is made.
+    RunToCopyPage(script, {"/N"});
     EXPECT_EQ(ShownResult(), "MsgKopierenFehler");
     EXPECT_TRUE(machine->Files().FileExists(target + "Kasse.exe"));
     // An unknown placeholder is removed: the empty folder means the target folder.
@@ -513,7 +515,8 @@ TEST_F(WizardCopyTest, FailedFolderLeavesNothingBehind) {
         "Die Datei Prog.exe konnte nicht kopiert werden!\r\n\r\n" +
             platform::sim::SystemMessage(platform::ERR_INVALID_NAME),
         ui::mbOK | ui::mbCancel, ui::mbOK);
-    RunToCopyPage(script);
+    // Without uninstall support: with it, the name refuses the script before anything is made.
+    RunToCopyPage(script, {"/N"});
     EXPECT_FALSE(machine->Files().DirectoryExists(target + "Daten"));
     EXPECT_TRUE(machine->Files().FileExists(target + "Kasse.exe"));
 }

@@ -274,6 +274,34 @@ TEST_F(WizardUnattendedTest, TranscriptNeverTakesAnUninstallLogsPlace) {
     EXPECT_EQ(machine->GetFile(log), before);
 }
 
+// Each page is noted once, as it comes, the information page too.
+TEST_F(WizardUnattendedTest, EachPageIsNotedOnce) {
+    const std::string script =
+        ModuleScript + std::string("\r\n[Infodatei]\r\nAnzeigen=2\r\nDateiname=Info.txt\r\n");
+    ASSERT_EQ(Run(script, {"/SILENT", std::string("/LOG=") + LogPath},
+                  [](auto& m) { m.PutFile("C:\\CD\\Info.txt", "Lizenz"); }),
+              0);
+    std::vector<std::string> pages;
+    for (const std::string& line : text::SplitLines(Transcript()))
+        if (line.find("Seite: ") != std::string::npos) pages.push_back(line.substr(line.find("Seite: ") + 7));
+    EXPECT_EQ(pages, (std::vector<std::string>{"Information", "Zielordner", "Module", "Kopieren",
+                                               "Programmgruppe", "Abschluss"}));
+}
+
+// /DIR= without /SILENT: the target page shows the folder, and the files go there.
+TEST_F(WizardUnattendedTest, DirPresetsTheTargetPageOfTheWindow) {
+    machine->PutFile("C:\\CD\\Hilfe.txt", "Hilfe");
+    machine->PutFile("C:\\CD\\Beispiel.dat", "Beispiel");
+    Start(ModuleScript, {"/DIR=C:\\Anders\\Kasse"});
+    Paint();
+    EXPECT_EQ(form->EditInstallDir.Text, "C:\\Anders\\Kasse");
+    for (int page = 0; page < 4; ++page) Weiter();
+    ASSERT_EQ(WizardStep, 4);
+    EXPECT_TRUE(machine->Files().FileExists("C:\\Anders\\Kasse\\Kasse.exe"));
+    EXPECT_TRUE(machine->Files().FileExists("C:\\Anders\\Kasse\\QUIBUninstall.ini"));
+    EXPECT_FALSE(machine->Files().DirectoryExists("C:\\Programme\\Kasse"));
+}
+
 // The window's run ends with the same codes: a box pressed "Abbrechen" counts as cancelled.
 TEST_F(WizardUnattendedTest, WindowRunExitCodes) {
     machine->PutFile("C:\\CD\\Hilfe.txt", "Hilfe");

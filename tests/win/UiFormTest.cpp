@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "UiTestSupport.h"
@@ -310,6 +311,64 @@ TEST_F(UiForm, ActivatedAgainTheFormFocusesThePagesFirstInput) {
     Key(VK_RETURN);
     EXPECT_EQ(F().okClicks, 1);
     DestroyWindow(other);
+}
+
+// With no window focused the system gives the active form its keys as system keys, Alt held or
+// not; as on a dialog, Enter, Esc, Tab and the access letters still work.
+TEST_F(UiForm, WithNoControlFocusedKeysStillWork) {
+    Show();
+    const LPARAM altHeld = 1 << 29;
+    auto systemKey = [this](WPARAM key, LPARAM lParam) {
+        PostMessageA(FormWindow(), WM_SYSKEYDOWN, key, lParam);
+        Pump();
+    };
+    SetFocus(nullptr);
+    Pump();
+    ASSERT_EQ(GetFocus(), nullptr);
+    systemKey(VK_RETURN, 0);
+    EXPECT_EQ(F().okClicks, 1);
+    systemKey(VK_ESCAPE, 0);
+    EXPECT_EQ(F().cancelClicks, 1);
+    systemKey(VK_RETURN, altHeld);  // Alt+Enter is no Enter
+    EXPECT_EQ(F().okClicks, 1);
+    uitest::PostChar(FormWindow(), 'w', true);  // Alt+W
+    Pump();
+    EXPECT_EQ(F().okClicks, 2);
+    PostMessageA(FormWindow(), WM_SYSCHAR, 'a', 0);  // a letter alone comes as one too
+    Pump();
+    EXPECT_EQ(F().cancelClicks, 2);
+    systemKey(VK_TAB, 0);
+    EXPECT_EQ(GetFocus(), WindowOf(F().list));
+}
+
+// Another program's window that had the activation went away and left it with no window (under
+// Wine without a window manager, a console program started from the closing page): the form
+// takes it back, with the focus where its rule puts it, so that the next key reaches it.
+TEST_F(UiForm, ActivationLeftWithNoWindowComesBack) {
+    Show();
+    ASSERT_EQ(GetActiveWindow(), FormWindow());
+    // A window of another thread takes the activation, and its thread ends with it open.
+    std::thread other([] {
+        HWND window = CreateWindowExA(0, "STATIC", "Konsole", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                                      nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        SetForegroundWindow(window);
+        MSG msg;
+        for (int i = 0; i < 20 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageA(&msg);
+    });
+    other.join();
+    // Told of it by a message, the form is inactive first.
+    auto pumpUntil = [this](const std::function<bool()>& done) {
+        for (const DWORD end = GetTickCount() + 5000; !done() && GetTickCount() < end; Sleep(20)) Pump();
+        return done();
+    };
+    ASSERT_TRUE(pumpUntil([this] { return GetActiveWindow() != FormWindow(); }));
+    ASSERT_EQ(GetForegroundWindow(), nullptr);
+    ASSERT_TRUE(pumpUntil([this] { return GetActiveWindow() == FormWindow(); }))
+        << "the form stayed without the activation";
+    Pump();
+    EXPECT_EQ(GetFocus(), WindowOf(F().edit));
+    Key(VK_RETURN);
+    EXPECT_EQ(F().okClicks, 1);
 }
 
 TEST_F(UiForm, FirstPaintRunsOverTheVisibleFormAndMayOpenABox) {

@@ -43,6 +43,7 @@ void Checker::Run() {
         CheckShortcuts();
         CheckStart();
         CheckRegistry();
+        CheckUninstallRules();
         BuildPlans();
     }
     order_.resize(findings_.size());

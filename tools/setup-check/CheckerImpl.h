@@ -19,6 +19,7 @@
 #include "Messages.h"
 #include "funcs/InstallRules.h"
 #include "install/Executor.h"
+#include "install/PlanCheck.h"
 #include "script/ScriptKeys.h"
 #include "script/IniLayout.h"
 #include "script/IniList.h"
@@ -211,6 +212,10 @@ private:
     void CheckShortcuts();
     void CheckStart();
     void CheckRegistry();
+    // What the uninstaller would refuse of the settings (the files' entries name their own).
+    void CheckUninstallRules();
+    void CheckFileTypeTaken(const std::string& extension);
+    void Refused(int docLine, const install::PlanFault& fault);
     // ProductFiles.cpp
     void CheckDiskettes();
     void CheckModulesAndFiles();
@@ -250,6 +255,7 @@ private:
     std::vector<ini::LineInfo> info_;
     std::string installDir_;
     bool withUninstall_ = false;
+    install::PlanPlaces places_;  // for the uninstaller's rules, once the settings are read
     std::vector<int> moduleLines_;    // listed in [Auswahl]
     std::vector<int> fileLines_;      // the entries the copy step installs, in its order
     std::vector<int> shortcutLines_;  // the [ShortCuts] items that become shortcuts

@@ -253,9 +253,32 @@ inline constexpr Message KeptOnRemoval{
 inline constexpr Message OutsideTarget{
     "outside-target",
     "{1} liegt außerhalb des Zielordners ({2}): das Deinstallationsprogramm weist ein Protokoll "
-    "mit einer solchen neuen Datei ganz zurück.",
+    "mit einer solchen neuen Datei ganz zurück, darum bricht der Assistent ab, bevor er etwas "
+    "installiert.",
     "{1} lies outside the target folder ({2}): the uninstaller refuses a log with such a new file "
-    "as a whole."};
+    "as a whole, so the wizard stops before it installs anything."};
+
+inline constexpr Message UninstallLogPath{
+    "uninstall-log-path",
+    "{1} käme an den Platz des Deinstallationsprotokolls ({2}): der Assistent bricht ab, bevor "
+    "er etwas installiert.",
+    "{1} would take the place of the uninstall log ({2}): the wizard stops before it installs "
+    "anything."};
+
+// {3}: the rule the entry breaks, as a sentence that follows the entry.
+inline constexpr Message UninstallerRefuses{
+    "uninstaller-refuses",
+    "Der Eintrag {1} ({2}){3} Das Deinstallationsprogramm wiese das Protokoll zurück, darum bricht "
+    "der Assistent ab, bevor er etwas installiert.",
+    "The entry {1} ({2}){3} The uninstaller would refuse the log, so the wizard stops before it "
+    "installs anything."};
+
+inline constexpr Message NoProduct{
+    "no-product",
+    "[ProgInfos] Name fehlt: das Deinstallationsprotokoll nennte kein Programm, und das "
+    "Deinstallationsprogramm wiese es zurück. Der Assistent bricht ab, bevor er etwas installiert.",
+    "[ProgInfos] Name is missing: the uninstall log would name no program, and the uninstaller "
+    "would refuse it. The wizard stops before it installs anything."};
 
 inline constexpr Message UnknownDiskette{
     "unknown-section",
@@ -416,6 +439,20 @@ inline constexpr Message ExtensionDot{
     "extension-dot",
     "Die Dateierweiterung {1} hat keinen Punkt vorne.",
     "The file extension {1} has no leading dot."};
+
+inline constexpr Message SystemFileType{
+    "system-file-type",
+    "{1} ist ein Dateityp von Windows selbst: übernimmt das Produkt ihn, öffnen oder starten "
+    "solche Dateien auf dem ganzen Computer nicht mehr wie gewohnt.",
+    "{1} is a file type of Windows itself: taken over by the product, such files no longer open "
+    "or start as usual anywhere on the computer."};
+
+inline constexpr Message CommonFileType{
+    "common-file-type",
+    "{1} ist ein verbreiteter Dateityp: das Produkt nimmt ihn dem Programm, das ihn bisher "
+    "öffnet, für alle Benutzer weg.",
+    "{1} is a common file type: the product takes it from the program that opens it now, for "
+    "every user."};
 
 inline constexpr Message FileTypeIncomplete{
     "file-type-incomplete",

@@ -115,12 +115,18 @@ void Checker::CheckFileEntry(int line, const NameIndex& modules) {
     const std::string& targetDir = f.targetDir;
     if (!IsFullPath(targetDir)) {
         Error(line, msg::FileTargetRelative, {Q(targetDir)});
-    } else if (withUninstall_ && !SameName(targetDir, installDir_) &&
-               !pathrules::IsBelow(targetDir, installDir_)) {
-        if (SameName(targetDir, GetWindowsDir()) || SameName(targetDir, GetSystemDir()))
+    } else if (withUninstall_) {
+        // The wizard's own check of the entry, by the uninstaller's rule.
+        bool shared = false;
+        const install::PlanFault fault = install::CheckFileTarget(entry, f.Target(), places_, &shared);
+        if (shared)
             Note(line, msg::KeptOnRemoval, {Q(f.name)});
-        else
+        else if (fault.kind == install::PlanFault::Kind::LogPath)
+            Error(line, msg::UninstallLogPath, {Q(f.name), Q(fault.path)});
+        else if (fault.rule == logrules::Fault::OutsideTarget)
             Error(line, msg::OutsideTarget, {Q(f.name), Q(targetDir)});
+        else if (fault)
+            Refused(line, fault);
     }
 }
 

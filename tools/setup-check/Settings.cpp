@@ -20,6 +20,11 @@ void Checker::CheckSettings() {
     CheckProgramGroup();
     CheckUninstaller();
     CheckLogoAndInfo();
+    places_.targetDir = installDir_;
+    places_.groupDir = ProgramGroupDir;
+    places_.product = report_.product;
+    places_.logPath = report_.uninstallLog;
+    places_.folders = pathrules::MachineFolders();
 }
 
 // Where the files come from.
@@ -52,7 +57,7 @@ void Checker::CheckTargetFolder() {
     } else if (!IsFullPath(installDir_)) {
         Error(targetLine, msg::TargetRelative, {target, Q(installDir_)});
     } else {
-        // The wizard's own rule, which refuses exactly the folders the uninstaller would.
+        // The wizard's own rule, which refuses the folders the uninstaller would, and device names.
         switch (pathrules::CheckTargetFolder(installDir_, pathrules::MachineFolders())) {
         case pathrules::TargetFault::None: break;
         case pathrules::TargetFault::NotCleanPath:
@@ -187,11 +192,84 @@ void Checker::CheckRegistry() {
             extension + " -> " + typeName + " (" + description + "), \"" + program + "\" \"%1\"";
         if (extension[0] != '.')
             Error(LineOr0("Registry", "DateiErweiterung"), msg::ExtensionDot, {Q(extension)});
+        CheckFileTypeTaken(extension);
     } else if (given > 0) {
         Error(doc_.FindSection("Registry"), msg::FileTypeIncomplete);
     }
     const std::string key = s.ReadString("Registry", "SoftwareKey", "");
     if (!key.empty() && withUninstall_) report_.removalKey = key;
+}
+
+void Checker::CheckUninstallRules() {
+    // A target the wizard refuses, and paths that are not whole, have findings of their own.
+    if (!withUninstall_ || !pathrules::IsMakeablePath(installDir_) ||
+        logrules::TargetFault(installDir_, places_.folders) != logrules::Fault::None)
+        return;
+    const std::vector<int> shortcuts = ListedLines("ShortCuts");
+    install::CheckSettings(doc_, places_, [&](const install::PlanFault& fault) {
+        if (fault.kind == install::PlanFault::Kind::NoProduct) {
+            Error(LineOr0("ProgInfos", "Name"), msg::NoProduct);
+            return true;
+        }
+        if (fault.rule == logrules::Fault::BadParts && !IsFullPath(fault.path)) return true;
+        int line = LineOr0(fault.section, fault.key);
+        if (fault.section == "ShortCuts")
+            for (int at : shortcuts)
+                if (ItemAt(at) == fault.key) {
+                    line = at;
+                    break;
+                }
+        Refused(line, fault);
+        return true;
+    });
+}
+
+void Checker::Refused(int docLine, const install::PlanFault& fault) {
+    using logrules::Fault;
+    // Below a target folder with parts of its own that no path may have, its finding names them.
+    if (fault.rule == Fault::BadParts && !pathrules::IsMakeablePath(installDir_) &&
+        pathrules::IsBelow(fault.path, installDir_))
+        return;
+    const char* english = "";
+    switch (fault.rule) {
+    case Fault::None: break;
+    case Fault::BadParts: english = " has parts a name may not have (such as \"..\")."; break;
+    case Fault::Protected:
+        english = " names a folder that may not be removed (a drive, a folder of Windows, the "
+                  "system or the shell).";
+        break;
+    case Fault::OutsideGroupPlaces:
+        english = " lies neither in the target folder nor in a shell folder.";
+        break;
+    case Fault::NotShortcut: english = " is no shortcut (\".lnk\")."; break;
+    case Fault::OutsideShortcutPlaces:
+        english = " lies neither in the target folder nor in the program group or a shell folder.";
+        break;
+    case Fault::OutsideTarget: english = " lies outside the target folder."; break;
+    case Fault::NotAboveTarget: english = " does not lie above the target folder."; break;
+    case Fault::BadRegistryName: english = " is no valid registry name."; break;
+    }
+    Error(docLine, msg::UninstallerRefuses,
+          {"[" + fault.section + "] " + U(fault.key), Q(fault.path),
+           english_ ? std::string(english) : U(logrules::Reason(fault.rule))});
+}
+
+// Taking over a file type of Windows breaks how such files start everywhere; a common document
+// type is only taken from the program that has it.
+void Checker::CheckFileTypeTaken(const std::string& extension) {
+    static const char* const system[] = {".EXE", ".COM", ".BAT", ".CMD", ".LNK", ".PIF",
+                                         ".SCR", ".MSI", ".DLL", ".SYS", ".CPL", ".REG",
+                                         ".INF", ".URL", ".VBS", ".JS",  ".PS1", ".HTA"};
+    static const char* const common[] = {".TXT", ".HTM", ".HTML", ".PDF", ".RTF", ".DOC",
+                                         ".DOCX", ".XLS", ".XLSX", ".CSV", ".XML", ".INI",
+                                         ".LOG", ".JPG", ".JPEG", ".PNG", ".GIF", ".BMP",
+                                         ".ZIP", ".MP3", ".MP4", ".WAV"};
+    const std::string upper = Upper(extension);
+    const int line = LineOr0("Registry", "DateiErweiterung");
+    for (const char* type : system)
+        if (upper == type) return Error(line, msg::SystemFileType, {Q(extension)});
+    for (const char* type : common)
+        if (upper == type) return Note(line, msg::CommonFileType, {Q(extension)});
 }
 
 }  // namespace check::detail

@@ -3,7 +3,6 @@
 
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cstdio>
 #include <ctime>
 
@@ -66,17 +65,16 @@ std::string NameFault(const std::string& name) {
                    "\", which is not in Windows-1252: the wizard cannot address it";
         i += length;
     }
-    // A backslash would split the name into two for the wizard.
     const std::string ansi = Utf8ToAnsi(name);
+    if (pathrules::IsDeviceName(ansi)) {
+        std::string device = name.substr(0, name.find('.'));
+        device.erase(device.find_last_not_of(' ') + 1);
+        return "its name is the device " + device + " on Windows";
+    }
+    // A backslash would split the name into two for the wizard.
     if (ansi.find('\\') != std::string::npos || !pathrules::IsCleanPath("C:\\" + ansi))
         return "its name has a character Windows refuses in names (< > : \" / \\ | ? * or a "
                "control character) or ends in a dot or a blank";
-    std::string device = name.substr(0, name.find('.'));
-    for (char& c : device) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const bool numbered = device.size() == 4 && device[3] >= '1' && device[3] <= '9' &&
-                          (device.compare(0, 3, "COM") == 0 || device.compare(0, 3, "LPT") == 0);
-    if (numbered || device == "CON" || device == "PRN" || device == "AUX" || device == "NUL")
-        return "its name is the device " + device + " on Windows";
     return std::string();
 }
 

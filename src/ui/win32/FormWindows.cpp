@@ -25,6 +25,8 @@ namespace {
 constexpr const char* kControlProp = "SetupUiControl";
 constexpr const char* kFormClass = "SetupUiForm";
 constexpr const char* kPanelClass = "SetupUiPanel";
+// While the form is not active: whether the activation went to no window at all.
+constexpr UINT_PTR kForegroundCheck = 1;
 
 std::vector<FormPeer*> liveForms;
 // While windows are torn down their notifications must not reach half-destroyed objects.
@@ -212,6 +214,19 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
                 return 0;
             }
             break;
+        case WM_TIMER:
+            if (form && wParam == kForegroundCheck) {
+                // Windows activates the next window when the foreground window goes; Wine without
+                // a window manager leaves none active (a console program started from the closing
+                // page ended), and every key is lost. Nothing is taken from another window.
+                if (GetActiveWindow() == hwnd)
+                    KillTimer(hwnd, kForegroundCheck);
+                else if (!GetForegroundWindow() && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd) &&
+                         !IsIconic(hwnd))
+                    SetForegroundWindow(hwnd);
+                return 0;
+            }
+            break;
         case WM_ACTIVATE:
             if (form) {
                 FormPeer* peer = FormPeerOf(*form);
@@ -219,6 +234,7 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
                 if (LOWORD(wParam) == WA_INACTIVE) {
                     HWND focus = GetFocus();
                     if (focus && IsChild(hwnd, focus)) peer->lastFocus = focus;
+                    SetTimer(hwnd, kForegroundCheck, 250, nullptr);
                 } else if (!HIWORD(wParam)) {
                     // Back to the control that had the focus, or to the one the objects ask for.
                     Control* want = form->ActiveControl;

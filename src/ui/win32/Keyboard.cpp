@@ -86,7 +86,11 @@ Button* AccessKeyButton(Form& form, char letter) {
 }
 
 bool PreTranslateFormMessage(MSG& msg) {
-    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSCHAR && msg.message != WM_CHAR) return false;
+    // With no window focused the system gives the active window every key as a system key, Alt
+    // held or not; as on a dialog, Enter, Esc and Tab keep working then.
+    const bool keyDown = msg.message == WM_KEYDOWN ||
+                         (msg.message == WM_SYSKEYDOWN && !GetFocus() && !(msg.lParam & (KF_ALTDOWN << 16)));
+    if (!keyDown && msg.message != WM_SYSCHAR && msg.message != WM_CHAR) return false;
     if (!msg.hwnd) return false;
     auto* form = As<Form>(ControlOf(GetAncestor(msg.hwnd, GA_ROOT)));
     if (!form || !FormPeerOf(*form) || !IsWindowEnabled(FormPeerOf(*form)->hwnd)) return false;
@@ -94,7 +98,7 @@ bool PreTranslateFormMessage(MSG& msg) {
     const ControlPeer* focusedPeer = focused ? PeerOf(*focused) : nullptr;
     const bool onPushButton = focusedPeer && focusedPeer->IsPushButton();
 
-    if (msg.message == WM_KEYDOWN) {
+    if (keyDown) {
         switch (msg.wParam) {
             case VK_TAB:
                 if (CtrlOrAltDown()) return false;
