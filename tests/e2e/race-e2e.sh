@@ -74,7 +74,11 @@ attack() {
   flipper_pid=$!
 }
 moved_once() { grep -q 'moved [1-9]' "$work/counts" 2>/dev/null; }
-count_of() { sed -n "s/.*$1 \([0-9]*\).*/\1/p" "$work/counts" 2>/dev/null; }
+count_of() {
+  local n
+  n=$(sed -n "s/.*$1 \([0-9]*\).*/\1/p" "$work/counts" 2>/dev/null)
+  echo "${n:-0}"
+}
 stop_attack() {
   touch "$work/stop"
   wait_exit "$flipper_pid" 30 || kill "$flipper_pid" 2>/dev/null
@@ -83,7 +87,9 @@ stop_attack() {
   [ -L "$kasse/Sub" ] && rm "$kasse/Sub"
   [ -d "$kasse/Sub.real" ] && [ ! -e "$kasse/Sub" ] && mv "$kasse/Sub.real" "$kasse/Sub"
   moves=$((moves + $(count_of moved))) refusals=$((refusals + $(count_of refused)))
-  links=$((links + $(cat "$work/links" 2>/dev/null || echo 0)))
+  local made
+  made=$(cat "$work/links" 2>/dev/null)
+  links=$((links + ${made:-0}))
 }
 install() {  # $1 transcript name; exit code in $rc
   timeout 300 wine "$work/medium/Setup.exe" /SILENT '/DIR=C:\Kasse2' "/LOG=$wwork\\$1.log" \
@@ -103,13 +109,13 @@ clean() {
 product_files() { find "$kasse" -name 'f*.dat' 2>/dev/null | wc -l; }
 
 clean
-moves=0 refusals=0 links=0 untouched=1 installs_ok=1 exits=""
+moves=0 refusals=0 links=0 untouched=1 installs_ok=1 exits="" attacked=1
 zero_left=0 removed_all=0
 for round in $(seq "$rounds"); do
   install "install-$round"
   [ "$rc" -eq 0 ] || { installs_ok=0; echo "install $round ended with $rc"; }
   attack
-  wait_for 30 "the attacker's first move of the folder" moved_once
+  wait_for 30 "the attacker's first move of the folder" moved_once || attacked=0
   uninstall
   stop_attack
   [ "$(victim_state)" = "$victim_before" ] || { untouched=0; echo "removal $round touched C:\\Victim"; }
@@ -120,10 +126,11 @@ for round in $(seq "$rounds"); do
   [ "$urc" -eq 0 ] || clean
   [ -d "$kasse" ] && clean
 done
-echo "removals: $rounds; exit codes:$exits; all files removed in $removed_all;" \
+echo "removals: $(wc -w <<<"$exits"); exit codes:$exits; all files removed in $removed_all;" \
   "exit 0 with files left: $zero_left; attacker: $moves moves, $links links, $refusals moves refused"
 check "no removal touched C:\\Victim ($rounds removals racing a flipped folder)" '[ $untouched -eq 1 ]'
 check "the installs before the removals succeeded" '[ $installs_ok -eq 1 ]'
+check "every removal raced the attacker" '[ $attacked -eq 1 ] && [ "$(wc -w <<<"$exits")" -eq "$rounds" ]'
 check "every removal ended with 0 or 1" '! grep -qvE "^ *([01] *)*$" <<<"$exits"'
 check "the removals held the folder: the attacker's moves were refused" '[ $refusals -gt 0 ]'
 check "no removal ended with 0 while files of the product stayed" '[ $zero_left -eq 0 ]'
