@@ -12,12 +12,12 @@ wine_prefix_ready
 xvfb_start || exit 1
 trap xvfb_stop EXIT
 # A session of our own on this display, started before any timing, with its desktop process up:
-# otherwise the script's first wizard waits while Wine starts it. Asking user32 for the desktop
-# window starts it and shows nothing (Setup.exe takes user32 only when it needs it).
+# otherwise the script's first wizard waits while Wine starts it (asking Setup.exe for its help
+# text needs the desktop and shows nothing).
 desktop_up() { [ -n "$(prefix_processes 'explorer.exe /desktop')" ]; }
 e2e_session() {
   wine_new_session
-  wine rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null
+  wine "$exe" /SILENT '/?' >/dev/null 2>&1 </dev/null
   wait_for 30 "Wine's desktop process" desktop_up
 }
 e2e_session
