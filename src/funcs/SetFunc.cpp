@@ -96,7 +96,7 @@ std::string GetCommonShellFolder(int csidl) {
         if (!folder.empty()) result = AddBackslash(folder);
     } catch (const std::exception&) {
         // An all-users folder that cannot be read is simply not there.
-        platform::NoteCaughtError("Ordner f\xFCr alle Benutzer");
+        platform::NoteCaughtError("Ordner für alle Benutzer");
     }
     return result;
 }

@@ -53,7 +53,7 @@ void Writer::Begin(const std::string& path, const std::string& product, const st
                 SameNoCase(read->whole.ReadString(names::Product, names::ProductName, ""), product))
                 earlier_ = std::move(read);
         } catch (const platform::PlatformError&) {
-            platform::NoteCaughtError("Protokoll der fr\xFC" "heren Installation");
+            platform::NoteCaughtError("Protokoll der früheren Installation");
         }
     }
 

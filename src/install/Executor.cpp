@@ -272,7 +272,7 @@ bool Executor::SaveLinkByHandle(TShellLink& link, const std::string& linkFile) {
         file->Write(bytes.data(), bytes.size());
         if (file->Place(linkFile) == 0) return true;
     } catch (const platform::PlatformError&) {
-        platform::NoteCaughtError("Verkn\xFC" "pfung");
+        platform::NoteCaughtError("Verknüpfung");
     }
     files.RemoveFile(temp);
     return false;

@@ -5,7 +5,7 @@ namespace ui::texts {
 inline constexpr const char* TitleWarning = "Warnung";
 inline constexpr const char* TitleError = "Fehler";
 inline constexpr const char* TitleInformation = "Information";
-inline constexpr const char* TitleConfirmation = "Best\xE4tigen";
+inline constexpr const char* TitleConfirmation = "Bestätigen";
 inline constexpr const char* ButtonYes = "&Ja";
 inline constexpr const char* ButtonNo = "&Nein";
 inline constexpr const char* ButtonOK = "OK";
@@ -21,6 +21,6 @@ inline constexpr const char* UnknownError = "Unbekannter Fehler.";
 // The transcript's words for a box and who answered it.
 inline constexpr const char* NoteBox = "Meldung ";
 inline constexpr const char* NoteByRule = "Regel des unbeaufsichtigten Laufs";
-inline constexpr const char* NoteByDefault = "Standardschaltfl\xE4" "che";
+inline constexpr const char* NoteByDefault = "Standardschaltfläche";
 inline constexpr const char* NoteByUser = "Benutzer";
 }  // namespace ui::texts

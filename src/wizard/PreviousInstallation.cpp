@@ -132,7 +132,7 @@ void TSetMainForm::FindPreviousInstallation() {
         if (!folders.empty()) InstalledFolder = folders.front();
     } catch (const platform::PlatformError&) {
         // An unreadable earlier log counts as no earlier installation: the case stays as it was.
-        platform::NoteCaughtError("Protokoll der fr\xFChheren Installation");
+        platform::NoteCaughtError("Protokoll der frühheren Installation");
         return;
     }
 

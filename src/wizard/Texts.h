@@ -1,5 +1,4 @@
-// The wizard's German texts, written once. 8-bit code page 1252; a literal is split after each
-// hex escape so that the next letter cannot run on into it.
+// The wizard's German texts, written once, in UTF-8.
 #pragma once
 
 #include "install/InstallTexts.h"
@@ -23,7 +22,7 @@ inline constexpr const char* ScriptUnreadableMiddle = "\" konnte nicht gelesen w
 inline constexpr const char* ScriptUnreadableEnd = "\r\nDie Installation wird abgebrochen.";
 
 inline constexpr const char* CloseQuestion =
-    "Die Installation ist noch nicht vollst\xE4" "ndig. M\xF6" "chten Sie diese wirklich "
+    "Die Installation ist noch nicht vollständig. Möchten Sie diese wirklich "
     "abbrechen?";
 
 // ------------------------------------------------------------------ buttons
@@ -37,9 +36,9 @@ inline constexpr const char* BtnCancel = "&Abbruch";
 
 // ------------------------------------------------------------------ target folder page
 inline constexpr const char* LblVerzWahl =
-    "Bitte w\xE4" "hlen Sie ein Zielverzeichnis f\xFC" "r die Installation:";
+    "Bitte wählen Sie ein Zielverzeichnis für die Installation:";
 inline constexpr const char* BtnSuchen = "S&uchen..";
-inline constexpr const char* BrowseTitle = "Zielverzeichnis ausw\xE4" "hlen:";
+inline constexpr const char* BrowseTitle = "Zielverzeichnis auswählen:";
 inline constexpr const char* InstallDirFailedStart = "Das Installationsverzeichnis \"";
 inline constexpr const char* InstallDirFailedEnd =
     "\" kann nicht erstellt werden. Die Installation wird deshalb abgebrochen.";
@@ -47,19 +46,19 @@ using install::texts::DirCannotBeCreated;
 // Ours: a folder the uninstaller could never clean up, refused before anything is made.
 inline constexpr const char* TargetRefusedStart = "In das Verzeichnis \"";
 inline constexpr const char* TargetNotCleanPath =
-    "\" kann nicht installiert werden: es ist kein vollst\xE4" "ndiger Pfad mit Laufwerk, oder "
-    "es enth\xE4" "lt unzul\xE4" "ssige Namensteile (etwa \"..\").";
+    "\" kann nicht installiert werden: es ist kein vollständiger Pfad mit Laufwerk, oder "
+    "es enthält unzulässige Namensteile (etwa \"..\").";
 inline constexpr const char* TargetProtected =
     "\" kann nicht installiert werden: es ist ein Laufwerk, ein Ordner von Windows oder "
-    "enth\xE4" "lt einen solchen. Bitte w\xE4" "hlen Sie einen eigenen Ordner f\xFC" "r das "
+    "enthält einen solchen. Bitte wählen Sie einen eigenen Ordner für das "
     "Programm.";
 inline constexpr const char* TargetIsLink =
-    "\" kann nicht installiert werden: es ist eine Verkn\xFC" "pfung (Link) auf einen anderen "
+    "\" kann nicht installiert werden: es ist eine Verknüpfung (Link) auf einen anderen "
     "Ort.";
 inline constexpr const char* TargetOtherProductStart =
     "\" kann nicht installiert werden: dort ist bereits das Programm \"";
 inline constexpr const char* TargetOtherProductEnd =
-    "\" installiert. Bitte w\xE4" "hlen Sie einen eigenen Ordner f\xFC" "r das Programm.";
+    "\" installiert. Bitte wählen Sie einen eigenen Ordner für das Programm.";
 inline constexpr const char* TargetIsTranscript =
     "\" kann nicht installiert werden: sein Deinstallationsprotokoll ist die mit /LOG= "
     "angegebene Datei.";
@@ -68,9 +67,9 @@ inline constexpr const char* TargetIsTranscript =
 inline constexpr const char* PlanRefusedStart = "Das Installationsscript \"";
 inline constexpr const char* PlanRefusedMiddle = "\" kann so nicht installiert werden. Der Eintrag ";
 inline constexpr const char* PlanRefusedEnd =
-    "\r\n\r\nDas Deinstallationsprogramm k\xF6" "nnte diese Installation nicht wieder entfernen. "
+    "\r\n\r\nDas Deinstallationsprogramm könnte diese Installation nicht wieder entfernen. "
     "Die Installation wird abgebrochen; es wurde nichts installiert.";
-inline constexpr const char* PlanNoProduct = " ist leer: das Protokoll n\xE4" "nnte kein Programm.";
+inline constexpr const char* PlanNoProduct = " ist leer: das Protokoll nännte kein Programm.";
 inline constexpr const char* PlanLogPath = " liegt am Platz des Deinstallationsprotokolls.";
 inline constexpr const char* InstallRunningStart = "Das Programm \"";
 inline constexpr const char* InstallRunningMiddle = "\" wird gerade von einer anderen Installation in \"";
@@ -82,9 +81,9 @@ inline constexpr const char* Label1 = "Nicht installieren :";
 inline constexpr const char* Label2 = "Installieren :";
 inline constexpr const char* HintNotInstall = "Programmteile, die nicht installiert werden";
 inline constexpr const char* HintInstall = "Programmteile, die installiert werden";
-inline constexpr const char* HintRechts = "Links gew\xE4" "hlte Module installieren";
-inline constexpr const char* HintLinks = "Rachts gew\xE4" "hlte Module nicht installieren";
-inline constexpr const char* SelectAll = "Alles w\xE4" "hlen";
+inline constexpr const char* HintRechts = "Links gewählte Module installieren";
+inline constexpr const char* HintLinks = "Rachts gewählte Module nicht installieren";
+inline constexpr const char* SelectAll = "Alles wählen";
 
 // ------------------------------------------------------------------ copy page
 inline constexpr const char* LblKopieren1 = "Kopiere Datei:";
@@ -97,8 +96,8 @@ inline constexpr const char* MsgKopierenFehler =
     "Klicken Sie auf die [&Weiter]-Taste, um trotzdem mit der Installation fortzufahren.";
 inline constexpr const char* MsgKopierenAbbruch =
     "Nicht alle Dateien wurden kopiert.\r\n\r\n"
-    "Dies kann dazu f\xFC" "hren, da\xDF" " das installierte Programm nicht vollst\xE4"
-    "ndig lauff\xE4" "hig ist. \r\n\r\n"
+    "Dies kann dazu führen, daß das installierte Programm nicht vollstä"
+    "ndig lauffähig ist. \r\n\r\n"
     "Klicken Sie auf die [&Weiter]-Taste, um tortzdem mit der Installation fortzufahren.";
 
 inline constexpr const char* NoFiles = "Auf der Installationsdiskette befinden sich keine Dateien!";
@@ -106,7 +105,7 @@ inline constexpr const char* NoFiles = "Auf der Installationsdiskette befinden s
 inline constexpr const char* MediaStart = "Die Datei \"";
 inline constexpr const char* MediaEnd =
     "\" befindet sich nicht im angegebenen Quellverzeichnis.\n\r\r"
-    "Bitte legen Sie den Datentr\xE4" "ger ein, auf dem diese Datei gespeichert ist.";
+    "Bitte legen Sie den Datenträger ein, auf dem diese Datei gespeichert ist.";
 inline constexpr const char* FileStart = "Die Datei ";
 inline constexpr const char* NotFoundEnd = " wurde nicht gefunden!";
 inline constexpr const char* NotCopiedEnd = " konnte nicht kopiert werden!";
@@ -115,19 +114,19 @@ inline constexpr const char* UnpackFailedEnd = "!";
 // Ours: a file in use, replaced at the next restart (who uses it, where the system can tell).
 inline constexpr const char* InUseStart = "Die Datei ";
 inline constexpr const char* InUseEnd =
-    " wird gerade benutzt. Sie wird beim n\xE4" "chsten Neustart des Computers ersetzt.";
+    " wird gerade benutzt. Sie wird beim nächsten Neustart des Computers ersetzt.";
 inline constexpr const char* InUseBy = " wird gerade benutzt von: ";
 inline constexpr const char* InUseByEnd =
-    ". Sie wird beim n\xE4" "chsten Neustart des Computers ersetzt.";
+    ". Sie wird beim nächsten Neustart des Computers ersetzt.";
 // Ours: the system's reason, after a file's error box text.
 inline constexpr const char* ReasonStart = "\r\n\r\n";
 using install::texts::UnderLinkReason;
 inline constexpr const char* UninstallerMissing =
     "Das Deinstallationsprogramm konnte nicht installiert werden. Es werden kein Eintrag in der "
-    "Softwareliste und keine Verkn\xFC" "pfung zum Entfernen angelegt.";
+    "Softwareliste und keine Verknüpfung zum Entfernen angelegt.";
 inline constexpr const char* UninstallerNotInWindows =
     "Das Deinstallationsprogramm konnte nicht in den Windows-Ordner kopiert werden. Es werden "
-    "kein Eintrag in der Softwareliste und keine Verkn\xFC" "pfung zum Entfernen angelegt.";
+    "kein Eintrag in der Softwareliste und keine Verknüpfung zum Entfernen angelegt.";
 inline constexpr const char* LogSaveFailedStart = "Das Deinstallationsprotokoll \"";
 inline constexpr const char* LogSaveFailedEnd = "\" konnte nicht gespeichert werden: ";
 
@@ -136,37 +135,37 @@ inline constexpr const char* OverwriteStart = "Soll die existierende Datei\r\n";
 inline constexpr const char* OverwriteFrom = " vom ";
 inline constexpr const char* OverwriteLineEnd = "\r\r\n";
 inline constexpr const char* OverwriteWith = "mit dieser Datei\r\n";
-inline constexpr const char* OverwriteEnd = " \xFC" "berschrieben werden?";
+inline constexpr const char* OverwriteEnd = " überschrieben werden?";
 
 // ------------------------------------------------------------------ program group page
 inline constexpr const char* ShortcutsQuestionGroup =
-    "Sollen die Verkn\xFC" "pfungen und die Programmgruppe f\xFC" "r das Programm ";
+    "Sollen die Verknüpfungen und die Programmgruppe für das Programm ";
 inline constexpr const char* ShortcutsQuestion =
-    "Sollen die Verkn\xFC" "pfungen f\xFC" "r das Programm ";
+    "Sollen die Verknüpfungen für das Programm ";
 inline constexpr const char* ShortcutsQuestionEnd = " jetzt erstellt werden?";
 inline constexpr const char* GroupFailedStart = "Fehler beim Erstellen der Programmgruppe ";
 inline constexpr const char* ShortcutFailedStart =
-    "Fehler beim Erzeugen der Verkn\xFC" "pfung zum Programm ";
+    "Fehler beim Erzeugen der Verknüpfung zum Programm ";
 inline constexpr const char* FailedEnd = "!";
 // Ours: the uninstall shortcut's file name and description.
 inline constexpr const char* UninstallLinkDescriptionEnd = " entfernen";
 inline constexpr const char* LabelPrgGruppe =
-    "Erstelle eine Programmgruppe und Verkn\xFC" "pfungen:";
+    "Erstelle eine Programmgruppe und Verknüpfungen:";
 inline constexpr const char* MsgPrgGruppeErfolg =
-    "Die Programmgruppe und die Verkn\xFC" "pfungen wurden erstellt. Klicken Sie auf die "
+    "Die Programmgruppe und die Verknüpfungen wurden erstellt. Klicken Sie auf die "
     "[&Weiter]-Taste, um mit der Installation fortzufahren.";
 inline constexpr const char* MsgPrgGruppeFehler =
-    "Bei der Erstellung der Programmgruppe und der Verkn\xFC" "pfungen ist ein Fehler "
+    "Bei der Erstellung der Programmgruppe und der Verknüpfungen ist ein Fehler "
     "aufgetreten. Klicken Sie auf die [&Weiter]-Taste, um mit der Installation fortzufahren";
 inline constexpr const char* MsgPrgGruppeCancel =
-    "Es wurden keine Programmgruppe und keine Verkn\xFC" "pfungen erstellt. \r\n\r\n"
+    "Es wurden keine Programmgruppe und keine Verknüpfungen erstellt. \r\n\r\n"
     "Klicken Sie auf die [&Weiter]-Taste, um mit der Installation fortzufahren.";
 
 // ------------------------------------------------------------------ registry
 inline constexpr const char* RegistryDeniedStart =
     "Der Zugriff auf die Windows-Registrierdatenbank wurde verweigert. Der Dateityp \"";
 inline constexpr const char* RegistryDeniedMiddle = "\" konnte nicht mit dem Programm \"";
-inline constexpr const char* RegistryDeniedEnd = "\" verkn\xFC" "pft werden.";
+inline constexpr const char* RegistryDeniedEnd = "\" verknüpft werden.";
 
 // ------------------------------------------------------------------ earlier installation
 // Between the lines of these boxes stands LF CR CR.
@@ -176,20 +175,20 @@ inline constexpr const char* UpdateOfProgram = " des Programms \"";
 inline constexpr const char* UpdateFound = "\" gefunden.";
 inline constexpr const char* UpdateCase0Found = " wurde eine existierende Version des Programms \"";
 inline constexpr const char* UpdateCase0Question =
-    "M\xF6" "chten Sie die existierende Installation \xFC" "berschreiben?";
-inline constexpr const char* UpdateCase1Found = " wurde die \xE4" "ltere Version ";
-inline constexpr const char* UpdateCase1Question = "M\xF6" "chten Sie diese durch die aktuelle Version ";
+    "Möchten Sie die existierende Installation überschreiben?";
+inline constexpr const char* UpdateCase1Found = " wurde die ältere Version ";
+inline constexpr const char* UpdateCase1Question = "Möchten Sie diese durch die aktuelle Version ";
 inline constexpr const char* UpdateCase1QuestionEnd = " ersetzen?";
 inline constexpr const char* UpdateCase2Found = " wurde eine existierende Version ";
 inline constexpr const char* UpdateCase2Question =
-    "M\xF6" "chten Sie diese trotzdem \xFC" "berschreiben?";
+    "Möchten Sie diese trotzdem überschreiben?";
 inline constexpr const char* UpdateCase3Found = " wurde die aktuellere Version ";
 inline constexpr const char* UpdateCase3Question =
-    "M\xF6" "chten Sie diese mit der \xE4" "lteren Version ";
-inline constexpr const char* UpdateCase3QuestionEnd = " \xFC" "berschreiben?";
+    "Möchten Sie diese mit der älteren Version ";
+inline constexpr const char* UpdateCase3QuestionEnd = " überschreiben?";
 inline constexpr const char* UpdateCase45Found = " wurde die Version ";
 inline constexpr const char* UpdateNotPossible = "Ein Update dieser Version ist mit der aktuellen Version ";
-inline constexpr const char* UpdateNotPossibleEnd = " nicht m\xF6" "glich.";
+inline constexpr const char* UpdateNotPossibleEnd = " nicht möglich.";
 inline constexpr const char* UpdateCase4Advice =
     "Bitte installieren Sie das Programm in einen anderen Ordner oder brechen Sie die "
     "Installation ab.";
@@ -200,23 +199,23 @@ inline constexpr const char* UpdateCase5Advice =
 // ------------------------------------------------------------------ closing page
 inline constexpr const char* Erfolgsmeldung =
     "Die Installation der Programmdateien war erfolgreich. Klicken Sie auf die "
-    "[&Beenden]-Taste, um den Installationsvorgang abzuschlie\xDF" "en.";
+    "[&Beenden]-Taste, um den Installationsvorgang abzuschließen.";
 inline constexpr const char* Fehlermeldung =
-    "W\xE4" "hrend der Installation sind Fehler aufgetreten. Klicken Sie auf die "
-    "[&Beenden]-Taste, um den Installationsvorgang abzuschlie\xDF" "en.";
+    "Während der Installation sind Fehler aufgetreten. Klicken Sie auf die "
+    "[&Beenden]-Taste, um den Installationsvorgang abzuschließen.";
 inline constexpr const char* StartOffered =
-    ", oder klicken Sie auf die [&Starten]-Taste, um das Programm auszuf\xFC" "hren.";
+    ", oder klicken Sie auf die [&Starten]-Taste, um das Programm auszuführen.";
 inline constexpr const char* ErfolgsmeldungStartOnly =
     "Der Installationsvorgang war erfolgreich! Klicken Sie auf die [&Starten]-Taste, um das "
-    "Programm zu starten und die Installation abzuschlie\xDF" "en.";
+    "Programm zu starten und die Installation abzuschließen.";
 inline constexpr const char* FehlermeldungStartOnly =
-    "W\xE4" "hrend der Installation sind Fehler aufgetreten! Klicken Sie auf die "
-    "[&Beenden]-Taste, um die Installation abzuschlie\xDF" "en.";
+    "Während der Installation sind Fehler aufgetreten! Klicken Sie auf die "
+    "[&Beenden]-Taste, um die Installation abzuschließen.";
 // Ours: after the closing page's text when a file in use is replaced at the next restart; short,
 // for the page's label holds five lines.
-inline constexpr const char* RestartNeeded = " Ein Neustart des Computers ist n\xF6" "tig.";
+inline constexpr const char* RestartNeeded = " Ein Neustart des Computers ist nötig.";
 inline constexpr const char* OpenFailedStart = "Die Datei \"";
-inline constexpr const char* OpenFailedEnd = "\" konnte nicht ge\xF6" "ffnet werden";
+inline constexpr const char* OpenFailedEnd = "\" konnte nicht geöffnet werden";
 
 // ------------------------------------------------------------------ unattended runs (ours)
 inline constexpr const char* SwitchUnknown = "Unbekannter Schalter: ";
@@ -224,52 +223,52 @@ inline constexpr const char* SwitchNoValue = "Dieser Schalter nimmt keinen Wert:
 inline constexpr const char* SwitchEmptyDir = "/DIR= braucht einen Ordner.";
 inline constexpr const char* SwitchEmptyLog = "/LOG= braucht eine Datei.";
 inline constexpr const char* SwitchStray =
-    "Unerwartetes Argument (einen Wert mit Leerzeichen bitte in Anf\xFC" "hrungszeichen "
+    "Unerwartetes Argument (einen Wert mit Leerzeichen bitte in Anführungszeichen "
     "setzen): ";
 inline constexpr const char* SwitchUnknownModule = "Unbekanntes Modul in /MODULES=: ";
 inline constexpr const char* SwitchNoModules =
-    "Dieses Setup bietet keine Auswahl von Modulen; /MODULES= ist hier nicht m\xF6" "glich.";
+    "Dieses Setup bietet keine Auswahl von Modulen; /MODULES= ist hier nicht möglich.";
 inline constexpr const char* SwitchLogFailed = "Das Protokoll kann nicht angelegt werden: ";
 inline constexpr const char* SwitchLogIsUninstallLog =
-    "/LOG= darf kein Deinstallationsprotokoll \xFC" "berschreiben: ";
+    "/LOG= darf kein Deinstallationsprotokoll überschreiben: ";
 inline constexpr const char* SwitchProgressAlone = "/PROGRESS gilt nur zusammen mit /SILENT.";
 inline constexpr const char* SwitchTestNotFirst = "/TEST muss das erste Argument sein: ";
 inline constexpr const char* SwitchNotInCodePage =
-    "Dieses Argument enth\xE4" "lt Zeichen, die der Zeichensatz von Windows nicht darstellen "
+    "Dieses Argument enthält Zeichen, die der Zeichensatz von Windows nicht darstellen "
     "kann: ";
 inline constexpr const char* ExeNotInCodePage =
-    "Der Ordner des Installationsprogramms enth\xE4" "lt Zeichen, die der Zeichensatz von Windows "
+    "Der Ordner des Installationsprogramms enthält Zeichen, die der Zeichensatz von Windows "
     "nicht darstellen kann";
-inline constexpr const char* ScriptTooLarge = "Die Datei ist gr\xF6" "\xDF" "er als 16 MiB.";
+inline constexpr const char* ScriptTooLarge = "Die Datei ist größer als 16 MiB.";
 inline constexpr const char* ScriptTooManyLines = "Die Datei hat mehr als 1.048.576 Zeilen.";
 inline constexpr const char* ScriptNoSection =
-    "Die Datei enth\xE4" "lt keinen Abschnitt (etwa [ProgInfos]); sie ist leer oder kein "
+    "Die Datei enthält keinen Abschnitt (etwa [ProgInfos]); sie ist leer oder kein "
     "Installationsscript.";
 inline constexpr const char* SwitchHelp =
     "Aufruf: Setup.exe [/SILENT [/PROGRESS]] [/DIR=Ordner] [/MODULES=a,b] [/LOG=Datei] [/FORCE]\r\n"
     "\r\n"
-    "/SILENT\tohne Fenster und ohne R\xFC" "ckfragen installieren\r\n"
+    "/SILENT\tohne Fenster und ohne Rückfragen installieren\r\n"
     "/PROGRESS\tmit /SILENT: ein kleines Fenster zeigt das Kopieren\r\n"
-    "/DIR=\tZielordner (mit Leerzeichen in Anf\xFC" "hrungszeichen)\r\n"
-    "/MODULES=\tdie gew\xE4" "hlten Module, durch Kommas getrennt; leer: keines\r\n"
+    "/DIR=\tZielordner (mit Leerzeichen in Anführungszeichen)\r\n"
+    "/MODULES=\tdie gewählten Module, durch Kommas getrennt; leer: keines\r\n"
     "/LOG=\tProtokoll des Laufs in UTF-8\r\n"
-    "/FORCE\tmit /SILENT auch \xFC" "ber eine neuere Version installieren\r\n"
-    "/TEST\tTestmodus, nichts wird ver\xE4" "ndert (als erstes Argument)\r\n"
+    "/FORCE\tmit /SILENT auch über eine neuere Version installieren\r\n"
+    "/TEST\tTestmodus, nichts wird verändert (als erstes Argument)\r\n"
     "/N\tohne Deinstallation\r\n"
     "/?\tdiese Hilfe\r\n"
     "\r\n"
-    "R\xFC" "ckgabewerte:\r\n"
+    "Rückgabewerte:\r\n"
     "0\tinstalliert\r\n"
     "1\tinstalliert, mit Fehlern\r\n"
     "2\tabgebrochen oder abgelehnt\r\n"
-    "3\tInstallationsscript oder -datei fehlt, ist nicht lesbar oder besch\xE4" "digt\r\n"
+    "3\tInstallationsscript oder -datei fehlt, ist nicht lesbar oder beschädigt\r\n"
     "4\tfalscher Schalter oder Wert\r\n"
-    "5\tinstalliert, Neustart n\xF6" "tig";
+    "5\tinstalliert, Neustart nötig";
 
 // Ours: a bundle (one file with the product) that is not whole.
 inline constexpr const char* BundleDamagedStart = "Die Installationsdatei \"";
 inline constexpr const char* BundleDamagedEnd =
-    "\" ist besch\xE4" "digt oder unvollst\xE4" "ndig. Bitte laden Sie sie erneut herunter. "
+    "\" ist beschädigt oder unvollständig. Bitte laden Sie sie erneut herunter. "
     "Die Installation wird abgebrochen.";
 
 // The transcript's words.
@@ -282,8 +281,8 @@ using install::texts::NoteFolderMade;
 using install::texts::NoteFolderFailed;
 inline constexpr const char* NoteRestart = "beim Neustart ersetzt: ";
 inline constexpr const char* NoteBundle = "Installationsdatei: ";
-inline constexpr const char* NoteBundleChecked = " Dateien, vollst\xE4" "ndig und unver\xE4" "ndert)";
-inline constexpr const char* NoteBundleDamaged = "Installationsdatei besch\xE4" "digt: ";
+inline constexpr const char* NoteBundleChecked = " Dateien, vollständig und unverändert)";
+inline constexpr const char* NoteBundleDamaged = "Installationsdatei beschädigt: ";
 inline constexpr const char* NoteLogSaved = "Deinstallationsprotokoll gespeichert: ";
 inline constexpr const char* NoteUninstallerCopyFailed =
     "Deinstallationsprogramm nicht in den Windows-Ordner kopiert: ";
@@ -294,6 +293,6 @@ inline constexpr const char* NoteOutcome = "Ergebnis: ";
 inline constexpr const char* NoteOutcomes[] = {
     "installiert", "installiert, mit Fehlern", "abgebrochen oder abgelehnt",
     "Installationsscript fehlt oder ist nicht lesbar", "falscher Schalter oder Wert",
-    "installiert, Neustart n\xF6" "tig"};
+    "installiert, Neustart nötig"};
 
 }  // namespace wizard::texts

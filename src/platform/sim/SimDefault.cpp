@@ -26,7 +26,7 @@ std::unique_ptr<SimMachine> SimMachine::CreateDefault() {
     machine->MarkForRemoval();
 
     const std::string allUsers = "C:\\Dokumente und Einstellungen\\All Users\\";
-    const std::string startMenu = "Startmen\xFC";  // code page 1252
+    const std::string startMenu = "Startmenü";
     IFiles& files = machine->Files();
     for (const std::string& folder :
          {std::string("C:\\WINDOWS\\system32"), std::string("C:\\WINDOWS\\Media"),

@@ -186,11 +186,11 @@ std::vector<std::string> SimSystem::CommandLineArgs() { return m_.args; }
 SimMachine::SimMachine(std::string hostRoot) : impl_(std::make_unique<Impl>(std::move(hostRoot))) {
     const std::string user = "C:\\Dokumente und Einstellungen\\Benutzer\\";
     impl_->specialFolders = {
-        {CSIDL_PROGRAMS, user + "Startmen\xFC\\Programme"},
+        {CSIDL_PROGRAMS, user + "Startmenü\\Programme"},
         {CSIDL_FAVORITES, user + "Favoriten"},
-        {CSIDL_STARTUP, user + "Startmen\xFC\\Programme\\Autostart"},
+        {CSIDL_STARTUP, user + "Startmenü\\Programme\\Autostart"},
         {CSIDL_SENDTO, user + "SendTo"},
-        {CSIDL_STARTMENU, user + "Startmen\xFC"},
+        {CSIDL_STARTMENU, user + "Startmenü"},
         {CSIDL_DESKTOPDIRECTORY, user + "Desktop"},
     };
 }

@@ -209,7 +209,7 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         case WM_CLOSE:
             if (form) {
                 // Our own buttons close through Close(): this one came from outside.
-                platform::Note("Schlie\xDF" "en angefordert: Systemmen\xFC, Alt+F4 oder ein anderes Programm");
+                platform::Note("Schließen angefordert: Systemmenü, Alt+F4 oder ein anderes Programm");
                 RunEvent(*form, [form] { form->Close(); });
                 return 0;
             }

@@ -81,7 +81,7 @@ public:
             }
             FormPeer* peer = FormPeerOf(form);
             if (!peer || !peer->hwnd || !IsWindow(peer->hwnd)) {
-                platform::Note("Fenster ohne Schlie\xDF" "en zerst\xF6rt");
+                platform::Note("Fenster ohne Schließen zerstört");
                 break;
             }
             MSG msg;
@@ -90,7 +90,7 @@ public:
                 // Only Terminate asks the loop to end; anything else here is a stranger's.
                 platform::Note(got < 0 ? "Nachrichtenschleife: Systemfehler " +
                                              text::DecimalText(static_cast<long long>(GetLastError()))
-                                       : std::string("Nachrichtenschleife: Ende von au\xDF" "en angefordert"));
+                                       : std::string("Nachrichtenschleife: Ende von außen angefordert"));
                 quit_ = true;
                 break;
             }
