@@ -22,8 +22,8 @@ std::string WithBackslash(const std::string& path) {
 
 bool IsCleanPath(const std::string& path) {
     if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return false;
-    const char drive = AnsiUpperChar(path[0]);
-    if (drive < 'A' || drive > 'Z') return false;
+    const char drive = path[0];
+    if ((drive < 'A' || drive > 'Z') && (drive < 'a' || drive > 'z')) return false;
     size_t start = 3;
     while (start < path.size()) {
         size_t end = path.find('\\', start);
@@ -55,10 +55,11 @@ bool IsDeviceName(const std::string& name) {
     if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL" || base == "CONIN$" ||
         base == "CONOUT$")
         return true;
-    // Windows counts the superscript digits of code page 1252 among the port numbers.
-    const char last = base.size() == 4 ? base[3] : '\0';
-    return (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-           ((last >= '0' && last <= '9') || last == '\xB9' || last == '\xB2' || last == '\xB3');
+    if (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0) return false;
+    // Windows counts the superscript digits one, two and three among the port numbers.
+    const std::string number = base.substr(3);
+    return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "¹" ||
+           number == "²" || number == "³";
 }
 
 bool IsBelow(const std::string& path, const std::string& folder) {

@@ -103,7 +103,7 @@ ReadLog Read(const std::string& path) {
 
 // While the file is replaced both the old and the new version are vouched for, so a run killed
 // in between leaves a log that still counts.
-void SaveVouched(const std::string& path, const std::string& text) {
+void SaveVouched(const std::string& path, const std::string& text, const std::string& behind) {
     const std::string version = text::DecimalText(static_cast<long long>(text.size())) + ":" +
                                 Sha256Hex(text);
     const std::string before = RecordOf(path);
@@ -116,7 +116,7 @@ void SaveVouched(const std::string& path, const std::string& text) {
         recorded = false;
     }
     try {
-        WriteSafely(path, text);
+        WriteSafely(path, behind.empty() ? text : text + behind);
     } catch (const platform::PlatformError&) {
         // The old file stays, and with it only what vouched for it: a record of a version
         // that was never written would vouch for a log that is not there.

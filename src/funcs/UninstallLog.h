@@ -69,7 +69,8 @@ ReadLog Read(const std::string& path);
 
 // Saves text as the log at path, through a new file beside it, and vouches for it. Throws
 // PlatformError when the file cannot be written; the record is best effort.
-void SaveVouched(const std::string& path, const std::string& text);
+// The file holds text behind the vouched bytes, unvouched as a journal's lines are.
+void SaveVouched(const std::string& path, const std::string& text, const std::string& behind = "");
 
 // Whether the file is an uninstall log: one the record names, or one that reads as a log.
 bool IsUninstallLog(const std::string& path);
@@ -132,6 +133,7 @@ public:
 
 private:
     std::string Text(bool filesLast);
+    void StartJournal(bool utf8);
     void Append(const std::string& line);
     bool Trusted(const std::string& section, const std::string& key);
 
@@ -140,6 +142,10 @@ private:
     std::unique_ptr<ReadLog> earlier_;
     std::vector<std::string> above_;
     std::unique_ptr<platform::IFileStream> journal_;
+    // The journal's file is UTF-8 with a mark (FileText), and what it appended so far, to be
+    // written again when a line outside code page 1252 turns a code page file into UTF-8.
+    bool utf8_ = false;
+    std::string journaled_;
 };
 
 }  // namespace uninstalllog

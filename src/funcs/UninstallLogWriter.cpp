@@ -122,7 +122,16 @@ void Writer::RemovalEntry(const std::string& softwareKey) {
 
 void Writer::Append(const std::string& line) {
     try {
-        journal_->Write(line.data(), line.size());
+        std::string ansi;
+        if (!utf8_ && !ExactAnsi(line, ansi)) {
+            // The file so far is code page text, which this line does not fit: all of it again
+            // as UTF-8, the journal's lines unvouched behind the vouched part as before.
+            journal_.reset();
+            StartJournal(true);
+        }
+        journaled_ += line;
+        if (utf8_) journal_->Write(line.data(), line.size());
+        else journal_->Write(ansi.data(), ansi.size());
     } catch (const platform::PlatformError&) {
         // The document still holds every entry; the save at the end of the step tries again.
         platform::NoteCaughtError("Deinstallationsprotokoll");
@@ -186,7 +195,15 @@ std::string Writer::Text(bool filesLast) {
 }
 
 void Writer::StartJournal() {
-    SaveVouched(path_, Text(true));
+    journaled_.clear();
+    StartJournal(false);
+}
+
+void Writer::StartJournal(bool utf8) {
+    const std::string text = Text(true);
+    const std::string bytes = utf8 ? Utf8Mark + text : FileText(text);
+    utf8_ = bytes.compare(0, 3, Utf8Mark) == 0;
+    SaveVouched(path_, bytes, journaled_);
     journal_ = platform::Current().Files().Open(path_, platform::OpenMode::Append);
 }
 
@@ -196,7 +213,7 @@ void Writer::Save(bool final) {
         for (const std::string& folder : above_) log_.WriteBool(names::Above, folder, false);
         above_.clear();
     }
-    SaveVouched(path_, Text(false));
+    SaveVouched(path_, FileText(Text(false)));
 }
 
 }  // namespace uninstalllog

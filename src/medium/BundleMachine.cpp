@@ -144,8 +144,6 @@ public:
     platform::LocalTime Now() override { return real_.Now(); }
     std::string ExecutablePath() override { return exe_; }
     std::vector<std::string> CommandLineArgs() override { return real_.CommandLineArgs(); }
-    std::string ArgumentNotInCodePage() override { return real_.ArgumentNotInCodePage(); }
-    std::string ExecutablePathNotInCodePage() override { return real_.ExecutablePathNotInCodePage(); }
     std::vector<std::string> ProgramsUsing(const std::string& p) override { return real_.ProgramsUsing(p); }
     std::string ErrorText(uint32_t code) override { return real_.ErrorText(code); }
     std::unique_ptr<platform::IMachineLock> TakeMachineLock(const std::string& name) override {

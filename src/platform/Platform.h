@@ -1,5 +1,5 @@
 // The boundary to the operating system: narrow interfaces that speak the installer's domain.
-// Everything above this header is portable C++17; paths are Windows paths in the ANSI code page.
+// Everything above this header is portable C++17; paths are Windows paths, all text UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -257,7 +257,7 @@ public:
     virtual std::string SystemDirectory() = 0;
     virtual OsFamily Family() = 0;
     virtual VersionInfo ReadFileVersion(const std::string& path, FileVersion& version) = 0;
-    // Upper-cases 8-bit text with the system's ANSI rules (CharUpperBuffA).
+    // Upper-cases text with the system's table for names (file system rules, locale-neutral).
     virtual std::string AnsiUpperCase(const std::string& text) = 0;
     // Short date, a blank and the long time in the user's format; the time is left out at midnight.
     virtual std::string DateTimeText(const LocalTime& time) = 0;
@@ -265,12 +265,6 @@ public:
     virtual LocalTime Now() = 0;
     virtual std::string ExecutablePath() = 0;
     virtual std::vector<std::string> CommandLineArgs() = 0;  // without the program name
-    // Text the ANSI code page cannot hold exactly never gets a look-alike in its place (Windows'
-    // best fit turns a Greek alpha in "C:\\K?sse" into an "a", so another folder would be used):
-    // these name, in UTF-8, the first argument, or the program's own path, that the code page
-    // cannot hold; empty when it can hold them all. Such text must be refused, never used.
-    virtual std::string ArgumentNotInCodePage() { return {}; }
-    virtual std::string ExecutablePathNotInCodePage() { return {}; }
     // The programs that hold a file open, as the system's Restart Manager names them; empty
     // where it cannot tell.
     virtual std::vector<std::string> ProgramsUsing(const std::string& path) {

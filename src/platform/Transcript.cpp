@@ -56,7 +56,7 @@ void NoteUtf8(const std::string& line) {
 }
 
 void Note(const std::string& line) {
-    if (transcript) NoteUtf8(AnsiToUtf8(line));
+    NoteUtf8(line);
 }
 
 void NoteCaughtError(const char* where) {

@@ -10,11 +10,11 @@ namespace platform {
 // Creates (or empties) the file. Throws PlatformError when it cannot be created.
 void OpenTranscript(const std::string& path);
 void CloseTranscript();
-// One event in ANSI text. A transcript that can no longer be written is closed quietly: the
-// run itself must not fail because of its log.
+// One event. A transcript that can no longer be written is closed quietly: the run itself must
+// not fail because of its log. The transcript was UTF-8 before the program's own text was, and
+// stays so byte for byte: no mark, whatever the text holds.
 void Note(const std::string& line);
-// The same for a text in UTF-8, for what the ANSI code page cannot hold.
-void NoteUtf8(const std::string& line);
+void NoteUtf8(const std::string& line);  // the same
 
 // Inside a catch block: notes the error being handled, with its reason, as swallowed at `where`.
 void NoteCaughtError(const char* where);

@@ -25,12 +25,18 @@ void IniIndex::Clear() {
 }
 
 uint32_t IniIndex::HashOfLineKey(const std::string& line) const {
-    return text::HashBytes(Bytes(line), ini::KeyLength(line, separator_),
-                caseSensitive_ ? nullptr : ini::UpperTable());
+    const size_t n = ini::KeyLength(line, separator_);
+    if (!caseSensitive_ && !ini::IsAscii(line.data(), n)) {
+        const std::string upper = ini::Normalize(line.substr(0, n), false);
+        return text::HashBytes(Bytes(upper), upper.size());
+    }
+    return text::HashBytes(Bytes(line), n, caseSensitive_ ? nullptr : ini::UpperTable());
 }
 
 bool IniIndex::LineHasKey(const std::string& line, const std::string& normalizedKey) const {
     size_t n = ini::KeyLength(line, separator_);
+    if (!caseSensitive_ && !ini::IsAscii(line.data(), n))
+        return ini::Normalize(line.substr(0, n), false) == normalizedKey;
     if (n != normalizedKey.size()) return false;
     const unsigned char* upper = caseSensitive_ ? nullptr : ini::UpperTable();
     const unsigned char* a = Bytes(line);
@@ -42,6 +48,9 @@ bool IniIndex::LineHasKey(const std::string& line, const std::string& normalized
 
 bool IniIndex::SameKey(const std::string& a, const std::string& b) const {
     size_t n = ini::KeyLength(a, separator_);
+    if (!caseSensitive_)
+        return ini::SameNoCase(std::string_view(a).substr(0, n),
+                               std::string_view(b).substr(0, ini::KeyLength(b, separator_)));
     if (n != ini::KeyLength(b, separator_)) return false;
     const unsigned char* upper = caseSensitive_ ? nullptr : ini::UpperTable();
     const unsigned char* x = Bytes(a);

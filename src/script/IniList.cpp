@@ -19,14 +19,14 @@ bool TIniList::Load() {
 }
 
 void TIniList::SetFileData(std::string data) {
-    // Editors often save with a byte-order mark, or as UTF-16; the document is ANSI text.
-    MarkedTextToAnsi(data);
+    // Code page 1252, or with a byte-order mark UTF-8 or UTF-16; the document holds UTF-8.
+    MarkedTextToUtf8(data);
     SetText(data);
 }
 
 bool TIniList::Save() {
     if (FileName.empty()) return false;
-    platform::WriteWholeFile(platform::Current().Files(), FileName, GetText());
+    platform::WriteWholeFile(platform::Current().Files(), FileName, FileText(GetText()));
     return true;
 }
 

@@ -25,17 +25,13 @@ std::string ValueOf(const std::string& line, char separator) {
 }
 
 std::string Normalize(std::string text, bool caseSensitive) {
-    if (!caseSensitive) {
-        const unsigned char* upper = UpperTable();
-        for (char& c : text) c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
-    }
-    return text;
+    return caseSensitive ? text : AnsiUpperCase(std::move(text));
 }
 
 namespace {
 constexpr std::array<unsigned char, 256> MakeUpperTable() {
     std::array<unsigned char, 256> t{};
-    for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(AnsiUpperChar(static_cast<char>(i)));
+    for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i >= 'a' && i <= 'z' ? i - 0x20 : i);
     return t;
 }
 // Made by the compiler: no first-use guard, and the same table for every thread.
@@ -43,6 +39,22 @@ constexpr std::array<unsigned char, 256> upperTable = MakeUpperTable();
 }  // namespace
 
 const unsigned char* UpperTable() { return upperTable.data(); }
+
+bool IsAscii(const char* text, size_t size) {
+    for (size_t i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    return true;
+}
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+    if (!IsAscii(a.data(), a.size()) || !IsAscii(b.data(), b.size()))
+        return AnsiUpperCase(std::string(a)) == AnsiUpperCase(std::string(b));
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (upperTable[static_cast<unsigned char>(a[i])] != upperTable[static_cast<unsigned char>(b[i])])
+            return false;
+    return true;
+}
 
 std::string HeaderName(const std::string& line) {
     if (line.size() < 2) return std::string();

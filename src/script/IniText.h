@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ini {
@@ -13,10 +14,14 @@ std::string KeyOf(const std::string& line, char separator);
 std::string ValueOf(const std::string& line, char separator);
 // Length of KeyOf (line): the key is a prefix of the line.
 size_t KeyLength(const std::string& line, char separator);
-// The text as it is compared: itself, or its ANSI upper case when case does not count.
+// The text as it is compared: itself, or its upper case (AnsiUpperCase) when case does not count.
 std::string Normalize(std::string text, bool caseSensitive);
-// The ANSI upper-case table, byte by byte.
+// The upper-case table of ASCII text, byte by byte: the whole rule for a text without a byte
+// above 0x7F. A text with one is compared by its Normalize form instead.
 const unsigned char* UpperTable();
+bool IsAscii(const char* text, size_t size);
+// Equal ignoring case, as AnsiUpperCase compares; copies nothing for ASCII text.
+bool SameNoCase(std::string_view a, std::string_view b);
 // A header line begins with "[" in its very first character.
 inline bool IsHeader(const std::string& line) { return !line.empty() && line[0] == '['; }
 // A body ends at an empty line or a header.

@@ -1,4 +1,4 @@
-// Code page 1252 text helpers: the system's upper-case table and conversion to and from UTF-8.
+// UTF-8 text: the system's upper-case table, and the code page 1252 and UTF-16 forms of files.
 #include "text/AnsiText.h"
 
 #include <algorithm>
@@ -27,24 +27,81 @@ int FromUnicode(uint32_t cp) {
     return -1;
 }
 
+struct UpperRow {
+    uint16_t first, last, delta, stride;
+};
+const UpperRow kUpper[] = {
+#include "text/UpperTable.inc"
+};
+
+}  // namespace
+
+uint16_t UpperUnit(uint16_t unit) {
+    size_t low = 0, high = sizeof kUpper / sizeof kUpper[0];
+    while (low < high) {
+        const size_t mid = (low + high) / 2;
+        if (kUpper[mid].last < unit) low = mid + 1;
+        else high = mid;
+    }
+    if (low == sizeof kUpper / sizeof kUpper[0]) return unit;
+    const UpperRow& row = kUpper[low];
+    if (unit < row.first || (unit - row.first) % row.stride != 0) return unit;
+    return static_cast<uint16_t>(unit + row.delta);
+}
+
+std::string AnsiUpperCase(std::string text) {
+    size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) {
+        if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 0x20);
+        ++i;
+    }
+    if (i == text.size()) return text;
+    std::string out = text.substr(0, i);
+    out.reserve(text.size());
+    while (i < text.size()) {
+        const size_t start = i;
+        uint32_t cp = 0;
+        if (!NextChar(text, i, cp)) out += text[start];
+        else AppendUtf8(out, cp < 0x10000 ? UpperUnit(static_cast<uint16_t>(cp)) : cp);
+    }
+    return out;
+}
+
+bool NextChar(const std::string& text, size_t& i, uint32_t& cp) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                        : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    cp = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+    bool valid = length != 0 && i + length <= text.size();
+    for (size_t k = 1; valid && k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80) valid = false;
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    // Overlong forms, surrogates and what lies beyond Unicode are not characters of the text.
+    static const uint32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (valid && (cp < kMinimum[length] || (cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF))
+        valid = false;
+    i += valid ? length : 1;
+    return valid;
+}
+
 void AppendUtf8(std::string& out, uint32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
         out += static_cast<char>(0xC0 | (cp >> 6));
         out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
+    } else if (cp < 0x10000) {
         out += static_cast<char>(0xE0 | (cp >> 12));
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
     }
-}
-
-}  // namespace
-
-std::string AnsiUpperCase(std::string text) {
-    for (char& c : text) c = AnsiUpperChar(c);
-    return text;
 }
 
 std::string AnsiToUtf8(const std::string& text) {
@@ -56,72 +113,80 @@ std::string AnsiToUtf8(const std::string& text) {
 
 std::string Utf8ToAnsi(const std::string& text) {
     std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                      : (lead & 0xF8) == 0xF0 ? 4 : 0;
-        uint32_t cp = length == 1 ? lead : length == 2 ? (lead & 0x1F)
-                    : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-        bool valid = length != 0 && i + length <= text.size();
-        for (size_t k = 1; valid && k < length; ++k) {
-            auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) valid = false;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        // Overlong forms are not characters of the text.
-        static const uint32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (valid && cp < kMinimum[length]) valid = false;
-        if (!valid) {
-            out += '?';
-            ++i;  // resynchronise on the next byte
-            continue;
-        }
-        int b = FromUnicode(cp);
-        out += b < 0 ? '?' : static_cast<char>(b);
-        i += length;
-    }
+    ExactAnsi(text, out);
     return out;
+}
+
+bool ExactAnsi(const std::string& utf8, std::string& ansi) {
+    ansi.clear();
+    ansi.reserve(utf8.size());
+    bool exact = true;
+    for (size_t i = 0; i < utf8.size();) {
+        uint32_t cp = 0;
+        const int b = NextChar(utf8, i, cp) ? FromUnicode(cp) : -1;
+        exact = exact && b >= 0;
+        ansi += b < 0 ? '?' : static_cast<char>(b);
+    }
+    return exact;
+}
+
+std::string FileText(const std::string& utf8) {
+    std::string ansi;
+    return ExactAnsi(utf8, ansi) ? ansi : Utf8Mark + utf8;
 }
 
 namespace {
 
-std::string Utf16ToAnsi(const std::string& text, size_t start, bool bigEndian) {
+std::string Utf16ToUtf8(const std::string& text, size_t start, bool bigEndian) {
     std::string out;
-    out.reserve((text.size() - start) / 2 + 1);
+    out.reserve(text.size() - start);
     auto unit = [&](size_t at) -> uint32_t {
         const auto a = static_cast<unsigned char>(text[at]), b = static_cast<unsigned char>(text[at + 1]);
         return bigEndian ? (a << 8 | b) : (b << 8 | a);
     };
     size_t i = start;
     for (; i + 1 < text.size(); i += 2) {
-        const uint32_t cp = unit(i);
-        // A surrogate pair is one character, and none that the code page holds.
-        if (cp >= 0xD800 && cp < 0xDC00 && i + 3 < text.size()) {
-            const uint32_t low = unit(i + 2);
-            if (low >= 0xDC00 && low < 0xE000) i += 2;
+        uint32_t cp = unit(i);
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 3 < text.size() && unit(i + 2) >= 0xDC00 &&
+            unit(i + 2) < 0xE000) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (cp >= 0xD800 && cp < 0xE000) {
+            cp = 0xFFFD;  // half a pair
         }
-        const int b = FromUnicode(cp);
-        out += b < 0 ? '?' : static_cast<char>(b);
+        AppendUtf8(out, cp);
     }
-    if (i < text.size()) out += '?';  // half a character at the end
+    if (i < text.size()) AppendUtf8(out, 0xFFFD);  // half a unit at the end
+    return out;
+}
+
+std::string ValidUtf8(const std::string& text, size_t start) {
+    std::string out;
+    out.reserve(text.size() - start);
+    for (size_t i = start; i < text.size();) {
+        const size_t from = i;
+        uint32_t cp = 0;
+        if (NextChar(text, i, cp)) out.append(text, from, i - from);
+        else AppendUtf8(out, 0xFFFD);
+    }
     return out;
 }
 
 }  // namespace
 
-bool MarkedTextToAnsi(std::string& text) {
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        text = Utf8ToAnsi(text.substr(3));
+bool MarkedTextToUtf8(std::string& text) {
+    bool marked = true;
+    if (text.compare(0, 3, Utf8Mark) == 0) {
+        text = ValidUtf8(text, 3);
     } else if (text.compare(0, 2, "\xFF\xFE") == 0) {
-        text = Utf16ToAnsi(text, 2, false);
+        text = Utf16ToUtf8(text, 2, false);
     } else if (text.compare(0, 2, "\xFE\xFF") == 0) {
-        text = Utf16ToAnsi(text, 2, true);
+        text = Utf16ToUtf8(text, 2, true);
     } else {
-        return false;
+        text = AnsiToUtf8(text);
+        marked = false;
     }
-    return true;
+    return marked;
 }
 
 std::vector<size_t> StableOrder(const std::vector<std::string>& keys) {

@@ -1,32 +1,37 @@
-// Text helpers for 8-bit ANSI text (Windows code page 1252).
+// Text helpers: text inside the programs is UTF-8; code page 1252 and UTF-16 are forms of files.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-// Upper-cases with the rules of the Western ANSI code page, as CharUpperBuffA does there.
+// Upper-cases UTF-8 text as Windows upper-cases names (the system's own table, the one
+// CompareStringOrdinal with ignore-case and the file system use): one character for one, so
+// "ß" stays "ß" and the dotless "ı" stays. Bytes that are no UTF-8 stay as they are.
 std::string AnsiUpperCase(std::string text);
-// A constant expression, so that tables of it are made by the compiler.
-constexpr char AnsiUpperChar(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 0x20);
-    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 0x20);
-    switch (b) {
-    case 0x9A: return static_cast<char>(0x8A);  // š
-    case 0x9C: return static_cast<char>(0x8C);  // œ
-    case 0x9E: return static_cast<char>(0x8E);  // ž
-    case 0xFF: return static_cast<char>(0x9F);  // ÿ
-    default: return c;                          // ß, µ and ƒ have no upper case in the code page
-    }
-}
-// Code page 1252 <-> UTF-8, for the places where the host or an API wants Unicode.
+// One UTF-16 unit upper-cased by that table.
+uint16_t UpperUnit(uint16_t unit);
+
+// Decodes the character at i and moves i past it; false (i moved by one byte) where no valid
+// UTF-8 sequence begins.
+bool NextChar(const std::string& text, size_t& i, uint32_t& cp);
+void AppendUtf8(std::string& out, uint32_t cp);
+
+// Code page 1252 <-> UTF-8, the code page being a form of the files only.
 std::string AnsiToUtf8(const std::string& text);
 std::string Utf8ToAnsi(const std::string& text);  // characters outside the code page become '?'
-// A text that begins with a UTF-8 or UTF-16 (little or big endian) byte-order mark becomes code
-// page text without the mark, characters outside the code page '?'; true when it had a mark. A
-// text without a mark is left byte for byte.
-bool MarkedTextToAnsi(std::string& text);
+// The code page text of UTF-8 text; false when a character is outside the code page.
+bool ExactAnsi(const std::string& utf8, std::string& ansi);
+// A text that begins with a UTF-8 or UTF-16 (little or big endian) byte-order mark becomes
+// UTF-8 without the mark, a broken sequence U+FFFD; true when it had a mark. A text without a
+// mark is code page 1252 and becomes UTF-8.
+bool MarkedTextToUtf8(std::string& text);
+// The bytes of a text file the programs write: code page 1252 when every character fits it,
+// byte for byte the form such files always had; else UTF-8 with a byte-order mark, which every
+// reader of ours (MarkedTextToUtf8) and the editors take as it is meant.
+std::string FileText(const std::string& utf8);
+inline constexpr const char* Utf8Mark = "\xEF\xBB\xBF";
 
 // The positions of keys ordered by their bytes, equal keys in the order they come: the stable
 // sort of the sorted list and the bundle's index, one small sort for every program using it.

@@ -55,14 +55,6 @@ int Run(const std::vector<std::string>& args) {
         if (!silent) ui::MessageDlg(texts::Usage, ui::MsgKind::Error, ui::mbOK);
         return ExitBadCommandLine;
     }
-    // A look-alike of the path would name another log.
-    const std::string unheld = platform::Current().System().ArgumentNotInCodePage();
-    if (!unheld.empty()) {
-        if (!silent)
-            ui::MessageDlg(texts::LogStart + Utf8ToAnsi(unheld) + texts::LogNotInCodePage,
-                           ui::MsgKind::Error, ui::mbOK);
-        return ExitBadCommandLine;
-    }
     const Plan plan = PlanFromFile(logPath, MachineFolders());
     if (!plan.ok) {
         if (!silent) ui::MessageDlg(plan.error, ui::MsgKind::Error, ui::mbOK);

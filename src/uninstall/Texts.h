@@ -39,8 +39,6 @@ inline constexpr const char* LogNotAbsolute = "\" ist kein vollständiger Pfad."
 inline constexpr const char* LogChanged =
     "\" wurde nach der Installation verändert und wird abgewiesen.\r\n\r\nEs wurde nichts "
     "entfernt.";
-inline constexpr const char* LogNotInCodePage =
-    "\" enthält Zeichen, die der Zeichensatz von Windows nicht darstellen kann.";
 
 // ------------------------------------------------------------------ a refused entry
 // LogStart + path + RefusedMiddle + "[Section] key" + reason (logrules::Reason) + RefusedEnd

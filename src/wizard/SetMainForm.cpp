@@ -57,13 +57,7 @@ void TSetMainForm::FormCreate() {
     Script->FileName = paths::ChangeFileExt(exePath, ".ini");
     ScriptLoaded = false;
     ScriptReadError.clear();
-    const std::string unheldPath = machine.System().ExecutablePathNotInCodePage();
-    if (!unheldPath.empty()) {
-        // Its look-alike would be another folder, with another product's script.
-        Script->FileName = Utf8ToAnsi(paths::ChangeFileExt(unheldPath, ".ini"));
-        ScriptReadError = wizard::texts::ExeNotInCodePage;
-        platform::NoteUtf8(AnsiToUtf8(ScriptReadError) + ": " + unheldPath);
-    } else if (machine.Files().FileExists(Script->FileName)) {
+    if (machine.Files().FileExists(Script->FileName)) {
         // A script that cannot be read is reported over the visible form, like a missing one.
         ScriptReadError = LoadScript();
         if (!ScriptReadError.empty()) {
@@ -93,7 +87,7 @@ std::string TSetMainForm::LoadScript() {
             return wizard::texts::ScriptTooLarge;
         std::string data = platform::ReadWholeFile(files, Script->FileName);
         // Counted as the document will hold them: after a byte-order mark's conversion.
-        MarkedTextToAnsi(data);
+        MarkedTextToUtf8(data);
         if (ini::CountLines(data.data(), data.size()) > MaxScriptLines)
             return wizard::texts::ScriptTooManyLines;
         Script->SetText(data);

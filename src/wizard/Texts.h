@@ -233,12 +233,6 @@ inline constexpr const char* SwitchLogIsUninstallLog =
     "/LOG= darf kein Deinstallationsprotokoll überschreiben: ";
 inline constexpr const char* SwitchProgressAlone = "/PROGRESS gilt nur zusammen mit /SILENT.";
 inline constexpr const char* SwitchTestNotFirst = "/TEST muss das erste Argument sein: ";
-inline constexpr const char* SwitchNotInCodePage =
-    "Dieses Argument enthält Zeichen, die der Zeichensatz von Windows nicht darstellen "
-    "kann: ";
-inline constexpr const char* ExeNotInCodePage =
-    "Der Ordner des Installationsprogramms enthält Zeichen, die der Zeichensatz von Windows "
-    "nicht darstellen kann";
 inline constexpr const char* ScriptTooLarge = "Die Datei ist größer als 16 MiB.";
 inline constexpr const char* ScriptTooManyLines = "Die Datei hat mehr als 1.048.576 Zeilen.";
 inline constexpr const char* ScriptNoSection =

@@ -80,12 +80,6 @@ int RunWithSwitches(ui::Application& app, const std::vector<std::string>& args,
     platform::Note(line);
 
     if (!switches.error.empty()) return refuse(switches.error);
-    // A look-alike would install into another folder than the one asked for.
-    const std::string unheld = platform::Current().System().ArgumentNotInCodePage();
-    if (!unheld.empty()) {
-        platform::NoteUtf8(AnsiToUtf8(t::SwitchNotInCodePage) + unheld);
-        return refuse(t::SwitchNotInCodePage + Utf8ToAnsi(unheld));
-    }
     if (switches.help) {
         console(HelpText());
         ui::MessageDlg(HelpText(), ui::MsgKind::Information, ui::mbOK);

@@ -45,8 +45,8 @@ TEST_F(FilesContract, CreateFolderGivesTheSystemsCodes) {
         {dir + "file.txt\\sub", platform::ERR_PATH_NOT_FOUND},
         {dir + "a?b", platform::ERR_INVALID_NAME},
         {dir + "a<b", platform::ERR_INVALID_NAME},
-        {dir + "\xC4rger", 0},
-        {dir + "\xE4RGER", platform::ERR_ALREADY_EXISTS},  // umlauts too
+        {dir + "Ärger", 0},
+        {dir + "äRGER", platform::ERR_ALREADY_EXISTS},  // umlauts too
     };
     for (const auto& c : cases) EXPECT_EQ(c.code, files.CreateFolder(c.path)) << c.path;
     EXPECT_TRUE(files.DirectoryExists(dir + "new\\"));
@@ -74,10 +74,10 @@ TEST_F(FilesContract, StreamsWriteAndReadEveryByte) {
     std::string data;
     for (int i = 0; i < 256; ++i) data += static_cast<char>(i);
     data += std::string(100000, 'z');
-    const std::string path = dir + "\xDC" "ber.bin";
+    const std::string path = dir + "Über.bin";
     platform::WriteWholeFile(files, path, data);
     EXPECT_TRUE(files.FileExists(path));
-    EXPECT_EQ(data, platform::ReadWholeFile(files, dir + "\xFC" "BER.BIN"));
+    EXPECT_EQ(data, platform::ReadWholeFile(files, dir + "üBER.BIN"));
     EXPECT_EQ(data.size(), files.Open(path, OpenMode::Read)->Size());
 
     platform::WriteWholeFile(files, path, "short");  // truncates

@@ -50,11 +50,11 @@ TEST_F(RegistryContract, ValuesReadBackAsWritten) {
     auto k = Create(key);
     ASSERT_TRUE(k);
     k->WriteString("", "standard");
-    k->WriteString("Name", "C:\\Programme\\Gr\xFC\xDF" "e");
+    k->WriteString("Name", "C:\\Programme\\Grüße");
     k->WriteDWord("Number", 42);
     EXPECT_EQ("standard", k->ReadString(""));
     EXPECT_EQ(RegType::String, k->ValueType(""));
-    EXPECT_EQ("C:\\Programme\\Gr\xFC\xDF" "e", k->ReadString("NAME"));  // names ignore case
+    EXPECT_EQ("C:\\Programme\\Grüße", k->ReadString("NAME"));  // names ignore case
     EXPECT_EQ(RegType::DWord, k->ValueType("Number"));
     EXPECT_EQ("", k->ReadString("Missing"));
     EXPECT_EQ(RegType::None, k->ValueType("Missing"));

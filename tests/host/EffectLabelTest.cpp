@@ -424,11 +424,11 @@ TEST(QBLabel, PathsShortenToTheWidthAndTheCaptionStays) {
         const char* shown;
     } cases[] = {
         {"C:\\Kurz.txt", 100, "C:\\Kurz.txt"},
-        {"C:\\Programme\\Gr\xF6\xDF" "ere Anwendung\\\xDC" "bersicht\\Datei.txt", 180,
+        {"C:\\Programme\\Größere Anwendung\\\xDC" "bersicht\\Datei.txt", 180,
          "C:\\...\\\xDC" "bersicht\\Datei.txt"},
-        {"C:\\Programme\\Gr\xF6\xDF" "ere Anwendung\\\xDC" "bersicht\\Datei.txt", 100, "C:\\...\\Datei.txt"},
-        {"C:\\Programme\\Gr\xF6\xDF" "ere Anwendung\\\xDC" "bersicht\\Datei.txt", 80, "...\\Datei.txt"},
-        {"C:\\Programme\\Gr\xF6\xDF" "ere Anwendung\\\xDC" "bersicht\\Datei.txt", 40, "Datei.txt"},
+        {"C:\\Programme\\Größere Anwendung\\\xDC" "bersicht\\Datei.txt", 100, "C:\\...\\Datei.txt"},
+        {"C:\\Programme\\Größere Anwendung\\\xDC" "bersicht\\Datei.txt", 80, "...\\Datei.txt"},
+        {"C:\\Programme\\Größere Anwendung\\\xDC" "bersicht\\Datei.txt", 40, "Datei.txt"},
         {"\\\\server\\freigabe\\Ordner\\Tiefer\\Datei.txt", 190, "\\\\server\\freigabe\\...\\Datei.txt"},
     };
     for (const auto& c : cases) EXPECT_EQ(MinimizeName(c.path, canvas, c.width), c.shown) << c.path;

@@ -51,10 +51,10 @@ TEST(PathRules, DeviceNamesAreMadeByNoInstall) {
         {"CON", true},          {"con", true},         {"Nul.txt", true},
         {"NUL .txt", true},     {"aux.tar.gz", true},  {"PRN", true},
         {"COM1.dll", true},     {"com9", true},        {"COM0", true},
-        {"LPT1", true},         {"lpt\xB9.txt", true}, {"COM\xB3", true},
+        {"LPT1", true},         {"lpt¹.txt", true}, {"COM³", true},
         {"CONIN$", true},       {"conout$.log", true}, {"CON ", true},
         {"CONSOLE", false},     {"NULL.txt", false},   {"COM10", false},
-        {"COM", false},         {"LPT\xB4", false},    {"xCON", false},
+        {"COM", false},         {"LPT´", false},    {"xCON", false},
         {"Aux-Datei.txt", false}, {".con", false},     {"Kasse.exe", false},
     };
     for (const auto& c : cases) {
@@ -82,7 +82,7 @@ TEST(FuncsAddBackslash, LooksOnlyAtTheLastCharacter) {
         {"C:/Programme/", "C:/Programme/\\"},
         {"\\", "\\"},
         {"a b ", "a b \\"},
-        {"C:\\Gr\xFC\xDF" "e", "C:\\Gr\xFC\xDF" "e\\"},
+        {"C:\\Grüße", "C:\\Grüße\\"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.out, AddBackslash(c.in)) << '"' << c.in << '"';
 }
@@ -189,10 +189,10 @@ TEST_F(FuncsPathsTest, CommonShellFoldersOfTheDefaultMachine) {
         int csidl;
         const char* expected;
     } cases[] = {
-        {2, "C:\\Dokumente und Einstellungen\\All Users\\Startmen\xFC\\Programme\\"},
+        {2, "C:\\Dokumente und Einstellungen\\All Users\\Startmenü\\Programme\\"},
         {6, "C:\\Dokumente und Einstellungen\\All Users\\Favoriten\\"},
-        {7, "C:\\Dokumente und Einstellungen\\All Users\\Startmen\xFC\\Programme\\Autostart\\"},
-        {11, "C:\\Dokumente und Einstellungen\\All Users\\Startmen\xFC\\"},
+        {7, "C:\\Dokumente und Einstellungen\\All Users\\Startmenü\\Programme\\Autostart\\"},
+        {11, "C:\\Dokumente und Einstellungen\\All Users\\Startmenü\\"},
         {16, "C:\\Dokumente und Einstellungen\\All Users\\Desktop\\"},
         {9, ""},  // send-to has no all-users folder
         {0, ""},
@@ -230,9 +230,9 @@ TEST_F(FuncsPathsTest, CommonShellFolderReadsItsValue) {
 TEST_F(FuncsPathsTest, CommonStartMenuFallsBackToTheNameWindowsWrites) {
     auto key = Reg().OpenKey(RootKey::LocalMachine, ShellFolders, KeyOpen::Existing);
     key->DeleteValue("Common Startmenu");
-    key->WriteString("Common Start Menu", "X:\\Alle\\Startmen\xFC");
-    EXPECT_EQ("X:\\Alle\\Startmen\xFC\\", GetCommonShellFolder(platform::CSIDL_STARTMENU));
-    EXPECT_EQ("X:\\Alle\\Startmen\xFC\\Kasse", ExpandPlaceholders("@@STARTMENUA@@Kasse", ""));
+    key->WriteString("Common Start Menu", "X:\\Alle\\Startmenü");
+    EXPECT_EQ("X:\\Alle\\Startmenü\\", GetCommonShellFolder(platform::CSIDL_STARTMENU));
+    EXPECT_EQ("X:\\Alle\\Startmenü\\Kasse", ExpandPlaceholders("@@STARTMENUA@@Kasse", ""));
     key->WriteString("Common Startmenu", "Y:\\Alt");  // the older spelling, where present, wins
     EXPECT_EQ("Y:\\Alt\\", GetCommonShellFolder(platform::CSIDL_STARTMENU));
     key->DeleteValue("Common Startmenu");

@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(FuncsPlaceholdersTest, EveryTokenOnTheDefaultMachine) {
-    ProgramGroupDir = "C:\\Dokumente und Einstellungen\\Benutzer\\Startmen\xFC\\Programme\\Demo\\";
+    ProgramGroupDir = "C:\\Dokumente und Einstellungen\\Benutzer\\Startmenü\\Programme\\Demo\\";
     const std::string user = "C:\\Dokumente und Einstellungen\\Benutzer\\";
     const std::string all = "C:\\Dokumente und Einstellungen\\All Users\\";
     const struct {
@@ -51,12 +51,12 @@ TEST_F(FuncsPlaceholdersTest, EveryTokenOnTheDefaultMachine) {
         {"@@PRGDIR@@", "C:\\Programme\\"},
         {"@@COMMON@@", "C:\\Programme\\Gemeinsame Dateien\\"},
         {"@@PRGGRP@@", ProgramGroupDir},
-        {"@@AUTOSTART@@", user + "Startmen\xFC\\Programme\\Autostart\\"},
-        {"@@AUTOSTARTA@@", all + "Startmen\xFC\\Programme\\Autostart\\"},
-        {"@@STARTMENU@@", user + "Startmen\xFC\\"},
-        {"@@STARTMENUA@@", all + "Startmen\xFC\\"},
-        {"@@PROGRAMS@@", user + "Startmen\xFC\\Programme\\"},
-        {"@@PROGRAMSA@@", all + "Startmen\xFC\\Programme\\"},
+        {"@@AUTOSTART@@", user + "Startmenü\\Programme\\Autostart\\"},
+        {"@@AUTOSTARTA@@", all + "Startmenü\\Programme\\Autostart\\"},
+        {"@@STARTMENU@@", user + "Startmenü\\"},
+        {"@@STARTMENUA@@", all + "Startmenü\\"},
+        {"@@PROGRAMS@@", user + "Startmenü\\Programme\\"},
+        {"@@PROGRAMSA@@", all + "Startmenü\\Programme\\"},
         {"@@FAVORITEN@@", user + "Favoriten\\"},
         {"@@FAVORITENA@@", all + "Favoriten\\"},
         {"@@DESKTOP@@", user + "Desktop\\"},
@@ -90,7 +90,7 @@ TEST_F(FuncsPlaceholdersTest, OnlyTheFirstTokenIsReplacedInPlace) {
         {"vorn @@windir@@ hinten", "vorn C:\\WINDOWS\\ hinten"},
         {"c:\\x\\@@prgdir@@y", "c:\\x\\C:\\Programme\\y"},  // the rest keeps its case
         {"@@Instdir@@Bin", "C:\\Programme\\Demo\\Bin"},
-        {"@@wInDiR@@\xE4", "C:\\WINDOWS\\\xE4"},
+        {"@@wInDiR@@ä", "C:\\WINDOWS\\ä"},
         {"@@UNBEKANNT@@Demo", "Demo"},
         {"a@@PRG DIR@@b", "ab"},
         {"@@@@rest", "rest"},

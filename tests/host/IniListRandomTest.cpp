@@ -17,12 +17,12 @@ using ini_model::ScanModel;
 
 // 'A' with two dots and other letters of the upper half, in both cases.
 const std::vector<std::string> SectionNames = {
-    "Dateien", "DATEIEN", "dateien", "\xC4nderung", "\xE4NDERUNG", "\xE4nderung", "Ordner",
-    "", "a=b", "a:b", "S", "s", "\x9A\xFF", "\x8A\x9F", "a]b", "x] ", "[",
+    "Dateien", "DATEIEN", "dateien", "Änderung", "äNDERUNG", "änderung", "Ordner",
+    "", "a=b", "a:b", "S", "s", "šÿ", "ŠŸ", "a]b", "x] ", "[",
 };
 const std::vector<std::string> Keys = {
-    "Name", "name", "NAME", "Name ", " Name", "  Name", "\xE4x", "\xC4X", "\xC4x", "k", "K",
-    "",     "a:b",  "a=b",  "[T]",   ";c",    "Zahl", "\xFC" "ber", "\xDC" "BER", "\xDF",
+    "Name", "name", "NAME", "Name ", " Name", "  Name", "äx", "ÄX", "Äx", "k", "K",
+    "",     "a:b",  "a=b",  "[T]",   ";c",    "Zahl", "über", "ÜBER", "ß",
     "[",    "e",
 };
 const std::vector<std::string> Values = {

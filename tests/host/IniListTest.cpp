@@ -49,7 +49,7 @@ const Lines ScriptLines = {
     "EinsBlank= 1",
     "EinsNachblank=1 ",
     "Wahr=true",
-    "\xC4nderung=gro\xDF",
+    "Änderung=groß",
     "; Kommentar=c",
     "   ",
     "NachBlanks=weiter",
@@ -113,7 +113,7 @@ TEST(IniList, ReadStringFollowsTheLiteralRules) {
         {"ProgInfos", "Leer", "DEF"},         // empty value
         {"ProgInfos", "Ohne", "DEF"},         // no separator
         {"ProgInfos", "K", "a=b"},
-        {"ProgInfos", "\xE4NDERUNG", "gro\xDF"},  // umlauts match in any case
+        {"ProgInfos", "äNDERUNG", "groß"},  // umlauts match in any case
         {"ProgInfos", "NachBlanks", "weiter"},    // a line of blanks does not end the search
         {"ProgInfos", "Verloren", "DEF"},         // an empty line does
         {"ProgInfos", "; Kommentar", "c"},
@@ -175,7 +175,7 @@ TEST(IniList, ReadSectionTrimsEachLineAndStopsAtALineOfBlanks) {
                                   "Minus", "Vorblanks", "Hex", "Nachblank", "Vierx", "Max", "Min",
                                   "Zugross", "Zuklein", "HexMax", "HexZugross", "Plus", "Dollar",
                                   "NurMinus", "MinusHex", "Eins", "Null", "EinsBlank",
-                                  "EinsNachblank", "Wahr", "\xC4nderung"));
+                                  "EinsNachblank", "Wahr", "Änderung"));
 
     TIniList indented = Doc({"[S]", "a=1", "  [T]", "b=2"});
     indented.ReadSection("S", &keys);
@@ -237,9 +237,9 @@ TEST(IniList, WriteStringInsertsANewKeyWhereTheBodyEnds) {
 
 TEST(IniList, WriteStringAddsAMissingSectionAfterAnEmptyLine) {
     TIniList doc = Doc({"[A]", "a=1"});
-    doc.WriteBool("\xE4nderung", "k", false);
-    doc.WriteString("\xC4NDERUNG", "K", "x");
-    EXPECT_THAT(doc.GetLines(), ElementsAre("[A]", "a=1", "", "[\xE4nderung]", "K=x"));
+    doc.WriteBool("änderung", "k", false);
+    doc.WriteString("ÄNDERUNG", "K", "x");
+    EXPECT_THAT(doc.GetLines(), ElementsAre("[A]", "a=1", "", "[änderung]", "K=x"));
 
     TIniList none = Doc({});
     none.WriteString("S", "k", "v");
@@ -298,12 +298,12 @@ TEST(IniList, EraseSection) {
 }
 
 TEST(IniList, CaseSensitiveComparesNamesExactly) {
-    TIniList doc = Doc({"[Ab]", "K\xE4=1", "", "[AB]", "K\xC4=2"});
-    EXPECT_EQ("1", doc.ReadString("AB", "K\xC4", ""));
+    TIniList doc = Doc({"[Ab]", "Kä=1", "", "[AB]", "KÄ=2"});
+    EXPECT_EQ("1", doc.ReadString("AB", "KÄ", ""));
     doc.CaseSensitive = true;
-    EXPECT_EQ("2", doc.ReadString("AB", "K\xC4", ""));
-    EXPECT_EQ("", doc.ReadString("AB", "K\xE4", ""));
-    EXPECT_EQ("1", doc.ReadString("Ab", "K\xE4", ""));
+    EXPECT_EQ("2", doc.ReadString("AB", "KÄ", ""));
+    EXPECT_EQ("", doc.ReadString("AB", "Kä", ""));
+    EXPECT_EQ("1", doc.ReadString("Ab", "Kä", ""));
     doc.WriteString("ab", "k", "3");
     EXPECT_EQ("[ab]", doc.GetLines()[6]);  // no match: a new section
     doc.CaseSensitive = false;

@@ -12,7 +12,7 @@ namespace {
 
 using platform::RootKey;
 
-const std::string Programs = "C:\\Dokumente und Einstellungen\\Benutzer\\Startmen\xFC\\Programme\\";
+const std::string Programs = "C:\\Dokumente und Einstellungen\\Benutzer\\Startmenü\\Programme\\";
 const std::string Desktop = "C:\\Dokumente und Einstellungen\\Benutzer\\Desktop\\";
 const std::string Entries = "software\\microsoft\\windows\\currentversion\\uninstall\\";
 const char* const TranscriptPath = "D:\\setup.log";
@@ -54,7 +54,7 @@ protected:
     int Remove(const std::string& folder) {
         return uninstall::Run({folder + "QUIBUninstall.ini", "/SILENT"});
     }
-    std::string Transcript() { return Utf8ToAnsi(machine->GetFile(TranscriptPath)); }
+    std::string Transcript() { return machine->GetFile(TranscriptPath); }
     std::string Value(const std::string& key, const std::string& name) {
         auto opened = machine->Registry().OpenKey(RootKey::LocalMachine, Entries + key,
                                                   platform::KeyOpen::ReadOnly);

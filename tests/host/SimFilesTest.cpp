@@ -28,18 +28,18 @@ protected:
 };
 
 TEST_F(SimFilesTest, NamesAreStoredAsUtf8AndMatchedIgnoringCase) {
-    machine->PutFile("C:\\Gr\xFC\xDF" "e\\Datei.TXT", "x");
+    machine->PutFile("C:\\Grüße\\Datei.TXT", "x");
     const std::string host = machine->HostRoot() + "/C/Grüße/Datei.TXT";
     EXPECT_TRUE(fs::is_regular_file(host));
     for (const char* path :
-         {"c:\\GR\xDC\xDF" "E\\datei.txt", "C:/gr\xFC\xDF" "e/DATEI.txt", "C:\\x\\..\\.\\Gr\xFC\xDF" "e\\Datei.TXT",
-          "\\Gr\xFC\xDF" "e\\Datei.TXT", "C:\\Gr\xFC\xDF" "e\\\\Datei.TXT", "C:\\Gr\xFC\xDF" "e\\Datei.TXT. "}) {
+         {"c:\\GRÜßE\\datei.txt", "C:/grüße/DATEI.txt", "C:\\x\\..\\.\\Grüße\\Datei.TXT",
+          "\\Grüße\\Datei.TXT", "C:\\Grüße\\\\Datei.TXT", "C:\\Grüße\\Datei.TXT. "}) {
         EXPECT_TRUE(files.FileExists(path)) << path;
         EXPECT_EQ(host, machine->HostPath(path)) << path;
     }
-    EXPECT_FALSE(files.FileExists("C:\\Gr\xFC\xDF" "e\\Datei.TXT\\"));
+    EXPECT_FALSE(files.FileExists("C:\\Grüße\\Datei.TXT\\"));
     // A new name takes the spelling it is created with.
-    EXPECT_EQ(0u, files.CreateFolder("C:\\GR\xDC\xDF" "E\\Neu \x80"));
+    EXPECT_EQ(0u, files.CreateFolder("C:\\GRÜßE\\Neu €"));
     EXPECT_TRUE(fs::is_directory(machine->HostRoot() + "/C/Grüße/Neu €"));
 }
 

@@ -23,10 +23,10 @@ TEST(SimMachineTest, DefaultMachineIsAGermanWindowsXp) {
              key + "\\MediaPath = REG_EXPAND_SZ \"C:\\WINDOWS\\Media\"",
              key + "\\DevicePath = REG_EXPAND_SZ \"C:\\WINDOWS\\inf\"",
              key + "\\ConfigPath = REG_SZ \"C:\\WINDOWS\\Config\"",
-             key + "\\Explorer\\Shell Folders\\Common Programs = REG_SZ \"" + all + "Startmen\xFC\\Programme\"",
+             key + "\\Explorer\\Shell Folders\\Common Programs = REG_SZ \"" + all + "Startmenü\\Programme\"",
              key + "\\Explorer\\Shell Folders\\Common Favorites = REG_SZ \"" + all + "Favoriten\"",
-             key + "\\Explorer\\Shell Folders\\Common Startup = REG_SZ \"" + all + "Startmen\xFC\\Programme\\Autostart\"",
-             key + "\\Explorer\\Shell Folders\\Common Start Menu = REG_SZ \"" + all + "Startmen\xFC\"",
+             key + "\\Explorer\\Shell Folders\\Common Startup = REG_SZ \"" + all + "Startmenü\\Programme\\Autostart\"",
+             key + "\\Explorer\\Shell Folders\\Common Start Menu = REG_SZ \"" + all + "Startmenü\"",
              key + "\\Explorer\\Shell Folders\\Common Desktop = REG_SZ \"" + all + "Desktop\"",
          })
         EXPECT_NE(dump.find(line + "\n"), std::string::npos) << line;
@@ -41,9 +41,9 @@ TEST(SimMachineTest, DefaultMachineIsAGermanWindowsXp) {
         int csidl;
         std::string path;
     } folders[] = {
-        {2, user + "Startmen\xFC\\Programme"}, {6, user + "Favoriten"},
-        {7, user + "Startmen\xFC\\Programme\\Autostart"}, {9, user + "SendTo"},
-        {11, user + "Startmen\xFC"}, {16, user + "Desktop"},
+        {2, user + "Startmenü\\Programme"}, {6, user + "Favoriten"},
+        {7, user + "Startmenü\\Programme\\Autostart"}, {9, user + "SendTo"},
+        {11, user + "Startmenü"}, {16, user + "Desktop"},
     };
     for (const auto& f : folders) {
         std::string path;
@@ -53,7 +53,7 @@ TEST(SimMachineTest, DefaultMachineIsAGermanWindowsXp) {
     }
     for (const char* folder : {"C:\\WINDOWS\\system32", "C:\\Programme\\Gemeinsame Dateien"})
         EXPECT_TRUE(machine->Files().DirectoryExists(folder)) << folder;
-    EXPECT_TRUE(machine->Files().DirectoryExists(all + "Startmen\xFC\\Programme"));
+    EXPECT_TRUE(machine->Files().DirectoryExists(all + "Startmenü\\Programme"));
 }
 
 TEST(SimMachineTest, OnlyTheDefaultMachineRemovesItsFolder) {

@@ -88,11 +88,11 @@ TEST_F(SimRegistryTest, KeysKeepTheirFirstSpellingAndListInTheSystemsOrder) {
 
 TEST_F(SimRegistryTest, DumpListsKeysAndTypedValuesSorted) {
     reg.SetString(RootKey::ClassesRoot, ".txt", "", "txtfile");
-    reg.SetString(hklm, "Software\\X", "Name", "Gr\xFC\xDF" "e");
+    reg.SetString(hklm, "Software\\X", "Name", "Grüße");
     reg.SetDWord(hklm, "Software\\X", "Count", 42);
     reg.Set(hklm, "Software\\X", "Path", RegType::ExpandString, "%WINDIR%");
     reg.Set(hklm, "Software\\X", "List", RegType::MultiString, std::string("a\0b\0\0", 5));
-    reg.Set(hklm, "Software\\X", "Raw", RegType::Binary, std::string("\x00\xff", 2));
+    reg.Set(hklm, "Software\\X", "Raw", RegType::Binary, std::string("\x00ÿ", 2));
     reg.CreateKey(hklm, "Software\\X\\Sub");
     reg.CreateKey(RootKey::CurrentUser, "Software");
     EXPECT_EQ(
@@ -103,7 +103,7 @@ TEST_F(SimRegistryTest, DumpListsKeysAndTypedValuesSorted) {
         "HKLM\\Software\\X\n"
         "HKLM\\Software\\X\\Count = REG_DWORD 42\n"
         "HKLM\\Software\\X\\List = REG_MULTI_SZ \"a\" \"b\"\n"
-        "HKLM\\Software\\X\\Name = REG_SZ \"Gr\xFC\xDF" "e\"\n"
+        "HKLM\\Software\\X\\Name = REG_SZ \"Grüße\"\n"
         "HKLM\\Software\\X\\Path = REG_EXPAND_SZ \"%WINDIR%\"\n"
         "HKLM\\Software\\X\\Raw = REG_BINARY 00 ff\n"
         "HKLM\\Software\\X\\Sub\n",

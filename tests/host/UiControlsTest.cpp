@@ -159,16 +159,16 @@ TEST(UiListBox, KeepsItemsSortedIgnoringCaseWithEqualTextsInArrivalOrder) {
         const char* text;
         int index;  // where Add puts it
     };
-    // The ANSI table folds umlauts too: "\xE4" (a umlaut) equals "\xC4"; both sort by their
+    // The ANSI table folds umlauts too: "ä" (a umlaut) equals "Ä"; both sort by their
     // upper-case byte, after the plain letters.
     const Step steps[] = {
-        {"beta", 0},          {"Alpha", 0},          {"\xE4rger", 2},  {"Zulu", 2},
-        {"ALPHA", 1},         {"alpha", 2},          {"\xC4pfel", 5},  {"\xE4pfel", 6},
+        {"beta", 0},          {"Alpha", 0},          {"ärger", 2},  {"Zulu", 2},
+        {"ALPHA", 1},         {"alpha", 2},          {"Äpfel", 5},  {"äpfel", 6},
         {"Apfel", 3},         {"b", 4},
     };
     for (const Step& s : steps) EXPECT_EQ(s.index, list.Add(s.text)) << s.text;
     EXPECT_THAT(list.Items(), ElementsAre("Alpha", "ALPHA", "alpha", "Apfel", "b", "beta", "Zulu",
-                                          "\xC4pfel", "\xE4pfel", "\xE4rger"));
+                                          "Äpfel", "äpfel", "ärger"));
 
     ListBox unsorted(nullptr, "Unsortiert");
     unsorted.Sorted = false;
@@ -206,7 +206,7 @@ TEST(UiListBox, SelectionFollowsItsItems) {
 TEST(UiListBox, BulkAddAndDeleteSelectedMatchSingleSteps) {
     std::mt19937 random(11);
     // Few letters in both cases and with umlauts, so that many texts are equal ignoring case.
-    const std::string letters[] = {"a", "A", "b", "\xE4", "\xC4", "z"};
+    const std::string letters[] = {"a", "A", "b", "ä", "Ä", "z"};
     auto text = [&] {
         std::string t;
         for (int n = 1 + static_cast<int>(random() % 2); n > 0; --n) t += letters[random() % 6];
@@ -401,7 +401,7 @@ TEST_F(UiMemo, SplitsLinesAtEveryKindOfBreak) {
         {"a\r\r\nb\n\r", {"a", "", "b", ""}},
         {"\r\n", {""}},
         {"", {}},
-        {"Gr\xFC\xDF" "e\tTab", {"Gr\xFC\xDF" "e\tTab"}},
+        {"Grüße\tTab", {"Grüße\tTab"}},
     };
     for (const auto& c : cases) {
         machine->PutFile("C:\\Info.txt", c.content);

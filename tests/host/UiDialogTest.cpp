@@ -64,10 +64,10 @@ TEST(UiApplication, InstallsItselfForItsLifetimeAndForwards) {
 }
 
 TEST_F(HeadlessUiTest, ScriptedBoxesAreAnsweredInOrder) {
-    backend.ExpectBox(MsgKind::Confirmation, "\xDC" "berschreiben?", ui::mbYes | ui::mbNo | ui::mbCancel | ui::mbAll,
+    backend.ExpectBox(MsgKind::Confirmation, "Überschreiben?", ui::mbYes | ui::mbNo | ui::mbCancel | ui::mbAll,
                       ui::mbAll);
     backend.ExpectBox(MsgKind::Error, "Fehlt.", ui::mbOK | ui::mbCancel, ui::mbCancel);
-    EXPECT_EQ(ui::mbAll, ui::MessageDlg("\xDC" "berschreiben?", MsgKind::Confirmation,
+    EXPECT_EQ(ui::mbAll, ui::MessageDlg("Überschreiben?", MsgKind::Confirmation,
                                         ui::mbYes | ui::mbNo | ui::mbCancel | ui::mbAll));
     EXPECT_EQ(ui::mbCancel, ui::MessageDlg("Fehlt.", MsgKind::Error, ui::mbOK | ui::mbCancel));
     ASSERT_EQ(2u, backend.Shown().size());
@@ -96,7 +96,7 @@ TEST(UiHeadlessBackend, ReportsUnexpectedDifferingAndMissingDialogs) {
     HeadlessBackend backend;
     ui::Application app(backend);
     const std::string question =
-        "Die Installation ist noch nicht vollst\xE4ndig. M\xF6" "chten Sie diese wirklich abbrechen?";
+        "Die Installation ist noch nicht vollständig. Möchten Sie diese wirklich abbrechen?";
     backend.ExpectBox(MsgKind::Confirmation, question, ui::mbYes | ui::mbNo, ui::mbYes);
     backend.ExpectBox(MsgKind::Information, "nie gezeigt", ui::mbOK, ui::mbOK);
 
@@ -106,21 +106,21 @@ TEST(UiHeadlessBackend, ReportsUnexpectedDifferingAndMissingDialogs) {
     // The next one differs in its kind only; then the queue is empty.
     EXPECT_EQ(ui::mbOK, ui::MessageDlg("nie gezeigt", MsgKind::Warning, ui::mbOK));
     EXPECT_EQ(ui::mbYes, ui::MessageDlg("Zeile 1\r\nZeile 2\r\r\n", MsgKind::Error, ui::mbYes | ui::mbAll));
-    EXPECT_EQ("", backend.BrowseForFolder(2, "Verzeichnis w\xE4hlen", "C:\\Programme\\"));
+    EXPECT_EQ("", backend.BrowseForFolder(2, "Verzeichnis wählen", "C:\\Programme\\"));
     backend.ExpectBrowse("D:\\Ziel\\");
 
     EXPECT_THAT(
         ReportedFailures(backend),
         ElementsAre(
-            "unexpected box: Best\xC3\xA4tigen [&Ja|&Nein|Abbrechen] \"Die Installation ist noch nicht "
-            "vollst\xC3\xA4ndig. M\xC3\xB6" "chten Sie diese wirklich abbrechen?\"\n"
-            "  next expected: Best\xC3\xA4tigen [&Ja|&Nein] \"Die Installation ist noch nicht "
-            "vollst\xC3\xA4ndig. M\xC3\xB6" "chten Sie diese wirklich abbrechen?\"",
+            "unexpected box: BestÃ¤tigen [&Ja|&Nein|Abbrechen] \"Die Installation ist noch nicht "
+            "vollstÃ¤ndig. MÃ¶chten Sie diese wirklich abbrechen?\"\n"
+            "  next expected: BestÃ¤tigen [&Ja|&Nein] \"Die Installation ist noch nicht "
+            "vollstÃ¤ndig. MÃ¶chten Sie diese wirklich abbrechen?\"",
             "unexpected box: Warnung [OK] \"nie gezeigt\"\n"
             "  next expected: Information [OK] \"nie gezeigt\"",
             "unexpected box: Fehler [&Ja|&Alles] \"Zeile 1\\r\\nZeile 2\\r\\r\\n\"\n"
             "  next expected: Information [OK] \"nie gezeigt\"",
-            "unexpected folder browser: root 2, title \"Verzeichnis w\xC3\xA4hlen\", initial \"C:\\Programme\\\"",
+            "unexpected folder browser: root 2, title \"Verzeichnis wÃ¤hlen\", initial \"C:\\Programme\\\"",
             "expected box never shown: Information [OK] \"nie gezeigt\"",
             "expected folder browser never shown (would return \"D:\\Ziel\\\")"));
     EXPECT_EQ(4u, backend.Shown().size());

@@ -72,7 +72,7 @@ TEST_F(WizardComponentsTest, CopyPagePathLabelsShortenLongPathsAndKeepTheCaption
     EXPECT_FALSE(target.ShowAccelChar());
     EXPECT_TRUE(target.Transparent());
     const std::string path =
-        "C:\\Programme\\Sehr lange Ordnernamen f\xFCr die Kasse\\Unterordner mit \xC4rger\\"
+        "C:\\Programme\\Sehr lange Ordnernamen für die Kasse\\Unterordner mit Ärger\\"
         "Noch ein Ordner\\Kassenbuch & Co.exe";
     target.Caption = path;
     RecordingCanvas canvas;
@@ -92,7 +92,7 @@ namespace {
 // A product name too long for the header is set smaller until it fits; a short one keeps the
 // designed size.
 TEST_F(WizardComponentsTest, LongProductNameShrinksToFitTheHeader) {
-    for (const char* name : {"Kasse", "Kassenb\xFC" "cher und Gr\xF6\xDF" "en der Muster GmbH"}) {
+    for (const char* name : {"Kasse", "Kassenbücher und Größen der Muster GmbH"}) {
         SCOPED_TRACE(name);
         ResetRunState();
         FreshMachine();

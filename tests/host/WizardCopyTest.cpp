@@ -73,7 +73,7 @@ protected:
                               const std::string& existingTime, const std::string& sourceTime) {
         return "Soll die existierende Datei\r\n" + existing + " vom " + existingTime +
                "\r\r\nmit dieser Datei\r\n" + source + " vom " + sourceTime +
-               "\r\r\n \xFC" "berschrieben werden?";
+               "\r\r\n überschrieben werden?";
     }
     // Fixed time stamps make the overwrite question's text known.
     void Noon(std::initializer_list<std::string> paths) {
@@ -176,7 +176,7 @@ TEST_F(WizardCopyTest, NoFilesAtAll) {
 TEST_F(WizardCopyTest, MediaBoxRepeatsUntilTheFileIsThereOrCancelled) {
     const std::string media =
         "Die Datei \"Daten\\Kunden.dat\" befindet sich nicht im angegebenen Quellverzeichnis.\n\r\r"
-        "Bitte legen Sie den Datentr\xE4" "ger ein, auf dem diese Datei gespeichert ist.";
+        "Bitte legen Sie den Datenträger ein, auf dem diese Datei gespeichert ist.";
     const std::string script =
         KasseScript("", "") ;
     std::string withData = script;
@@ -188,7 +188,7 @@ TEST_F(WizardCopyTest, MediaBoxRepeatsUntilTheFileIsThereOrCancelled) {
     Box(MsgKind::Error, media, ui::mbOK | ui::mbCancel, ui::mbOK);
     const std::string extra =
         "Die Datei \"Extra.dll\" befindet sich nicht im angegebenen Quellverzeichnis.\n\r\r"
-        "Bitte legen Sie den Datentr\xE4" "ger ein, auf dem diese Datei gespeichert ist.";
+        "Bitte legen Sie den Datenträger ein, auf dem diese Datei gespeichert ist.";
     Box(MsgKind::Error, extra, ui::mbOK | ui::mbCancel, ui::mbOK);
     int shown = 0;
     backend.OnBoxShown = [&](const ui::headless::BoxCall&) {
@@ -260,7 +260,7 @@ TEST_F(WizardCopyTest, AllesHoldsOnlyUntilTheNextMediaBox) {
     Box(MsgKind::Confirmation, ask("Kasse.exe"), AskButtons, ui::mbAll);
     Box(MsgKind::Error,
         "Die Datei \"Neu.txt\" befindet sich nicht im angegebenen Quellverzeichnis.\n\r\r"
-        "Bitte legen Sie den Datentr\xE4" "ger ein, auf dem diese Datei gespeichert ist.",
+        "Bitte legen Sie den Datenträger ein, auf dem diese Datei gespeichert ist.",
         ui::mbOK | ui::mbCancel, ui::mbOK);
     backend.OnBoxShown = [&](const ui::headless::BoxCall& box) {
         if (box.kind == MsgKind::Error) machine->PutFile("C:\\CD\\Neu.txt", "n");
@@ -468,8 +468,8 @@ TEST_F(UnpackTest, BadStreamsFailAndLeaveNothing) {
         {"cut in the middle", good.substr(0, good.size() / 2), UnpackStatus::Truncated},
         {"checksum missing", good.substr(0, good.size() - 4), UnpackStatus::Truncated},
         {"checksum wrong", badChecksum, UnpackStatus::Damaged},
-        {"gzip, not zlib", std::string("\x1f\x8b\x08\x00", 4) + good, UnpackStatus::Damaged},
-        {"preset dictionary", std::string("\x78\xBB\0\0\0\0", 6), UnpackStatus::Damaged},
+        {"gzip, not zlib", std::string("\x1f‹\x08\x00", 4) + good, UnpackStatus::Damaged},
+        {"preset dictionary", std::string("\x78»\0\0\0\0", 6), UnpackStatus::Damaged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -34,7 +34,7 @@ protected:
         HeadlessUi run;
         return wizard::RunSetup(run.app, [](const std::string&) {});
     }
-    std::string Transcript() const { return Utf8ToAnsi(machine->GetFile(TranscriptPath)); }
+    std::string Transcript() const { return machine->GetFile(TranscriptPath); }
     std::string UninstallString() {
         auto key = machine->Registry().OpenKey(RootKey::LocalMachine, RemovalEntry,
                                                platform::KeyOpen::ReadOnly);
@@ -62,7 +62,7 @@ TEST_F(WizardHazardsTest, EachEndsHonestly) {
          wizard::ExitRestartNeeded,
          {"beim Neustart ersetzt: " + Target + "Kasse.exe (Kassenbuch, Explorer)",
           "Meldung Information [OK] \"Die Datei " + Target +
-              "Kasse.exe wird gerade benutzt von: Kassenbuch, Explorer. Sie wird beim n\xE4"
+              "Kasse.exe wird gerade benutzt von: Kassenbuch, Explorer. Sie wird beim nä"
               "chsten Neustart des Computers ersetzt.\"",
           "Ergebnis: 5"},
          inWindows,
@@ -78,7 +78,7 @@ TEST_F(WizardHazardsTest, EachEndsHonestly) {
              m.MakeLink(Target + "Hilfe", "C:\\Fremd");
          },
          wizard::ExitInstalledWithFailures,
-         {"Hilfe.txt -> " + Target + "Hilfe\\Hilfe.txt: -2 (Der Ordner liegt hinter einer Verkn\xFC"
+         {"Hilfe.txt -> " + Target + "Hilfe\\Hilfe.txt: -2 (Der Ordner liegt hinter einer Verknü"
           "pfung (Link): " + Target + "Hilfe\\)"},
          inWindows,
          [&](auto& m) {
@@ -92,13 +92,13 @@ TEST_F(WizardHazardsTest, EachEndsHonestly) {
          wizard::ExitInstalledWithFailures,
          {"Deinstallationsprogramm nicht in den Windows-Ordner kopiert: C:\\WINDOWS\\QUIBUninstall.exe",
           "Das Deinstallationsprogramm konnte nicht in den Windows-Ordner kopiert werden. Es werden "
-          "kein Eintrag in der Softwareliste und keine Verkn\xFC" "pfung zum Entfernen angelegt.",
+          "kein Eintrag in der Softwareliste und keine Verknüpfung zum Entfernen angelegt.",
           "Ergebnis: 1"},
          "(none)",
          [&](auto& m) {
              EXPECT_EQ(m.GetFile(Target + "QUIBUninstall.exe"), "QUIBUninstall.exe");
              for (const std::string& folder :
-                  {Target, std::string("C:\\Dokumente und Einstellungen\\Benutzer\\Startmen\xFC"
+                  {Target, std::string("C:\\Dokumente und Einstellungen\\Benutzer\\Startmenü"
                                        "\\Programme\\Kassenbuch\\")})
                  EXPECT_FALSE(m.Files().FileExists(folder + "Uninstall Kassenbuch.lnk")) << folder;
              // The log stays, vouched for, naming no removal entry.
@@ -122,7 +122,7 @@ TEST_F(WizardHazardsTest, EachEndsHonestly) {
              EXPECT_FALSE(m.Files().FileExists(Target + "QUIBUninstall.ini"));
              EXPECT_FALSE(m.Reg().KeyExists(RootKey::LocalMachine, "Software\\quib"));
              EXPECT_FALSE(m.Files().FileExists(
-                 "C:\\Dokumente und Einstellungen\\Benutzer\\Startmen\xFC\\Programme\\Kassenbuch\\"
+                 "C:\\Dokumente und Einstellungen\\Benutzer\\Startmenü\\Programme\\Kassenbuch\\"
                  "Uninstall Kassenbuch.lnk"));
          }},
     };
@@ -150,10 +150,10 @@ TEST_F(WizardHazardsTest, FileInUseWithTheWindow) {
     Paint();
     Box(ui::MsgKind::Confirmation,
         "Soll die existierende Datei\r\n" + Target + "Kasse.exe vom 05.03.2024 12:00:00\r\r\n"
-        "mit dieser Datei\r\nC:\\CD\\Kasse.exe vom 05.03.2024 12:00:00\r\r\n \xFC" "berschrieben werden?",
+        "mit dieser Datei\r\nC:\\CD\\Kasse.exe vom 05.03.2024 12:00:00\r\r\n überschrieben werden?",
         ui::mbYes | ui::mbNo | ui::mbCancel | ui::mbAll, ui::mbYes);
     Box(ui::MsgKind::Information,
-        "Die Datei " + Target + "Kasse.exe wird gerade benutzt. Sie wird beim n\xE4"
+        "Die Datei " + Target + "Kasse.exe wird gerade benutzt. Sie wird beim nä"
         "chsten Neustart des Computers ersetzt.",
         ui::mbOK, ui::mbOK);
     for (int i = 0; i < 3; ++i) Weiter();

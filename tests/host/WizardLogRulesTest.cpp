@@ -186,8 +186,8 @@ TEST_F(WizardLogRulesTest, TheBoxNamesTheEntryAndTheWizardEnds) {
         "Das Installationsscript \"C:\\CD\\Setup.ini\" kann so nicht installiert werden. Der "
         "Eintrag [Dateien] Liesmich.txt (\"" +
             ExpandPlaceholders("@@AUTOSTART@@", "") +
-            "Liesmich.txt\") liegt au\xDF" "erhalb des Zielordners.\r\n\r\nDas "
-            "Deinstallationsprogramm k\xF6" "nnte diese Installation nicht wieder entfernen. Die "
+            "Liesmich.txt\") liegt außerhalb des Zielordners.\r\n\r\nDas "
+            "Deinstallationsprogramm könnte diese Installation nicht wieder entfernen. Die "
             "Installation wird abgebrochen; es wurde nichts installiert.",
         ui::mbOK, ui::mbOK);
     Weiter();

@@ -23,7 +23,7 @@ TEST_F(WizardPagesTest, FolderBrowser) {
         EXPECT_EQ(form->EditInstallDir.Text, c.text);
         const ui::headless::BrowseCall& call = backend.Browsed().back();
         EXPECT_EQ(call.rootCsidl, 17);
-        EXPECT_EQ(call.title, "Zielverzeichnis ausw\xE4" "hlen:");
+        EXPECT_EQ(call.title, "Zielverzeichnis auswählen:");
         EXPECT_EQ(call.initial, "C:\\Programme\\Kasse");
     }
 }
@@ -127,7 +127,7 @@ TEST_F(WizardPagesTest, MovingModulesBetweenTheLists) {
     Weiter();
     EXPECT_EQ(WizardStep, 2);
     EXPECT_EQ(f.ListeInstall.Items(), (Items{"C", "C"}));
-    EXPECT_EQ(f.SBLinks.Hint, "Rachts gew\xE4" "hlte Module nicht installieren");
+    EXPECT_EQ(f.SBLinks.Hint, "Rachts gewählte Module nicht installieren");
 }
 
 class WizardFinishTest : public WizardTest {
@@ -165,7 +165,7 @@ TEST_F(WizardFinishTest, StartingOfferedBesideFinishing) {
     EXPECT_TRUE(form->BtnCancel.Enabled);
     EXPECT_EQ(form->ActiveControl, &form->BtnBeenden);
     const std::string offered =
-        ", oder klicken Sie auf die [&Starten]-Taste, um das Programm auszuf\xFC" "hren.";
+        ", oder klicken Sie auf die [&Starten]-Taste, um das Programm auszuführen.";
     EXPECT_EQ(form->Erfolgsmeldung.Caption, wizard::texts::Erfolgsmeldung + offered);
     EXPECT_EQ(form->Fehlermeldung.Caption, wizard::texts::Fehlermeldung + offered);
 
@@ -223,9 +223,9 @@ TEST_F(WizardFinishTest, FileThatCannotBeOpened) {
     Start(KasseScript());  // for the question's product name
     ExpectShortcutQuestion(ui::mbNo);
     Box(MsgKind::Error,
-        "Die Datei \"C:\\Programme\\Kasse\\Fehlt.exe\" konnte nicht ge\xF6" "ffnet werden",
+        "Die Datei \"C:\\Programme\\Kasse\\Fehlt.exe\" konnte nicht geöffnet werden",
         ui::mbOK, ui::mbOK);
-    Box(MsgKind::Error, "Die Datei \"C:\\Doku\\Auch.txt\" konnte nicht ge\xF6" "ffnet werden",
+    Box(MsgKind::Error, "Die Datei \"C:\\Doku\\Auch.txt\" konnte nicht geöffnet werden",
         ui::mbOK, ui::mbOK);
     RunToFinish("[Starten]\r\n@@INSTDIR@@Fehlt.exe,1=1\r\nC:\\Doku\\Auch.txt,1=1\r\n\r\n");
     EXPECT_EQ(machine->Opened().size(), 2u);

@@ -99,7 +99,7 @@ TEST_F(WizardPreviousTest, WithoutScriptVersionTheCutVersionIsEmpty) {
     EXPECT_EQ(form->UpdateCase, 4);
     Box(MsgKind::Warning,
         std::string("Im Ordner C:\\Alt\\Kasse\\ wurde die Version  des Programms \"Kassenbuch\" gefunden.") +
-            Sep + "Ein Update dieser Version ist mit der aktuellen Version 1.0 nicht m\xF6" "glich." +
+            Sep + "Ein Update dieser Version ist mit der aktuellen Version 1.0 nicht möglich." +
             Sep + "Bitte installieren Sie das Programm in einen anderen Ordner oder brechen Sie die "
             "Installation ab.",
         ui::mbOK, ui::mbOK);
@@ -121,20 +121,20 @@ TEST_F(WizardPreviousTest, BoxesAndAnswers) {
     const std::string product = " des Programms \"Kassenbuch\" gefunden.";
     const unsigned yesNoCancel = ui::mbYes | ui::mbNo | ui::mbCancel;
     const std::string notPossible = std::string(Sep) +
-        "Ein Update dieser Version ist mit der aktuellen Version 2.0 nicht m\xF6" "glich." + Sep;
+        "Ein Update dieser Version ist mit der aktuellen Version 2.0 nicht möglich." + Sep;
     const BoxCase cases[] = {
         {"case 0", "", {0, 0, 0, 0}, MsgKind::Confirmation, yesNoCancel,
          start + " wurde eine existierende Version des Programms \"Kassenbuch\" gefunden." + Sep +
-             "M\xF6" "chten Sie die existierende Installation \xFC" "berschreiben?" + Sep},
+             "Möchten Sie die existierende Installation überschreiben?" + Sep},
         {"case 1", "", {1, 5, 0, 0}, MsgKind::Confirmation, yesNoCancel,
-         start + " wurde die \xE4" "ltere Version 1.5" + product + Sep +
-             "M\xF6" "chten Sie diese durch die aktuelle Version 2.0 ersetzen?" + Sep},
+         start + " wurde die ältere Version 1.5" + product + Sep +
+             "Möchten Sie diese durch die aktuelle Version 2.0 ersetzen?" + Sep},
         {"case 2", "", {2, 0, 0, 0}, MsgKind::Confirmation, yesNoCancel,
          start + " wurde eine existierende Version 2.0" + product + Sep +
-             "M\xF6" "chten Sie diese trotzdem \xFC" "berschreiben?" + Sep},
+             "Möchten Sie diese trotzdem überschreiben?" + Sep},
         {"case 3", "", {3, 1, 0, 0}, MsgKind::Confirmation, yesNoCancel,
          start + " wurde die aktuellere Version 3.1" + product + Sep +
-             "M\xF6" "chten Sie diese mit der \xE4" "lteren Version 2.0 \xFC" "berschreiben?" + Sep},
+             "Möchten Sie diese mit der älteren Version 2.0 überschreiben?" + Sep},
         {"case 4", "MinimumVersionNr=1.5\r\n", {1, 5, 0, 0}, MsgKind::Warning, ui::mbOK,
          start + " wurde die Version 1.5" + product + notPossible +
              "Bitte installieren Sie das Programm in einen anderen Ordner oder brechen Sie die "
@@ -265,9 +265,9 @@ TEST_F(WizardPreviousTest, EarlierInstallationFoundWithoutWriteAccess) {
     machine->Reg().DenyWrite(RootKey::LocalMachine, RemovalKey);
     Start(Script(""));
     Box(MsgKind::Confirmation,
-        std::string("Im Ordner C:\\Alt\\Kasse\\ wurde die \xE4" "ltere Version 1.5 des Programms "
+        std::string("Im Ordner C:\\Alt\\Kasse\\ wurde die ältere Version 1.5 des Programms "
                     "\"Kassenbuch\" gefunden.") +
-            Sep + "M\xF6" "chten Sie diese durch die aktuelle Version 2.0 ersetzen?" + Sep,
+            Sep + "Möchten Sie diese durch die aktuelle Version 2.0 ersetzen?" + Sep,
         ui::mbYes | ui::mbNo | ui::mbCancel, ui::mbYes);
     Paint();
     // A repaint while or after the box does not ask again.

@@ -9,7 +9,7 @@ using platform::RootKey;
 using ui::MsgKind;
 
 const std::string Group =
-    "C:\\Dokumente und Einstellungen\\Benutzer\\Startmen\xFC\\Programme\\Kassenbuch\\";
+    "C:\\Dokumente und Einstellungen\\Benutzer\\Startmenü\\Programme\\Kassenbuch\\";
 const std::string Target = "C:\\Programme\\Kasse\\";
 
 class WizardShortcutsTest : public WizardTest {
@@ -109,7 +109,7 @@ TEST_F(WizardShortcutsTest, FailuresGiveTheirBoxes) {
     ASSERT_EQ(ProgramGroupDir, group);
     ExpectShortcutQuestion(ui::mbYes);
     Box(MsgKind::Error, "Fehler beim Erstellen der Programmgruppe " + group + "!", ui::mbOK, ui::mbOK);
-    Box(MsgKind::Error, "Fehler beim Erzeugen der Verkn\xFC" "pfung zum Programm " + group + "Kasse.exe!",
+    Box(MsgKind::Error, "Fehler beim Erzeugen der Verknüpfung zum Programm " + group + "Kasse.exe!",
         ui::mbOK, ui::mbOK);
     Weiter();
     ASSERT_EQ(WizardStep, 3);
@@ -153,7 +153,7 @@ TEST(ShortcutNames, LastFolderNameAndTrimNameEnd) {
         const char* trimmed;
     } cases[] = {{"Kasse!", "Kasse"}, {"Kasse 2", "Kasse 2"}, {"Kasse ", "Kasse"},
                  {"Kasse-", "Kasse"}, {"Kasse.", "Kasse."}, {"Kassez", "Kassez"},
-                 {"Kasse{", "Kasse"}, {"Gr\xF6\xDF", "Gr\xF6"}, {"", ""}, {"!!", "!"}};
+                 {"Kasse{", "Kasse"}, {"Größ", "Grö"}, {"", ""}, {"!!", "!"}};
     for (const auto& c : cases) EXPECT_EQ(TrimNameEnd(c.name), c.trimmed) << c.name;
 }
 
@@ -319,7 +319,7 @@ TEST_F(WizardRegistryTest, DeniedAccessGivesOneBox) {
         ExpectShortcutQuestion(ui::mbNo);
         Box(MsgKind::Error,
             "Der Zugriff auf die Windows-Registrierdatenbank wurde verweigert. Der Dateityp \".kbu\" "
-            "konnte nicht mit dem Programm \"Kassenbuch\" verkn\xFC" "pft werden.",
+            "konnte nicht mit dem Programm \"Kassenbuch\" verknüpft werden.",
             ui::mbOK, ui::mbOK);
         Weiter();
     };

@@ -1,5 +1,4 @@
-// The wizard's text catalogue against the documented texts, written here in UTF-8 so that a
-// slip in the catalogue's code-page escapes shows.
+// The wizard's text catalogue against the documented texts, both in UTF-8.
 #include <gtest/gtest.h>
 
 #include "text/AnsiText.h"
@@ -73,7 +72,7 @@ TEST(WizardTexts, CatalogueMatchesTheDocumentedTexts) {
          "Installation abzuschließen."},
         {texts::OpenFailedEnd, "\" konnte nicht geöffnet werden"},
     };
-    for (const auto& c : cases) EXPECT_EQ(AnsiToUtf8(c.catalogue), c.utf8);
+    for (const auto& c : cases) EXPECT_EQ(c.catalogue, c.utf8);
 }
 
 }  // namespace

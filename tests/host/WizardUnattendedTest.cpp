@@ -111,7 +111,7 @@ TEST_F(WizardUnattendedTest, BoxesAreAnsweredByRule) {
          {"Seite: Zielordner", "Seite: Module", "Seite: Kopieren", "Seite: Programmgruppe",
           "Seite: Abschluss", "Ergebnis: 0 installiert"}},
         {"the group question takes its default, Ja", nullptr, ModuleScript, {}, 0,
-         {"[Ja/Nein] \"Sollen die Verkn\xC3\xBC" "pfungen", "-> Ja (Standardschaltfl\xC3\xA4" "che)"}},
+         {"[Ja/Nein] \"Sollen die VerknÃ¼pfungen", "-> Ja (StandardschaltflÃ¤che)"}},
         {"overwrite question: Ja",
          [](auto& m) { m.PutFile("C:\\Programme\\Kasse\\Kasse.exe", "alt"); }, ModuleScript, {}, 0,
          {"[Ja/Nein/Abbrechen/Alles] \"Soll die existierende Datei", "-> Ja (Standard"}},
@@ -196,20 +196,14 @@ TEST_F(WizardUnattendedTest, RefusedRunsChangeNothing) {
         {"shell folders above", ModuleScript, {"/SILENT", "/DIR=C:\\Dokumente und Einstellungen"}, 4,
          "ein Ordner von Windows"},
         {"dot-dot", ModuleScript, {"/SILENT", "/DIR=C:\\Programme\\Kasse\\..\\Anders"}, 4,
-         "unzul\xE4" "ssige Namensteile"},
-        {"relative", ModuleScript, {"/SILENT", "/DIR=Kasse"}, 4, "kein vollst\xE4" "ndiger Pfad"},
+         "unzulässige Namensteile"},
+        {"relative", ModuleScript, {"/SILENT", "/DIR=Kasse"}, 4, "kein vollständiger Pfad"},
         {"link", ModuleScript, {"/SILENT", "/DIR=C:\\Verweis"}, 4, "Link",
          [](auto& m) {
              m.Files().CreateFolder("C:\\Ziel");
              m.MakeLink("C:\\Verweis", "C:\\Ziel");
          }},
         {"test mode not first", ModuleScript, {"/SILENT", "/TEST"}, 4, "/TEST muss das erste"},
-        // Windows' best fit would turn the alpha into an "a": another folder.
-        {"argument outside the code page", ModuleScript, {"/SILENT", "/DIR=C:\\Kasse"}, 4,
-         "nicht darstellen kann: /DIR=C:\\K?sse",
-         [](auto& m) { m.SetNotInCodePage("/DIR=C:\\K\xCE\xB1sse", ""); }},
-        {"own folder outside the code page", ModuleScript, {"/SILENT"}, 3, nullptr,
-         [](auto& m) { m.SetNotInCodePage("", "C:\\m\xCE\xB1\\Setup.exe"); }},
         {"empty script", " ", {"/SILENT"}, 3, nullptr},
         {"binary script", std::string("\x7F" "ELF\x02\x01\x01\0\0\0[x]", 13), {"/SILENT"}, 3, nullptr},
         {"script over the limit", std::string(MaxScriptBytes + 1, ';'), {"/SILENT"}, 3, nullptr},
@@ -369,7 +363,7 @@ TEST_F(WizardUnattendedTest, TranscriptLines) {
     }
     for (const char* part : {"Ordner angelegt: C:\\Programme\\Kasse",
                              "Datei C:\\CD\\Kasse.exe -> C:\\Programme\\Kasse\\Kasse.exe: 0",
-                             "Verkn\xC3\xBC" "pfung ", "Registry HKLM\\software\\microsoft",
+                             "VerknÃ¼pfung ", "Registry HKLM\\software\\microsoft",
                              "[UninstallString] = \"C:\\WINDOWS\\QUIBUninstall.exe\""})
         EXPECT_NE(log.find(part), std::string::npos) << part << "\n" << log;
 }

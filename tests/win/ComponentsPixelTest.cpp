@@ -237,7 +237,7 @@ TEST_F(Components, LongPathIsShortenedToTheWidthWithRealText) {
     label.SetFont(ui::Font{"Arial", 13, true, kBlack});
     label.SetTransparent(true);
     label.SetStyle(TLabelStyle::lsPath);
-    label.Caption = "C:\\Programme\\Gr\xF6\xDF" "ere Anwendungen\\\xDC" "bersicht der Dateien\\Kassenbuch.exe";
+    label.Caption = "C:\\Programme\\Größere Anwendungen\\\xDC" "bersicht der Dateien\\Kassenbuch.exe";
     label.Paint(canvas);
     const Box text = Find(surface, 200, 20, [](ui::Color c) { return c == kBlack; });
     ASSERT_FALSE(text.Empty());

@@ -84,8 +84,8 @@ protected:
 
 TEST_F(ShellLink, FieldsReadBackThroughTheShell) {
     // An umlaut in the file name and the description: both pass the ANSI code page.
-    std::string file = env.scratchDir + "Verkn\xFCpfung zum Kassenbuch.lnk";
-    LinkFields written{target, "/TEST \"C:\\Mit Blank\\x.ini\"", "Kassenbuch f\xFCr M\xE4rz",
+    std::string file = env.scratchDir + "Verknüpfung zum Kassenbuch.lnk";
+    LinkFields written{target, "/TEST \"C:\\Mit Blank\\x.ini\"", "Kassenbuch für März",
                        env.scratchDir};
     ASSERT_TRUE(SaveLink(file, written));
 
@@ -93,7 +93,7 @@ TEST_F(ShellLink, FieldsReadBackThroughTheShell) {
     HANDLE find = FindFirstFileA((env.scratchDir + "*.lnk").c_str(), &found);
     ASSERT_NE(find, INVALID_HANDLE_VALUE);
     FindClose(find);
-    EXPECT_EQ(std::string(found.cFileName), "Verkn\xFCpfung zum Kassenbuch.lnk");
+    EXPECT_EQ(std::string(found.cFileName), "Verknüpfung zum Kassenbuch.lnk");
 
     LinkFields read;
     ASSERT_TRUE(ReadLink(file, read));

@@ -68,7 +68,7 @@ TEST(System, CommandLineArgsInAnsi) {
     std::string outFile = env.scratchDir + "args.txt";
     std::string exe = platform::Current().System().ExecutablePath();
     std::string commandLine = "\"" + exe + "\" --gtest_filter=System.CommandLineChild " +
-                              "\"C:\\Mit Blank\\Setup.ini\" /TEST \xC4rger -n";
+                              "\"C:\\Mit Blank\\Setup.ini\" /TEST Ärger -n";
     SetEnvironmentVariableA("SETUP_ARGS_OUT", outFile.c_str());
     // The child's own test report would only clutter this one's.
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -89,7 +89,7 @@ TEST(System, CommandLineArgsInAnsi) {
     CloseHandle(process.hProcess);
     EXPECT_EQ(platform::ReadWholeFile(platform::Current().Files(), outFile),
               "--gtest_filter=System.CommandLineChild\nC:\\Mit Blank\\Setup.ini\n/TEST\n"
-              "\xC4rger\n-n\n");
+              "Ärger\n-n\n");
 }
 
 TEST(System, DateTimeTextLeavesOutMidnight) {

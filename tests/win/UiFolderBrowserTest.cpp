@@ -33,7 +33,7 @@ std::string Browse(const std::string& initial, WORD button) {
             if (HWND browser = FindBrowser()) PostMessageA(browser, WM_COMMAND, button, 0);
         },
         500);
-    return ui::win32::BrowseForFolder(kDrives, "Zielverzeichnis ausw\xE4hlen:", initial);
+    return ui::win32::BrowseForFolder(kDrives, "Zielverzeichnis auswählen:", initial);
 }
 
 TEST(UiFolderBrowser, ConfirmingReturnsThePreselectedFolder) {

@@ -185,7 +185,7 @@ TEST(UiMessageDialog, TitlesFollowTheKind) {
     EXPECT_EQ(LookAt(MsgKind::Warning, "x", ui::mbOK).title, "Warnung");
     EXPECT_EQ(LookAt(MsgKind::Error, "x", ui::mbOK).title, "Fehler");
     EXPECT_EQ(LookAt(MsgKind::Information, "x", ui::mbOK).title, "Information");
-    EXPECT_EQ(LookAt(MsgKind::Confirmation, "x", ui::mbOK).title, "Best\xE4tigen");
+    EXPECT_EQ(LookAt(MsgKind::Confirmation, "x", ui::mbOK).title, "Bestätigen");
 }
 
 TEST(UiMessageDialog, ButtonsStandInOrderSizedAndCentred) {

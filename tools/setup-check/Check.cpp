@@ -24,7 +24,7 @@ void Checker::Run() {
     if (!report_.unreadable) {
         CheckEncoding();
         // Lines as the wizard counts them, after a byte-order mark's conversion.
-        MarkedTextToAnsi(bytes_);
+        MarkedTextToUtf8(bytes_);
         if (ini::CountLines(bytes_.data(), bytes_.size()) > MaxScriptLines) {
             Error(-1, msg::TooManyLines, {N(MaxScriptLines)});
             report_.unreadable = true;

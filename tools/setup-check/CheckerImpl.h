@@ -43,16 +43,13 @@ inline std::string Upper(const std::string& text) { return ini::Normalize(text, 
 
 // Equal ignoring case as the document compares names; called for every line of large scripts,
 // so it copies nothing.
-inline bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    const unsigned char* upper = ini::UpperTable();
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upper[static_cast<unsigned char>(a[i])] != upper[static_cast<unsigned char>(b[i])])
-            return false;
-    return true;
-}
+inline bool SameName(std::string_view a, std::string_view b) { return ini::SameNoCase(a, b); }
 
 inline uint64_t HashNoCase(std::string_view text) {
+    // Beyond ASCII the bytes of the upper case are hashed; ASCII letters fold the same way.
+    const std::string folded = ini::IsAscii(text.data(), text.size()) ? std::string()
+                                                                       : Upper(std::string(text));
+    if (!folded.empty()) text = folded;
     const unsigned char* upper = ini::UpperTable();
     uint64_t hash = 14695981039346656037ull;  // FNV-1a
     for (char c : text) hash = (hash ^ upper[static_cast<unsigned char>(c)]) * 1099511628211ull;
@@ -87,8 +84,8 @@ private:
 };
 
 
-// Script text (code page 1252) for the report, which is UTF-8.
-inline std::string U(const std::string& ansi) { return AnsiToUtf8(ansi); }
+// Script text for the report: both are UTF-8.
+inline std::string U(const std::string& text) { return text; }
 inline std::string Q(const std::string& ansi) {
     std::string quoted = U(ansi);  // room to spare: no copy for the quotes
     quoted.insert(quoted.begin(), '"');

@@ -9,13 +9,8 @@ namespace check::detail {
 
 namespace {
 
-// Script text (code page 1252) as UTF-8, converted a slice at a time: a value may be as long as
-// the script, and the report is never held whole.
-void WriteAnsi(std::ostream& out, std::string_view ansi, bool json) {
-    constexpr size_t Slice = 4096;
-    for (size_t at = 0; at < ansi.size(); at += Slice)
-        WriteUtf8(out, AnsiToUtf8(std::string(ansi.substr(at, Slice))), json);
-}
+// Script text, UTF-8 as the report.
+void WriteAnsi(std::ostream& out, std::string_view text, bool json) { WriteUtf8(out, text, json); }
 
 }  // namespace
 

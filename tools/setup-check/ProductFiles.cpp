@@ -47,7 +47,7 @@ const std::unordered_map<std::string, fs::path>& ProductFiles::Listing(const fs:
     if (added) {
         std::error_code ec;
         for (const auto& item : fs::directory_iterator(folder, ec))
-            it->second.try_emplace(Upper(Utf8ToAnsi(item.path().filename().u8string())),
+            it->second.try_emplace(Upper(item.path().filename().u8string()),
                                    item.path());
     }
     return it->second;

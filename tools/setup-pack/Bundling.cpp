@@ -415,9 +415,7 @@ fs::path ProgramFolder() {
 #else
 fs::path ProgramFolder() {
     platform::ISystem& system = platform::Current().System();
-    std::string self = system.ExecutablePathNotInCodePage();
-    if (self.empty()) self = AnsiToUtf8(system.ExecutablePath());
-    return fs::u8path(self).parent_path();
+    return fs::u8path(system.ExecutablePath()).parent_path();
 }
 #endif
 

@@ -172,14 +172,14 @@ SimFiles::DirIndex* SimFiles::Index(const std::string& dir) const {
                               : it->is_regular_file(ec) ? S_IFREG
                                                         : S_IFLNK;
         index.exact.emplace(hostName, type);
-        index.byUpper.emplace(AnsiUpperCase(Utf8ToAnsi(hostName)), Entry{hostName, type});
+        index.byUpper.emplace(AnsiUpperCase(hostName), Entry{hostName, type});
     }
     return &dirs_.emplace(dir, std::move(index)).first->second;
 }
 
-std::string SimFiles::MatchEntry(const std::string& dir, const std::string& ansiName,
+std::string SimFiles::MatchEntry(const std::string& dir, const std::string& name,
                                  unsigned* type) const {
-    const std::string exact = AnsiToUtf8(ansiName);
+    const std::string& exact = name;
     if (type) *type = 0;
     DirIndex* index = Index(dir);
     if (!index) return exact;
@@ -188,7 +188,7 @@ std::string SimFiles::MatchEntry(const std::string& dir, const std::string& ansi
         if (type) *type = same->second;
         return exact;
     }
-    auto match = index->byUpper.find(AnsiUpperCase(ansiName));
+    auto match = index->byUpper.find(AnsiUpperCase(name));
     if (match == index->byUpper.end()) return exact;
     if (type) *type = match->second.type;
     return match->second.hostName;
@@ -210,7 +210,7 @@ void SimFiles::Changed(const std::string& host, int type) const {
     }
     const std::string hostName = host.substr(slash + 1);
     DirIndex& dir = index->second;
-    const std::string upper = AnsiUpperCase(Utf8ToAnsi(hostName));
+    const std::string upper = AnsiUpperCase(hostName);
     auto range = dir.byUpper.equal_range(upper);
     auto same = range.first;
     while (same != range.second && same->second.hostName != hostName) ++same;
@@ -301,7 +301,7 @@ ResolvedPath SimFiles::Resolve(const std::string& path) const {
         if (type == S_IFDIR) {
             host = Join(host, MatchEntry(host, names[i], &type));
         } else {
-            host = Join(host, AnsiToUtf8(names[i]));
+            host = Join(host, names[i]);
             type = 0;
         }
     }

@@ -128,8 +128,8 @@ private:
     bool OpenForWriting(const std::string& host) const;
 
     // The host name and type (st_mode type bits, 0 when missing) of dir's entry whose name
-    // equals ansiName ignoring case, the exact spelling first; ansiName in UTF-8 when none.
-    std::string MatchEntry(const std::string& dir, const std::string& ansiName,
+    // equals name ignoring case, the exact spelling first; name itself when none.
+    std::string MatchEntry(const std::string& dir, const std::string& name,
                            unsigned* type = nullptr) const;
 
     std::string hostRoot_;

@@ -42,7 +42,6 @@ struct MachineState {
     std::map<std::string, VersionEntry> versions;  // by upper-cased path
     std::string exePath = "C:\\Setup\\Setup.exe";
     std::vector<std::string> args;
-    std::string argNotInCodePage, exeNotInCodePage;
     std::set<std::string> locks;  // held, upper-cased names
     std::map<std::string, std::vector<std::string>> programsUsing;  // by upper-cased path
     intptr_t openResult = 42;
@@ -77,8 +76,6 @@ public:
     LocalTime Now() override;
     std::string ExecutablePath() override;
     std::vector<std::string> CommandLineArgs() override;
-    std::string ArgumentNotInCodePage() override { return m_.argNotInCodePage; }
-    std::string ExecutablePathNotInCodePage() override { return m_.exeNotInCodePage; }
     std::string ErrorText(uint32_t code) override { return SystemMessage(code); }
     std::vector<std::string> ProgramsUsing(const std::string& path) override {
         auto it = m_.programsUsing.find(::AnsiUpperCase(path));
@@ -231,11 +228,6 @@ void SimMachine::SetFileVersion(const std::string& path, VersionInfo kind, FileV
 void SimMachine::SetCommandLine(const std::string& exePath, std::vector<std::string> args) {
     impl_->exePath = exePath;
     impl_->args = std::move(args);
-}
-
-void SimMachine::SetNotInCodePage(std::string argument, std::string exePath) {
-    impl_->argNotInCodePage = std::move(argument);
-    impl_->exeNotInCodePage = std::move(exePath);
 }
 
 void SimMachine::SetProgramsUsing(const std::string& path, std::vector<std::string> programs) {

@@ -2,6 +2,8 @@
 // volume and local path of the target, the string data and the terminal block.
 #include "platform/sim/SimShellLink.h"
 
+#include "text/AnsiText.h"
+
 #include <sys/stat.h>
 
 #include <cctype>
@@ -142,7 +144,11 @@ private:
 
 }  // namespace
 
-std::string BuildShellLinkFile(const ShellLinkData& data) {
+std::string BuildShellLinkFile(const ShellLinkData& utf8) {
+    // The file's strings are code page 1252.
+    ShellLinkData data = utf8;
+    for (std::string* text : {&data.targetPath, &data.arguments, &data.description, &data.workingDirectory})
+        *text = Utf8ToAnsi(*text);
     // A target with a drive goes into the link information; any other one is kept as the
     // relative path, the one place left for it without an item-id list.
     bool linkInfo = HasDrive(data.targetPath);
@@ -237,6 +243,8 @@ bool ParseShellLinkFile(const std::string& bytes, ShellLinkData& data) {
     if ((flags & HasWorkingDir) && !in.Counted(at, data.workingDirectory)) return false;
     if ((flags & HasArguments) && !in.Counted(at, data.arguments)) return false;
     if (data.targetPath.empty()) data.targetPath = relative;
+    for (std::string* text : {&data.targetPath, &data.arguments, &data.description, &data.workingDirectory})
+        *text = AnsiToUtf8(*text);
     return true;
 }
 

@@ -13,7 +13,7 @@ class SimFiles;
 
 // What a shortcut file records about its target.
 struct ShellLinkData {
-    std::string targetPath;  // 8-bit, code page 1252
+    std::string targetPath;  // UTF-8; the file holds code page 1252
     std::string arguments, description, workingDirectory;
     uint32_t targetAttributes = 0;  // FILE_ATTRIBUTE_* of the target when it exists
     uint64_t targetWriteTime = 0;   // FILETIME (100 ns since 1601, UTC), 0 when unknown

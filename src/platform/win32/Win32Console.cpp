@@ -8,22 +8,18 @@
 
 namespace platform::win32 {
 
-void WriteToConsole(const std::string& ansi) {
-    const WideText terminated = AnsiToWide(ansi + "\r\n");
-    const std::wstring_view wide(terminated.data(), terminated.size() - 1);
+void WriteToConsole(const std::string& text) {
+    const std::string utf8 = text + "\r\n";
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD mode = 0;
     if (out && out != INVALID_HANDLE_VALUE && !GetConsoleMode(out, &mode)) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                             nullptr, 0, nullptr, nullptr);
-        std::string utf8(static_cast<size_t>(size), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
-                            size, nullptr, nullptr);
         DWORD written = 0;
         WriteFile(out, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
         return;
     }
     if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    const WideText terminated = Utf8ToWide(utf8);
+    const std::wstring_view wide(terminated.data(), terminated.size() - 1);
     HANDLE console = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
                                  OPEN_EXISTING, 0, nullptr);
     if (console != INVALID_HANDLE_VALUE) {

@@ -18,7 +18,7 @@ std::string WithoutBackslash(std::string path) {
 // go refuses: then it is held without that right. followLink: for a guarded folder, which may be
 // a link itself.
 UniqueFile OpenFolder(const std::string& folder, bool followLink, bool& canDelete) {
-    const WideText name = AnsiToWide(folder);
+    const WideText name = Utf8ToWide(folder);
     const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
     const DWORD access = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
     UniqueFile handle(CreateFileW(name.data(), access | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -35,7 +35,7 @@ UniqueFile OpenFolder(const std::string& folder, bool followLink, bool& canDelet
 // a link changed in between can make a handle report another folder than it holds; Windows
 // resolves once, and there the second look costs one open per folder.
 bool SameFolderAt(HANDLE held, const std::string& path) {
-    UniqueFile again(CreateFileW(AnsiToWide(path).data(), FILE_READ_ATTRIBUTES,
+    UniqueFile again(CreateFileW(Utf8ToWide(path).data(), FILE_READ_ATTRIBUTES,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
                                  nullptr));
@@ -107,7 +107,7 @@ int HeldFolders::FolderIndex(const std::string& upper) const {
 }
 
 WideText HeldFolders::Expected(int top, const std::string& path) const {
-    const WideText rest = AnsiToWide(WithoutBackslash(path.substr(tops_[top].upper.size())));
+    const WideText rest = Utf8ToWide(WithoutBackslash(path.substr(tops_[top].upper.size())));
     WideText expected(tops_[top].final.begin(), tops_[top].final.end() - 1);
     if (rest.size() > 1) {
         expected.push_back(L'\\');
@@ -120,7 +120,7 @@ WideText HeldFolders::Expected(int top, const std::string& path) const {
 uint32_t HeldFolders::HoldTop(int top) {
     if (tops_[top].final.size() > 1) return 0;
     // The guarded folder itself may be a link: it is only resolved, not held.
-    UniqueFile handle(CreateFileW(AnsiToWide(WithoutBackslash(tops_[top].upper)).data(),
+    UniqueFile handle(CreateFileW(Utf8ToWide(WithoutBackslash(tops_[top].upper)).data(),
                                   FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));

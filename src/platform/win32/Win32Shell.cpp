@@ -52,7 +52,7 @@ public:
 
     bool Save(const std::string& linkPath) override {
         if (!file_) return false;
-        const WideText name = AnsiToWide(linkPath);
+        const WideText name = Utf8ToWide(linkPath);
         return SUCCEEDED(file_->Save(name.data(), TRUE));
     }
 

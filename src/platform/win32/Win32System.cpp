@@ -1,4 +1,4 @@
-// System folders, OS family, version resources, ANSI upper case, date texts, pauses, command line.
+// System folders, OS family, version resources, the upper case of names, date texts, pauses, command line.
 #include <windows.h>
 #include <restartmanager.h>
 #include <shellapi.h>
@@ -26,43 +26,44 @@ private:
 class Win32System : public ISystem {
 public:
     std::string WindowsDirectory() override {
-        char buffer[MAX_PATH] = {};
-        GetWindowsDirectoryA(buffer, MAX_PATH);
-        return buffer;
+        wchar_t buffer[MAX_PATH] = {};
+        GetWindowsDirectoryW(buffer, MAX_PATH);
+        return WideToUtf8(buffer);
     }
 
     std::string SystemDirectory() override {
-        char buffer[MAX_PATH] = {};
-        GetSystemDirectoryA(buffer, MAX_PATH);
-        return buffer;
+        wchar_t buffer[MAX_PATH] = {};
+        GetSystemDirectoryW(buffer, MAX_PATH);
+        return WideToUtf8(buffer);
     }
 
     OsFamily Family() override {
-        OSVERSIONINFOA info{};
+        OSVERSIONINFOW info{};
         info.dwOSVersionInfoSize = sizeof info;
         // GetVersionEx lies about the version number without a manifest, never about the family.
-        if (GetVersionExA(&info) && info.dwPlatformId != VER_PLATFORM_WIN32_NT)
+        if (GetVersionExW(&info) && info.dwPlatformId != VER_PLATFORM_WIN32_NT)
             return OsFamily::Windows9x;
         return OsFamily::WindowsNT;
     }
 
     VersionInfo ReadFileVersion(const std::string& path, FileVersion& version) override {
-        using SizeFn = DWORD(WINAPI*)(LPCSTR, LPDWORD);
-        using InfoFn = BOOL(WINAPI*)(LPCSTR, DWORD, DWORD, LPVOID);
-        using QueryFn = BOOL(WINAPI*)(LPCVOID, LPCSTR, LPVOID*, PUINT);
-        auto GetFileVersionInfoSizeA = SystemFunction<SizeFn>("version.dll", "GetFileVersionInfoSizeA");
-        auto GetFileVersionInfoA = SystemFunction<InfoFn>("version.dll", "GetFileVersionInfoA");
-        auto VerQueryValueA = SystemFunction<QueryFn>("version.dll", "VerQueryValueA");
-        if (!GetFileVersionInfoSizeA || !GetFileVersionInfoA || !VerQueryValueA)
+        using SizeFn = DWORD(WINAPI*)(LPCWSTR, LPDWORD);
+        using InfoFn = BOOL(WINAPI*)(LPCWSTR, DWORD, DWORD, LPVOID);
+        using QueryFn = BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
+        auto GetFileVersionInfoSizeW = SystemFunction<SizeFn>("version.dll", "GetFileVersionInfoSizeW");
+        auto GetFileVersionInfoW = SystemFunction<InfoFn>("version.dll", "GetFileVersionInfoW");
+        auto VerQueryValueW = SystemFunction<QueryFn>("version.dll", "VerQueryValueW");
+        if (!GetFileVersionInfoSizeW || !GetFileVersionInfoW || !VerQueryValueW)
             return VersionInfo::None;
+        const WideText name = Utf8ToWide(path);
         DWORD ignored = 0;
-        DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+        DWORD size = GetFileVersionInfoSizeW(name.data(), &ignored);
         if (size == 0) return VersionInfo::None;
         std::vector<char> data(size);
-        if (!GetFileVersionInfoA(path.c_str(), 0, size, data.data())) return VersionInfo::None;
+        if (!GetFileVersionInfoW(name.data(), 0, size, data.data())) return VersionInfo::None;
         VS_FIXEDFILEINFO* fixed = nullptr;
         UINT length = 0;
-        if (!VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &length) ||
+        if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) ||
             !fixed || length < sizeof(VS_FIXEDFILEINFO))
             return VersionInfo::NoFixedPart;
         version.major = HIWORD(fixed->dwFileVersionMS);
@@ -73,21 +74,26 @@ public:
     }
 
     std::string AnsiUpperCase(const std::string& text) override {
-        std::string upper = text;
-        if (!upper.empty()) CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
-        return upper;
+        // Without LCMAP_LINGUISTIC_CASING the file system's table, the same in every locale.
+        const WideText wide = Utf8ToWide(text);
+        WideText upper(wide.size(), L'\0');
+        if (wide.size() > 1)
+            LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(),
+                          static_cast<int>(wide.size() - 1), upper.data(),
+                          static_cast<int>(upper.size() - 1), nullptr, nullptr, 0);
+        return WideToUtf8(upper.data());
     }
 
     std::string DateTimeText(const LocalTime& time) override {
         const SYSTEMTIME st = ToSystemTime(time);
-        char date[128] = {};
-        if (!GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, sizeof date))
+        wchar_t date[128] = {};
+        if (!GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, 128))
             return {};
-        std::string text = date;
+        std::string text = WideToUtf8(date);
         if (time.hour == 0 && time.minute == 0 && time.second == 0) return text;
-        char clock[128] = {};
-        if (GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &st, nullptr, clock, sizeof clock))
-            text += std::string(" ") + clock;
+        wchar_t clock[128] = {};
+        if (GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &st, nullptr, clock, 128))
+            text += " " + WideToUtf8(clock);
         return text;
     }
 
@@ -120,33 +126,12 @@ public:
         }
     }
 
-    std::string ExecutablePath() override {
-        std::string ansi;
-        return ExactAnsi(ModulePath().data(), ansi) ? ansi : std::string();
-    }
-
-    std::string ExecutablePathNotInCodePage() override {
-        const WideText wide = ModulePath();
-        std::string ansi;
-        return ExactAnsi(wide.data(), ansi) ? std::string() : WideToUtf8(wide.data());
-    }
+    std::string ExecutablePath() override { return WideToUtf8(ModulePath().data()); }
 
     std::vector<std::string> CommandLineArgs() override {
         std::vector<std::string> args;
-        for (const WideText& arg : WideArgs()) {
-            std::string ansi;
-            ExactAnsi(arg.data(), ansi);
-            args.push_back(ansi);
-        }
+        for (const WideText& arg : WideArgs()) args.push_back(WideToUtf8(arg.data()));
         return args;
-    }
-
-    std::string ArgumentNotInCodePage() override {
-        for (const WideText& arg : WideArgs()) {
-            std::string ansi;
-            if (!ExactAnsi(arg.data(), ansi)) return WideToUtf8(arg.data());
-        }
-        return {};
     }
 
     std::string ErrorText(uint32_t code) override { return SystemMessage(code); }
@@ -167,7 +152,7 @@ public:
         DWORD session = 0;
         WCHAR key[CCH_RM_SESSION_KEY + 1] = {};
         if (start(&session, 0, key) != ERROR_SUCCESS) return programs;
-        const WideText wide = AnsiToWide(path);
+        const WideText wide = Utf8ToWide(path);
         LPCWSTR files[] = {wide.data()};
         UINT needed = 0, count = 0;
         DWORD reasons = 0;
@@ -178,7 +163,7 @@ public:
             count = needed;
             if (list(session, &needed, &count, info.data(), &reasons) != ERROR_SUCCESS) count = 0;
             for (UINT i = 0; i < count && i < info.size(); ++i)
-                programs.push_back(WideToAnsi(info[i].strAppName));
+                programs.push_back(WideToUtf8(info[i].strAppName));
         }
         end(session);
         return programs;
@@ -186,7 +171,7 @@ public:
 
     std::unique_ptr<IMachineLock> TakeMachineLock(const std::string& name) override {
         // "Global\\": one lock for every session of the machine, as installs are per machine.
-        const WideText plain = AnsiToWide(name);
+        const WideText plain = Utf8ToWide(name);
         WideText wide = {L'G', L'l', L'o', L'b', L'a', L'l', L'\\'};
         wide.insert(wide.end(), plain.begin(), plain.end());
         UniqueObject mutex(CreateMutexW(nullptr, FALSE, wide.data()));

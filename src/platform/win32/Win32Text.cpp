@@ -1,4 +1,4 @@
-// Conversions between the ANSI code page and UTF-16, and the system's error texts.
+// Conversions between UTF-8 and UTF-16, and the system's error texts.
 #include "platform/win32/Win32Text.h"
 
 #include "platform/PlatformError.h"
@@ -7,12 +7,12 @@
 namespace platform::win32 {
 
 std::string SystemMessage(DWORD code) {
-    char* buffer = nullptr;
-    DWORD length = FormatMessageA(
+    wchar_t* buffer = nullptr;
+    DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::string text;
-    if (length && buffer) text.assign(buffer, length);
+    if (length && buffer) text = WideToUtf8(buffer, length);
     if (buffer) LocalFree(buffer);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
         text.pop_back();
@@ -22,45 +22,28 @@ std::string SystemMessage(DWORD code) {
 
 void ThrowSystemError(DWORD code) { throw PlatformError(SystemMessage(code), code); }
 
-WideText AnsiToWide(const std::string& text) {
-    const int count = text.empty() ? 0
-                                   : MultiByteToWideChar(CP_ACP, 0, text.data(),
-                                                         static_cast<int>(text.size()), nullptr, 0);
+WideText Utf8ToWide(const char* text, size_t size) {
+    const int count = size == 0 ? 0
+                                : MultiByteToWideChar(CP_UTF8, 0, text, static_cast<int>(size),
+                                                      nullptr, 0);
     WideText wide(static_cast<size_t>(count) + 1, L'\0');
-    if (count > 0)
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), count);
+    if (count > 0) MultiByteToWideChar(CP_UTF8, 0, text, static_cast<int>(size), wide.data(), count);
     return wide;
 }
 
-std::string WideToAnsi(const wchar_t* text) {
-    int count = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (count <= 1) return {};
-    std::string ansi(static_cast<size_t>(count), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, -1, ansi.data(), count, nullptr, nullptr);
-    ansi.resize(static_cast<size_t>(count) - 1);  // without the terminator
-    return ansi;
-}
+WideText Utf8ToWide(const std::string& text) { return Utf8ToWide(text.data(), text.size()); }
 
-bool ExactAnsi(const wchar_t* text, std::string& ansi) {
-    ansi.clear();
-    BOOL usedDefault = FALSE;
-    const int count =
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, nullptr, 0, nullptr, nullptr);
-    if (count <= 1) return count == 1;
-    ansi.assign(static_cast<size_t>(count), '\0');
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, ansi.data(), count, nullptr,
-                        &usedDefault);
-    ansi.resize(static_cast<size_t>(count) - 1);
-    return !usedDefault;
-}
-
-std::string WideToUtf8(const wchar_t* text) {
-    const int count = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (count <= 1) return {};
+std::string WideToUtf8(const wchar_t* text, size_t size) {
+    const int count = size == 0 ? 0
+                                : WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(size),
+                                                      nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<size_t>(count), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), count, nullptr, nullptr);
-    utf8.resize(static_cast<size_t>(count) - 1);
+    if (count > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(size), utf8.data(), count, nullptr,
+                            nullptr);
     return utf8;
 }
+
+std::string WideToUtf8(const wchar_t* text) { return WideToUtf8(text, wcslen(text)); }
 
 }  // namespace platform::win32

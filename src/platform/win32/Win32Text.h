@@ -23,7 +23,7 @@ inline SYSTEMTIME ToSystemTime(const LocalTime& time) {
     return st;
 }
 
-// The system's text for an error code (FormatMessageA), without the trailing line break.
+// The system's text for an error code (FormatMessageW), without the trailing line break.
 std::string SystemMessage(DWORD code);
 // A PlatformError with the system's text for the code, carrying the code.
 [[noreturn]] void ThrowSystemError(DWORD code);
@@ -33,12 +33,11 @@ std::string SystemMessage(DWORD code);
 // to every program.
 using WideText = std::vector<wchar_t>;
 
-// ANSI code page (CP_ACP) <-> UTF-16.
-WideText AnsiToWide(const std::string& text);
-std::string WideToAnsi(const wchar_t* text);
-// The ANSI text of a UTF-16 text without best-fit look-alikes; false (and ansi holding '?' where
-// a character is missing) when the code page cannot hold the text exactly.
-bool ExactAnsi(const wchar_t* text, std::string& ansi);
+// UTF-8 (the text of the program) <-> UTF-16 (the text of the W functions). A sequence that is
+// no UTF-8 becomes U+FFFD, as nothing the program holds is ever refused here.
+WideText Utf8ToWide(const std::string& text);
+WideText Utf8ToWide(const char* text, size_t size);
 std::string WideToUtf8(const wchar_t* text);
+std::string WideToUtf8(const wchar_t* text, size_t size);
 
 }  // namespace platform::win32
