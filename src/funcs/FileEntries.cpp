@@ -55,7 +55,12 @@ std::string LastFolderName(const std::string& path) {
 std::string TrimNameEnd(const std::string& name) {
     if (name.empty()) return name;
     const auto last = static_cast<unsigned char>(name.back());
-    return last < '.' || last > 'z' ? name.substr(0, name.size() - 1) : name;
+    if (last >= '.' && last <= 'z') return name;
+    // One character goes, all its bytes.
+    size_t end = name.size() - 1;
+    if (last >= 0x80)
+        while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return name.substr(0, end);
 }
 
 bool IsWindowsNT() { return platform::Current().System().Family() == platform::OsFamily::WindowsNT; }

@@ -77,13 +77,15 @@ platform::LocalTime FromDos(uint32_t time, uint32_t date) {
 }
 
 // The entry's name as a path below the medium's folder; empty when it may not be one: absolute,
-// with a drive, or a name the wizard's path rule refuses (characters the code page or Windows
-// names cannot hold, "." or ".." parts, a trailing dot or blank, a device name).
+// with a drive, or a name the wizard's path rule refuses (no valid UTF-8 under the zip's UTF-8
+// flag, a byte above 0x7F without it, characters Windows names cannot hold, "." or ".." parts, a
+// trailing dot or blank, a device name).
 std::string EntryPath(const std::string& raw, bool utf8) {
     std::string name = raw;
     if (utf8) {
-        name = Utf8ToAnsi(raw);
-        if (AnsiToUtf8(name) != raw) return std::string();
+        uint32_t cp = 0;
+        for (size_t i = 0; i < raw.size();)
+            if (!NextChar(raw, i, cp)) return std::string();
     } else if (std::any_of(raw.begin(), raw.end(), [](char c) { return c & 0x80; })) {
         return std::string();
     }

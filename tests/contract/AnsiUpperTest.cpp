@@ -119,7 +119,7 @@ TEST(AnsiText, MarkedAndUnmarkedTextBecomesUtf8AndFileTextChoosesTheForm) {
     } cases[] = {
         {"K\xE4sse", false, "Kässe"},
         {"\xEF\xBB\xBF" "C:\\Łódź", true, "C:\\Łódź"},
-        {std::string("\xFF\xFE" "C\0:\0\\\0A\x01\x3D\xD8\x00\xDE", 14), true, "C:\\ā😀"},
+        {std::string("\xFF\xFE" "C\0:\0\\\0A\x01\x3D\xD8\x00\xDE", 14), true, "C:\\Ł😀"},
         {std::string("\xFE\xFF\x04\x16\x00x", 6), true, "Жx"},
         {std::string("\xFF\xFE\x00\xD8", 4), true, "\xEF\xBF\xBD"},  // half a pair
         {"\xEF\xBB\xBF" "a\xFF", true, "a\xEF\xBF\xBD"},

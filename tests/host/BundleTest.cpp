@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "WizardFixture.h"
+#include "text/AnsiText.h"
 #include "medium/Bundle.h"
 #include "wizard/Switches.h"
 
@@ -105,7 +106,7 @@ TEST_F(BundleTest, FilesReadBackInPlaceByTheirWindowsNames) {
         std::string content;
     } cases[] = {{"setup.INI", "[ProgInfos]\r\nName=Kasse\r\n"},
                  {"Kasse.exe_", big},
-                 {"hilfe\\Gr\xFC\xDF" "e 1.txt", std::string(5000, 'g')}};
+                 {"hilfe\\Grüße 1.txt", std::string(5000, 'g')}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const medium::Entry* entry = bundle->Find(c.name);
@@ -118,7 +119,7 @@ TEST_F(BundleTest, FilesReadBackInPlaceByTheirWindowsNames) {
         EXPECT_EQ(read, c.content);
     }
     // Deflated where that saves; a packed file as it is.
-    EXPECT_EQ(bundle->Find("Hilfe\\Gr\xFC\xDF" "e 1.txt")->method, 8u);
+    EXPECT_EQ(bundle->Find("Hilfe\\Grüße 1.txt")->method, 8u);
     EXPECT_EQ(bundle->Find("Kasse.exe_")->method, 0u);
     EXPECT_EQ(bundle->Find("nix.txt"), nullptr);
 }
@@ -217,8 +218,9 @@ TEST_F(BundleTest, InstallsAsTheFolderMediumDoes) {
     const std::string script =
         KasseScript("", "[ShortCuts]\r\n@@PRGGRP@@Kasse.exe=Kassenbuch\r\n\r\n") +
         "\r\n[Infodatei]\r\nAnzeigen=2\r\nDateiname=Hinweise.txt\r\n";
+    // The script as a publisher saves it: code page 1252.
     const std::string withHelp =
-        AddLines(script, "Dateien", "Hilfe\\Gr\xFC\xDF" "e 1.txt=@@INSTDIR@@Hilfe\r\n");
+        FileText(AddLines(script, "Dateien", "Hilfe\\Grüße 1.txt=@@INSTDIR@@Hilfe\r\n"));
     const std::string program(70000, 'k');
     auto run = [&](const std::string& exe) {
         ResetRunState();
@@ -242,7 +244,7 @@ TEST_F(BundleTest, InstallsAsTheFolderMediumDoes) {
     machine->PutFile("C:\\CD\\Kasse.exe", program);
     machine->PutFile("C:\\CD\\QUIBUninstall.exe", "MZ uninstall");
     machine->PutFile("C:\\CD\\Hinweise.txt", "Lizenz");
-    machine->PutFile("C:\\CD\\Hilfe\\Gr\xFC\xDF" "e 1.txt", "Hilfe");
+    machine->PutFile("C:\\CD\\Hilfe\\Grüße 1.txt", "Hilfe");
     ASSERT_EQ(run(ExePath), wizard::ExitInstalled);
     const auto fromFolder = installed();
     const std::string registry = machine->Reg().Dump();
@@ -311,7 +313,7 @@ TEST_F(BundleTest, DamagedOrIncompleteBundles) {
         EXPECT_NE(transcript.find(c.transcript), std::string::npos) << transcript;
         if (c.exitCode == wizard::ExitNoScript) {
             EXPECT_FALSE(machine->Files().DirectoryExists("C:\\Programme\\Kasse"));
-            EXPECT_NE(console.find("ist besch\xE4" "digt oder unvollst\xE4" "ndig"), std::string::npos);
+            EXPECT_NE(console.find("ist beschädigt oder unvollständig"), std::string::npos);
         }
     }
 }

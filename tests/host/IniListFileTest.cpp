@@ -39,7 +39,7 @@ TEST_F(IniListFile, AFreshDocumentSavesAsOneLine) {
 }
 
 TEST_F(IniListFile, SaveWritesEveryLineWithCrLfUnchanged) {
-    doc.WriteString("Programm", "Name", "Gr\xFC\xDF" "e");
+    doc.WriteString("Programm", "Name", "Grüße");
     doc.WriteBool("Ordner", "C:\\Programme\\Demo\\", true);
     doc.FileName = "C:\\u.log";
     EXPECT_TRUE(doc.Save());
@@ -77,33 +77,33 @@ TEST_F(IniListFile, ANulByteEndsTheText) {
     EXPECT_EQ("", doc.ReadString("Danach", "Name", ""));
 }
 
-// Editors save with a byte-order mark or as UTF-16: the text arrives as ANSI without the mark,
-// so the first header is found; what the code page cannot hold becomes "?" (one for a character
-// that UTF-16 writes as a surrogate pair). Save writes ANSI without a mark.
-TEST_F(IniListFile, AByteOrderMarkIsDroppedAndTheTextConvertedToAnsi) {
+// Editors save with a byte-order mark or as UTF-16: the text arrives as UTF-8 without the mark,
+// so the first header is found, and every character is kept. Save writes what the code page
+// cannot hold as UTF-8 with a mark.
+TEST_F(IniListFile, AByteOrderMarkIsDroppedAndEveryCharacterKept) {
     for (const char* name : {"bom_utf8.ini", "bom_utf16le.ini", "bom_utf16be.ini"}) {
         machine->PutFile("C:\\Setup.ini", Fixture(name));
         doc.FileName = "C:\\Setup.ini";
         ASSERT_TRUE(doc.Load()) << name;
-        EXPECT_THAT(doc.GetLines(), ElementsAre("[ProgInfos]", "Name=Kassenb\xFC" "ch Gr\xF6\xDF" "e \x80",
-                                                "Firma=? Muster ?!"))
+        EXPECT_THAT(doc.GetLines(), ElementsAre("[ProgInfos]", "Name=Kassenbüch Größe €",
+                                                "Firma=Ω Muster 😀!"))
             << name;
-        EXPECT_EQ("Kassenb\xFC" "ch Gr\xF6\xDF" "e \x80", doc.ReadString("ProgInfos", "Name", "")) << name;
+        EXPECT_EQ("Kassenbüch Größe €", doc.ReadString("ProgInfos", "Name", "")) << name;
         ASSERT_TRUE(doc.Save());
-        EXPECT_EQ("[ProgInfos]\r\nName=Kassenb\xFC" "ch Gr\xF6\xDF" "e \x80\r\nFirma=? Muster ?!\r\n",
+        EXPECT_EQ("\xEF\xBB\xBF[ProgInfos]\r\nName=Kassenbüch Größe €\r\nFirma=Ω Muster 😀!\r\n",
                   machine->GetFile("C:\\Setup.ini"))
             << name;
     }
 
-    // Without a mark every byte stays, UTF-8 sequences too.
+    // Without a mark the text is code page 1252, UTF-8 sequences too.
     machine->PutFile("C:\\Setup.ini", Fixture("no_bom.ini"));
     ASSERT_TRUE(doc.Load());
-    EXPECT_THAT(doc.GetLines(), ElementsAre("[ProgInfos]", "Name=Gr\xF6\xDF" "e \xC3\xA4"));
+    EXPECT_THAT(doc.GetLines(), ElementsAre("[ProgInfos]", "Name=Größe Ã¤"));
 
     // Broken UTF-16: a lone surrogate and half a character at the end.
     machine->PutFile("C:\\Setup.ini", std::string("\xFF\xFE" "A\0\x00\xD8" "B\0C", 9));
     ASSERT_TRUE(doc.Load());
-    EXPECT_THAT(doc.GetLines(), ElementsAre("A?B?"));
+    EXPECT_THAT(doc.GetLines(), ElementsAre("A\xEF\xBF\xBD" "B\xEF\xBF\xBD"));
 }
 
 TEST_F(IniListFile, AnEmptyFileGivesADocumentWithoutLines) {

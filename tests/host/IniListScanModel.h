@@ -2,6 +2,8 @@
 // the tests and the fuzz target check the real document against it.
 #pragma once
 
+#include "text/AnsiText.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -25,10 +27,21 @@ public:
         if (u == 0xFF) return char(0x9F);
         return c;
     }
+    // Names are UTF-8: a character of code page 1252 upper-cases by the code page's rule (the
+    // names here hold no other), a byte that is no UTF-8 stays.
     std::string Norm(std::string s) const {
-        if (!caseSensitive)
-            for (char& c : s) c = Upper(c);
-        return s;
+        if (caseSensitive) return s;
+        std::string out;
+        for (size_t i = 0; i < s.size();) {
+            const size_t from = i;
+            uint32_t cp = 0;
+            std::string ansi;
+            if (NextChar(s, i, cp) && ExactAnsi(s.substr(from, i - from), ansi))
+                out += AnsiToUtf8(std::string(1, Upper(ansi[0])));
+            else
+                out.append(s, from, i - from);
+        }
+        return out;
     }
     static std::string Trim(const std::string& s) {
         size_t a = 0, b = s.size();

@@ -92,7 +92,7 @@ TEST_F(SimRegistryTest, DumpListsKeysAndTypedValuesSorted) {
     reg.SetDWord(hklm, "Software\\X", "Count", 42);
     reg.Set(hklm, "Software\\X", "Path", RegType::ExpandString, "%WINDIR%");
     reg.Set(hklm, "Software\\X", "List", RegType::MultiString, std::string("a\0b\0\0", 5));
-    reg.Set(hklm, "Software\\X", "Raw", RegType::Binary, std::string("\x00ÿ", 2));
+    reg.Set(hklm, "Software\\X", "Raw", RegType::Binary, std::string("\x00\xFF", 2));
     reg.CreateKey(hklm, "Software\\X\\Sub");
     reg.CreateKey(RootKey::CurrentUser, "Software");
     EXPECT_EQ(

@@ -32,11 +32,11 @@ protected:
 };
 
 TEST_F(SimShellLinkTest, WritesHeaderLinkInfoAndAnsiStrings) {
-    const std::string target = "C:\\Programme\\Demo\\\xDC" "ber.exe";
-    ASSERT_TRUE(Save("C:\\\xDC" "ber Demo.lnk", target, "/x 1", "Gr\xF6\xDF" "e \x96 Demo",
+    const std::string target = "C:\\Programme\\Demo\\Über.exe";
+    ASSERT_TRUE(Save("C:\\Über Demo.lnk", target, "/x 1", "Größe – Demo",
                      "C:\\Programme\\Demo\\"));
     ASSERT_TRUE(fs::is_regular_file(machine->HostRoot() + "/C/Über Demo.lnk"));
-    const std::string b = machine->GetFile("C:\\\xDC" "ber Demo.lnk");
+    const std::string b = machine->GetFile("C:\\Über Demo.lnk");
 
     ASSERT_GE(b.size(), 0x4Cu);
     EXPECT_EQ(0x4Cu, U32(b, 0));
@@ -52,7 +52,7 @@ TEST_F(SimShellLinkTest, WritesHeaderLinkInfoAndAnsiStrings) {
     EXPECT_EQ(1u, U32(b, info + 8));
     const size_t volume = info + U32(b, info + 12);
     EXPECT_EQ(3u, U32(b, volume + 4));
-    EXPECT_EQ(target, std::string(b.c_str() + info + U32(b, info + 16)));
+    EXPECT_EQ("C:\\Programme\\Demo\\\xDC" "ber.exe", std::string(b.c_str() + info + U32(b, info + 16)));
     EXPECT_EQ(0u, U32(b, info + 20));
     EXPECT_EQ("", std::string(b.c_str() + info + U32(b, info + 24)));
     ASSERT_LT(info + U32(b, info + 24), info + infoSize);

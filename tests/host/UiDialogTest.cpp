@@ -112,15 +112,15 @@ TEST(UiHeadlessBackend, ReportsUnexpectedDifferingAndMissingDialogs) {
     EXPECT_THAT(
         ReportedFailures(backend),
         ElementsAre(
-            "unexpected box: BestÃ¤tigen [&Ja|&Nein|Abbrechen] \"Die Installation ist noch nicht "
-            "vollstÃ¤ndig. MÃ¶chten Sie diese wirklich abbrechen?\"\n"
-            "  next expected: BestÃ¤tigen [&Ja|&Nein] \"Die Installation ist noch nicht "
-            "vollstÃ¤ndig. MÃ¶chten Sie diese wirklich abbrechen?\"",
+            "unexpected box: Bestätigen [&Ja|&Nein|Abbrechen] \"Die Installation ist noch nicht "
+            "vollständig. Möchten Sie diese wirklich abbrechen?\"\n"
+            "  next expected: Bestätigen [&Ja|&Nein] \"Die Installation ist noch nicht "
+            "vollständig. Möchten Sie diese wirklich abbrechen?\"",
             "unexpected box: Warnung [OK] \"nie gezeigt\"\n"
             "  next expected: Information [OK] \"nie gezeigt\"",
             "unexpected box: Fehler [&Ja|&Alles] \"Zeile 1\\r\\nZeile 2\\r\\r\\n\"\n"
             "  next expected: Information [OK] \"nie gezeigt\"",
-            "unexpected folder browser: root 2, title \"Verzeichnis wÃ¤hlen\", initial \"C:\\Programme\\\"",
+            "unexpected folder browser: root 2, title \"Verzeichnis wählen\", initial \"C:\\Programme\\\"",
             "expected box never shown: Information [OK] \"nie gezeigt\"",
             "expected folder browser never shown (would return \"D:\\Ziel\\\")"));
     EXPECT_EQ(4u, backend.Shown().size());

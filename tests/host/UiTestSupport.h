@@ -14,9 +14,9 @@ inline void ExpectNoDialogFailures(const ui::headless::HeadlessBackend& backend)
     for (const std::string& failure : backend.Failures()) ADD_FAILURE() << failure;
     for (const ui::headless::BoxCall& box : backend.PendingBoxes())
         ADD_FAILURE() << "expected box never shown: "
-                      << AnsiToUtf8(ui::headless::HeadlessBackend::Describe(box.kind, box.text, box.buttons));
+                      << ui::headless::HeadlessBackend::Describe(box.kind, box.text, box.buttons);
     for (const std::string& result : backend.PendingBrowses())
-        ADD_FAILURE() << "expected folder browser never shown (would return \"" << AnsiToUtf8(result) << "\")";
+        ADD_FAILURE() << "expected folder browser never shown (would return \"" << result << "\")";
 }
 
 // A headless application for one test; usable as a member next to other fixture parts.

@@ -6,6 +6,7 @@
 
 #include "WizardFixture.h"
 #include "script/IniList.h"
+#include "text/AnsiText.h"
 #include "uninstall/Removal.h"
 #include "uninstall/Run.h"
 #include "uninstall/Texts.h"
@@ -17,7 +18,7 @@ using platform::RootKey;
 const std::string Target = "C:\\Programme\\Kasse\\";
 const std::string LogPath = Target + "QUIBUninstall.ini";
 const std::string Group =
-    "C:\\Dokumente und Einstellungen\\Benutzer\\Startmen\xFC\\Programme\\Kassenbuch\\";
+    "C:\\Dokumente und Einstellungen\\Benutzer\\Startmenü\\Programme\\Kassenbuch\\";
 const std::string Desktop = "C:\\Dokumente und Einstellungen\\Benutzer\\Desktop\\";
 
 class UninstallTest : public WizardTest {
@@ -91,8 +92,7 @@ TEST_F(UninstallTest, InstallThenRemoveLeavesTheMachineAsBefore) {
             Box(ui::MsgKind::Confirmation,
                 "Soll die existierende Datei\r\n" + target + "Lies.txt vom " + when +
                     "\r\r\nmit dieser Datei\r\nC:\\CD\\Lies.txt vom " + when +
-                    "\r\r\n \xFC"
-                    "berschrieben werden?",
+                    "\r\r\n überschrieben werden?",
                 ui::mbYes | ui::mbNo | ui::mbCancel | ui::mbAll, ui::mbYes);
         }
         const auto filesBefore = FileSnapshot(*machine);
@@ -444,7 +444,9 @@ TEST_F(UninstallTest, RulesAndRefusalsByLog) {
         const std::string logPath =
             c.log.find(deep + "=") != std::string::npos ? deep + "QUIBUninstall.ini" : LogPath;
         const std::string registryBefore = reg.Dump();
-        uninstalllog::SaveVouched(logPath, c.log);
+        // Written as the wizard writes a log (code page 1252 here), the UTF-16 one byte for byte.
+        const bool utf16 = c.log.compare(0, 2, "\xFF\xFE") == 0;
+        uninstalllog::SaveVouched(logPath, utf16 ? c.log : FileText(c.log));
         const auto filesBefore = FileSnapshot(*machine);
 
         const uninstall::Plan plan = uninstall::PlanFromFile(logPath, uninstall::MachineFolders());

@@ -221,6 +221,8 @@ struct LogCase {
 const char* FullLog(const char* folderFlag) {
     static std::string logs[2];
     std::string& log = logs[folderFlag[0] == '1'];
+    // Made once: a test case keeps the pointer for the whole run.
+    if (!log.empty()) return log.c_str();
     const std::string group = "C:\\Dokumente und Einstellungen\\Benutzer\\Startmen\xFC\\Programme\\Kassenbuch\\";
     log = std::string("; NoTitle\r\n\r\n[Programm]\r\nName=Kassenbuch\r\n\r\n[Ordner]\r\n") +
           "C:\\Programme\\Kasse\\=" + folderFlag + "\r\n\r\n[Dateien]\r\n" +

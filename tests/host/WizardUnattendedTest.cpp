@@ -111,7 +111,7 @@ TEST_F(WizardUnattendedTest, BoxesAreAnsweredByRule) {
          {"Seite: Zielordner", "Seite: Module", "Seite: Kopieren", "Seite: Programmgruppe",
           "Seite: Abschluss", "Ergebnis: 0 installiert"}},
         {"the group question takes its default, Ja", nullptr, ModuleScript, {}, 0,
-         {"[Ja/Nein] \"Sollen die VerknÃ¼pfungen", "-> Ja (StandardschaltflÃ¤che)"}},
+         {"[Ja/Nein] \"Sollen die Verknüpfungen", "-> Ja (Standardschaltfläche)"}},
         {"overwrite question: Ja",
          [](auto& m) { m.PutFile("C:\\Programme\\Kasse\\Kasse.exe", "alt"); }, ModuleScript, {}, 0,
          {"[Ja/Nein/Abbrechen/Alles] \"Soll die existierende Datei", "-> Ja (Standard"}},
@@ -363,7 +363,7 @@ TEST_F(WizardUnattendedTest, TranscriptLines) {
     }
     for (const char* part : {"Ordner angelegt: C:\\Programme\\Kasse",
                              "Datei C:\\CD\\Kasse.exe -> C:\\Programme\\Kasse\\Kasse.exe: 0",
-                             "VerknÃ¼pfung ", "Registry HKLM\\software\\microsoft",
+                             "Verknüpfung ", "Registry HKLM\\software\\microsoft",
                              "[UninstallString] = \"C:\\WINDOWS\\QUIBUninstall.exe\""})
         EXPECT_NE(log.find(part), std::string::npos) << part << "\n" << log;
 }

@@ -79,7 +79,7 @@ MsgButton HeadlessBackend::ShowMessage(MsgKind kind, const std::string& text, un
             const BoxCall& next = boxes_.front();
             failure += "\n  next expected: " + Describe(next.kind, next.text, next.buttons);
         }
-        failures_.push_back(AnsiToUtf8(failure));
+        failures_.push_back(failure);
         // Answered as the Esc key would; a box without any Esc button gets its first button.
         call.answer = EscapeButton(buttons);
         if (call.answer == 0) call.answer = MsgButton(buttons & (~buttons + 1));
@@ -93,7 +93,7 @@ std::string HeadlessBackend::BrowseForFolder(int rootCsidl, const std::string& t
                                              const std::string& initial) {
     BrowseCall call{rootCsidl, title, initial, ""};
     if (browses_.empty()) {
-        failures_.push_back(AnsiToUtf8("unexpected folder browser: root " + std::to_string(rootCsidl) +
+        failures_.push_back(("unexpected folder browser: root " + std::to_string(rootCsidl) +
                                        ", title " + Quoted(title) + ", initial " + Quoted(initial)));
     } else {
         call.result = browses_.front();
