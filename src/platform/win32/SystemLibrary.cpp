@@ -15,28 +15,33 @@ constexpr DWORD SearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
 using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
 
 bool HasDefaultDllDirectories() {
-    return GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories") != nullptr;
+    return GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories") != nullptr;
 }
 
 }  // namespace
 
 bool RestrictDllSearch() {
     auto setDefault = reinterpret_cast<SetDefaultDllDirectoriesFn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories")));
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
     if (setDefault && setDefault(SearchSystem32)) return true;
-    SetDllDirectoryA("");
+    SetDllDirectoryW(L"");
     return false;
 }
 
 HMODULE SystemLibrary(const char* library) {
-    if (HMODULE module = GetModuleHandleA(library)) return module;
+    // The names are ASCII.
+    wchar_t name[64] = {};
+    for (size_t i = 0; library[i] && i + 1 < 64; ++i) name[i] = static_cast<wchar_t>(library[i]);
+    if (HMODULE module = GetModuleHandleW(name)) return module;
     // Kept loaded for the life of the process, as an import would be.
-    if (HasDefaultDllDirectories()) return LoadLibraryExA(library, nullptr, SearchSystem32);
+    if (HasDefaultDllDirectories()) return LoadLibraryExW(name, nullptr, SearchSystem32);
     // Without the flag: name the file in the system folder in full.
-    char folder[MAX_PATH];
-    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    wchar_t folder[MAX_PATH + 64];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return nullptr;
-    return LoadLibraryA((std::string(folder) + "\\" + library).c_str());
+    folder[length] = L'\\';
+    for (size_t i = 0; i < 64; ++i) folder[length + 1 + i] = name[i];
+    return LoadLibraryW(folder);
 }
 
 FARPROC SystemProc(const char* library, const char* name) {

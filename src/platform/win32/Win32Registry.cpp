@@ -43,20 +43,20 @@ public:
 
     RegType ValueType(const std::string& name) override {
         DWORD type = REG_NONE;
-        LONG rc = RegQueryValueExA(raw_, name.c_str(), nullptr, &type, nullptr, nullptr);
+        LONG rc = RegQueryValueExW(raw_, Utf8ToWide(name).data(), nullptr, &type, nullptr, nullptr);
         return rc == ERROR_SUCCESS ? TypeOf(type) : RegType::None;
     }
 
     std::string ReadString(const std::string& name) override {
         DWORD type = REG_NONE;
         DWORD size = 0;
-        LONG rc = RegQueryValueExA(raw_, name.c_str(), nullptr, &type, nullptr, &size);
-        std::vector<char> data;
+        LONG rc = RegQueryValueExW(raw_, Utf8ToWide(name).data(), nullptr, &type, nullptr, &size);
+        WideText data;
         // The value may grow between the two calls; ask again with the new size.
         while (rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA) {
-            data.assign(size + 1, '\0');
+            data.assign(size / sizeof(wchar_t) + 1, L'\0');
             DWORD got = size;
-            rc = RegQueryValueExA(raw_, name.c_str(), nullptr, &type,
+            rc = RegQueryValueExW(raw_, Utf8ToWide(name).data(), nullptr, &type,
                                   reinterpret_cast<BYTE*>(data.data()), &got);
             if (rc == ERROR_SUCCESS) break;
             if (rc != ERROR_MORE_DATA) break;
@@ -66,35 +66,36 @@ public:
         if (rc != ERROR_SUCCESS) ThrowSystemError(rc);
         if (type != REG_SZ && type != REG_EXPAND_SZ)
             throw PlatformError("Invalid data type for '" + name + "'");
-        return std::string(data.data());  // up to the first zero
+        return WideToUtf8(data.data());  // up to the first zero
     }
 
     void WriteString(const std::string& name, const std::string& value) override {
-        LONG rc = RegSetValueExA(raw_, name.c_str(), 0, REG_SZ,
-                                 reinterpret_cast<const BYTE*>(value.c_str()),
-                                 static_cast<DWORD>(value.size() + 1));
+        const WideText wide = Utf8ToWide(value);
+        LONG rc = RegSetValueExW(raw_, Utf8ToWide(name).data(), 0, REG_SZ,
+                                 reinterpret_cast<const BYTE*>(wide.data()),
+                                 static_cast<DWORD>(wide.size() * sizeof(wchar_t)));
         if (rc != ERROR_SUCCESS) throw PlatformError("Failed to set data for '" + name + "'", rc);
     }
 
     void WriteDWord(const std::string& name, uint32_t value) override {
         DWORD data = value;
-        LONG rc = RegSetValueExA(raw_, name.c_str(), 0, REG_DWORD,
+        LONG rc = RegSetValueExW(raw_, Utf8ToWide(name).data(), 0, REG_DWORD,
                                  reinterpret_cast<const BYTE*>(&data), sizeof data);
         if (rc != ERROR_SUCCESS) throw PlatformError("Failed to set data for '" + name + "'", rc);
     }
 
     bool DeleteValue(const std::string& name) override {
-        return RegDeleteValueA(raw_, name.c_str()) == ERROR_SUCCESS;
+        return RegDeleteValueW(raw_, Utf8ToWide(name).data()) == ERROR_SUCCESS;
     }
 
     std::vector<std::string> SubKeyNames() override {
         std::vector<std::string> names;
-        char name[256];  // key names are at most 255 characters
+        wchar_t name[256];  // key names are at most 255 characters
         for (DWORD index = 0;; ++index) {
-            DWORD length = sizeof name;
-            LONG rc = RegEnumKeyExA(raw_, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+            DWORD length = 256;
+            LONG rc = RegEnumKeyExW(raw_, index, name, &length, nullptr, nullptr, nullptr, nullptr);
             if (rc != ERROR_SUCCESS) break;
-            names.emplace_back(name, length);
+            names.push_back(WideToUtf8(name, length));
         }
         return names;
     }
@@ -102,16 +103,16 @@ public:
     std::vector<std::string> ValueNames() override {
         std::vector<std::string> names;
         DWORD maxLength = 0;
-        if (RegQueryInfoKeyA(raw_, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        if (RegQueryInfoKeyW(raw_, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                              &maxLength, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             return names;
-        std::vector<char> name(maxLength + 1);
+        WideText name(maxLength + 1);
         for (DWORD index = 0;; ++index) {
             DWORD length = static_cast<DWORD>(name.size());
-            LONG rc = RegEnumValueA(raw_, index, name.data(), &length, nullptr, nullptr, nullptr,
+            LONG rc = RegEnumValueW(raw_, index, name.data(), &length, nullptr, nullptr, nullptr,
                                     nullptr);
             if (rc != ERROR_SUCCESS) break;
-            names.emplace_back(name.data(), length);
+            names.push_back(WideToUtf8(name.data(), length));
         }
         return names;
     }
@@ -130,17 +131,17 @@ public:
         LONG rc;
         switch (how) {
             case KeyOpen::Existing:
-                rc = RegOpenKeyExA(rootHandle, subKey.c_str(), 0, KEY_ALL_ACCESS, &key);
+                rc = RegOpenKeyExW(rootHandle, Utf8ToWide(subKey).data(), 0, KEY_ALL_ACCESS, &key);
                 if (rc != ERROR_SUCCESS)
-                    rc = RegOpenKeyExA(rootHandle, subKey.c_str(), 0, KEY_READ, &key);
+                    rc = RegOpenKeyExW(rootHandle, Utf8ToWide(subKey).data(), 0, KEY_READ, &key);
                 break;
             case KeyOpen::ReadOnly:
-                rc = RegOpenKeyExA(rootHandle, subKey.c_str(), 0, KEY_READ, &key);
+                rc = RegOpenKeyExW(rootHandle, Utf8ToWide(subKey).data(), 0, KEY_READ, &key);
                 break;
             case KeyOpen::CreateIfMissing:
             default: {
                 DWORD disposition = 0;
-                rc = RegCreateKeyExA(rootHandle, subKey.c_str(), 0, nullptr,
+                rc = RegCreateKeyExW(rootHandle, Utf8ToWide(subKey).data(), 0, nullptr,
                                      REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
                                      &disposition);
                 break;
@@ -153,7 +154,7 @@ public:
     bool KeyExists(RootKey root, const std::string& path) override {
         HKEY rootHandle = RootHandle(root);
         HKEY key = nullptr;
-        if (RegOpenKeyExA(rootHandle, RelativePath(path).c_str(), 0, KEY_READ, &key) !=
+        if (RegOpenKeyExW(rootHandle, Utf8ToWide(RelativePath(path)).data(), 0, KEY_READ, &key) !=
             ERROR_SUCCESS)
             return false;
         if (key != rootHandle) RegCloseKey(key);
@@ -163,7 +164,7 @@ public:
     bool DeleteKey(RootKey root, const std::string& path) override {
         std::string subKey = RelativePath(path);
         if (subKey.empty()) return false;  // never the root itself
-        return RegDeleteKeyA(RootHandle(root), subKey.c_str()) == ERROR_SUCCESS;
+        return RegDeleteKeyW(RootHandle(root), Utf8ToWide(subKey).data()) == ERROR_SUCCESS;
     }
 };
 

@@ -20,17 +20,17 @@ namespace {
 // The three identifiers the link object needs, spelled here: taken from the system's uuid
 // library they would bring along its one object of every identifier, 46 KB of them.
 const GUID ClsidShellLink = {0x00021401, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-const GUID IidShellLinkA = {0x000214EE, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+const GUID IidShellLinkW = {0x000214F9, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const GUID IidPersistFile = {0x0000010B, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const GUID IidPersistStream = {0x00000109, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
-// Holds IShellLinkA and IPersistFile of one link object. Members are destroyed in reverse order:
+// Holds IShellLinkW and IPersistFile of one link object. Members are destroyed in reverse order:
 // the file interface, then the link interface, then the COM initialisation of this object.
 class Win32ShellLink : public IShellLinkObject {
 public:
     Win32ShellLink() {
         if (SUCCEEDED(CoCreateInstance(ClsidShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                       IidShellLinkA, link_.PutVoid())) &&
+                                       IidShellLinkW, link_.PutVoid())) &&
             link_)
             link_->QueryInterface(IidPersistFile, file_.PutVoid());
     }
@@ -38,16 +38,16 @@ public:
     bool Created() const { return static_cast<bool>(link_); }
 
     void SetPath(const std::string& path) override {
-        if (link_) link_->SetPath(path.c_str());
+        if (link_) link_->SetPath(Utf8ToWide(path).data());
     }
     void SetArguments(const std::string& args) override {
-        if (link_) link_->SetArguments(args.c_str());
+        if (link_) link_->SetArguments(Utf8ToWide(args).data());
     }
     void SetDescription(const std::string& text) override {
-        if (link_) link_->SetDescription(text.c_str());
+        if (link_) link_->SetDescription(Utf8ToWide(text).data());
     }
     void SetWorkingDirectory(const std::string& dir) override {
-        if (link_) link_->SetWorkingDirectory(dir.c_str());
+        if (link_) link_->SetWorkingDirectory(Utf8ToWide(dir).data());
     }
 
     bool Save(const std::string& linkPath) override {
@@ -78,7 +78,7 @@ public:
 
 private:
     ComInitScope com_;
-    ComPtr<IShellLinkA> link_;
+    ComPtr<IShellLinkW> link_;
     ComPtr<IPersistFile> file_;
 };
 
@@ -91,11 +91,11 @@ public:
             if (known.first == csidl) return path = known.second, true;
         LPITEMIDLIST pidl = nullptr;
         if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &pidl)) || !pidl) return false;
-        char buffer[MAX_PATH] = {};
-        BOOL ok = SHGetPathFromIDListA(pidl, buffer);
+        wchar_t buffer[MAX_PATH] = {};
+        BOOL ok = SHGetPathFromIDListW(pidl, buffer);
         CoTaskMemFree(pidl);
         if (!ok) return false;
-        path = buffer;
+        path = WideToUtf8(buffer);
         known_.emplace_back(csidl, path);
         return true;
     }
@@ -108,9 +108,12 @@ public:
 
     intptr_t OpenDocument(const std::string& file, const std::string& params,
                           const std::string& directory) override {
-        HINSTANCE result =
-            ShellExecuteA(nullptr, "open", file.c_str(), params.empty() ? nullptr : params.c_str(),
-                          directory.empty() ? nullptr : directory.c_str(), SW_SHOWNORMAL);
+        const WideText wideFile = Utf8ToWide(file), wideParams = Utf8ToWide(params),
+                       wideDirectory = Utf8ToWide(directory);
+        HINSTANCE result = ShellExecuteW(nullptr, L"open", wideFile.data(),
+                                         params.empty() ? nullptr : wideParams.data(),
+                                         directory.empty() ? nullptr : wideDirectory.data(),
+                                         SW_SHOWNORMAL);
         return reinterpret_cast<intptr_t>(result);
     }
 

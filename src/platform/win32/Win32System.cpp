@@ -111,14 +111,14 @@ public:
         const ULONGLONG end = GetTickCount64() + milliseconds;
         for (;;) {
             MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
                 if (msg.message == WM_QUIT) {
                     // Leave the quit request for the message loop that owns it.
                     PostQuitMessage(static_cast<int>(msg.wParam));
                     return;
                 }
                 TranslateMessage(&msg);
-                DispatchMessageA(&msg);
+                DispatchMessageW(&msg);
             }
             ULONGLONG now = GetTickCount64();
             if (now >= end) return;

@@ -5,6 +5,7 @@
 
 #include <oleacc.h>
 
+#include "platform/win32/Win32Text.h"
 #include "platform/win32/SystemLibrary.h"
 #include "ui/win32/FormWindows.h"
 
@@ -26,10 +27,7 @@ platform::win32::LateFunction<SysAllocStringFn> sysAllocString{"oleaut32.dll", "
 BSTR MakeBstr(const std::string& text) {
     const auto alloc = sysAllocString.Get();
     if (!alloc) return nullptr;
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::vector<wchar_t> wide(static_cast<size_t>(length) + 1, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return alloc(wide.data());
+    return alloc(platform::win32::Utf8ToWide(text).data());
 }
 
 HRESULT Text(BSTR* out, const std::string& text) {
@@ -223,7 +221,7 @@ bool inApartment = false;
 }  // namespace
 
 LRESULT AnswerGetObject(HWND hwnd, WPARAM wParam, LPARAM lParam, AccessSource source) {
-    if (static_cast<LONG>(lParam) != OBJID_CLIENT) return DefWindowProcA(hwnd, WM_GETOBJECT, wParam, lParam);
+    if (static_cast<LONG>(lParam) != OBJID_CLIENT) return DefWindowProcW(hwnd, WM_GETOBJECT, wParam, lParam);
     readerAsked = true;
     const auto lresult = lresultFromObject.Get();
     if (!lresult) return 0;

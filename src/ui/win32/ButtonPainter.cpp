@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/Win32Text.h"
 #include "ui/win32/GdiCanvas.h"
 #include "ui/win32/GdiObjects.h"
 
@@ -74,7 +75,7 @@ void PaintButton(HDC dc, const RECT& bounds, const ButtonFace& face) {
     SIZE text{0, 0};
     RECT measure{0, 0, 0, 0};
     if (!face.caption.empty()) {
-        DrawTextA(dc, face.caption.c_str(), -1, &measure, DT_CALCRECT | DT_SINGLELINE);
+        DrawTextW(dc, platform::win32::Utf8ToWide(face.caption).data(), -1, &measure, DT_CALCRECT | DT_SINGLELINE);
         text.cx = measure.right;
         text.cy = measure.bottom;
     }
@@ -112,14 +113,14 @@ void PaintButton(HDC dc, const RECT& bounds, const ButtonFace& face) {
         RECT tr{textAt.x, textAt.y, textAt.x + text.cx, textAt.y + text.cy};
         if (face.enabled) {
             SetTextColor(dc, ResolveFore(face.font.FontColor));
-            DrawTextA(dc, face.caption.c_str(), -1, &tr, DT_SINGLELINE);
+            DrawTextW(dc, platform::win32::Utf8ToWide(face.caption).data(), -1, &tr, DT_SINGLELINE);
         } else {
             RECT light = tr;
             OffsetRect(&light, 1, 1);
             SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-            DrawTextA(dc, face.caption.c_str(), -1, &light, DT_SINGLELINE);
+            DrawTextW(dc, platform::win32::Utf8ToWide(face.caption).data(), -1, &light, DT_SINGLELINE);
             SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
-            DrawTextA(dc, face.caption.c_str(), -1, &tr, DT_SINGLELINE);
+            DrawTextW(dc, platform::win32::Utf8ToWide(face.caption).data(), -1, &tr, DT_SINGLELINE);
         }
     }
 

@@ -2,6 +2,7 @@
 // default frame of the button that Enter presses.
 #include "ui/win32/Peers.h"
 
+#include "platform/win32/Win32Text.h"
 #include "ui/win32/ButtonPainter.h"
 #include "ui/win32/GdiObjects.h"
 #include "ui/win32/PaintSignature.h"
@@ -19,13 +20,13 @@ LRESULT CALLBACK ButtonSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
         case WM_ERASEBKGND: return 1;
         case WM_SETFOCUS:
         case WM_KILLFOCUS: {
-            LRESULT result = CallWindowProcA(buttonProc, hwnd, msg, wParam, lParam);
+            LRESULT result = CallWindowProcW(buttonProc, hwnd, msg, wParam, lParam);
             PostFocusCheck(hwnd);
             return result;
         }
         default: break;
     }
-    return CallWindowProcA(buttonProc, hwnd, msg, wParam, lParam);
+    return CallWindowProcW(buttonProc, hwnd, msg, wParam, lParam);
 }
 
 struct ButtonPeer : ControlPeer {
@@ -33,10 +34,10 @@ struct ButtonPeer : ControlPeer {
     bool drawnDefault = false;  // drawn with the default frame
 
     HWND CreateFor(Control& control, HWND parent) override {
-        HWND created = CreateChildWindow(control, "BUTTON", BS_OWNERDRAW | WS_TABSTOP, 0, parent);
+        HWND created = CreateChildWindow(control, L"BUTTON", BS_OWNERDRAW | WS_TABSTOP, 0, parent);
         if (created) {
             WNDPROC previous = reinterpret_cast<WNDPROC>(
-                SetWindowLongPtrA(created, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ButtonSubclassProc)));
+                SetWindowLongPtrW(created, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ButtonSubclassProc)));
             if (!buttonProc) buttonProc = previous;
         }
         return created;
@@ -85,7 +86,7 @@ struct ButtonPeer : ControlPeer {
 
 void PushCaption(HWND hwnd, const std::string& caption, std::string& written) {
     if (caption == written) return;
-    SetWindowTextA(hwnd, caption.c_str());
+    SetWindowTextW(hwnd, platform::win32::Utf8ToWide(caption).data());
     written = caption;
 }
 

@@ -1,5 +1,6 @@
 // One-line edits: the text goes into the window and the user's typing comes back.
 #include "ui/win32/Peers.h"
+#include "platform/win32/Win32Text.h"
 
 namespace ui::win32 {
 
@@ -9,13 +10,13 @@ struct EditPeer : ControlPeer {
     std::string text;  // last written into the window or read from it
 
     HWND CreateFor(Control& control, HWND parent) override {
-        return CreateChildWindow(control, "EDIT", ES_AUTOHSCROLL | ES_LEFT | WS_TABSTOP, WS_EX_CLIENTEDGE,
+        return CreateChildWindow(control, L"EDIT", ES_AUTOHSCROLL | ES_LEFT | WS_TABSTOP, WS_EX_CLIENTEDGE,
                                  parent);
     }
     void Push(Control& control) override {
         const std::string& wanted = static_cast<Edit&>(control).Text;
         if (wanted == text) return;
-        SetWindowTextA(hwnd, wanted.c_str());
+        SetWindowTextW(hwnd, platform::win32::Utf8ToWide(wanted).data());
         text = wanted;
     }
     void Pull(Control& control) override {
@@ -27,7 +28,7 @@ struct EditPeer : ControlPeer {
     void Command(Control&, WORD code) override {
         if (code == EN_SETFOCUS || code == EN_KILLFOCUS) PostFocusCheck(hwnd);
     }
-    void SelectAllText() override { SendMessageA(hwnd, EM_SETSEL, 0, -1); }
+    void SelectAllText() override { SendMessageW(hwnd, EM_SETSEL, 0, -1); }
 };
 
 }  // namespace

@@ -1,5 +1,8 @@
-// SHBrowseForFolderA with the current folder preselected through the browser's callback.
+// SHBrowseForFolderW with the current folder preselected through the browser's callback.
 #include "ui/win32/FolderBrowser.h"
+
+// Before the shell header, whose CSIDL macros would rename the platform's own ids.
+#include "platform/win32/Win32Text.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -31,7 +34,8 @@ private:
 int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM, LPARAM data) {
     if (message == BFFM_INITIALIZED) {
         const auto* initial = reinterpret_cast<const std::string*>(data);
-        SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(initial->c_str()));
+        SendMessageW(browser, BFFM_SETSELECTIONW, TRUE,
+                     reinterpret_cast<LPARAM>(platform::win32::Utf8ToWide(*initial).data()));
     }
     return 0;
 }
@@ -44,21 +48,22 @@ std::string BrowseForFolder(int rootCsidl, const std::string& title, const std::
     UniqueIdList root;
     if (SHGetSpecialFolderLocation(owner, rootCsidl, root.Put()) != S_OK || !root.Get()) return {};
 
-    char buffer[MAX_PATH] = {};
-    BROWSEINFOA info{};
+    wchar_t buffer[MAX_PATH] = {};
+    const platform::win32::WideText wideTitle = platform::win32::Utf8ToWide(title);
+    BROWSEINFOW info{};
     info.hwndOwner = owner;
     info.pidlRoot = root.Get();
     info.pszDisplayName = buffer;
-    info.lpszTitle = title.c_str();
+    info.lpszTitle = wideTitle.data();
     info.ulFlags = BIF_RETURNONLYFSDIRS;
     info.lpfn = BrowseCallback;
     info.lParam = reinterpret_cast<LPARAM>(&initial);
 
     UniqueIdList chosen;
-    chosen.Reset(SHBrowseForFolderA(&info));
+    chosen.Reset(SHBrowseForFolderW(&info));
     if (!chosen.Get()) return {};
-    if (!SHGetPathFromIDListA(chosen.Get(), buffer)) return {};
-    return buffer;
+    if (!SHGetPathFromIDListW(chosen.Get(), buffer)) return {};
+    return platform::win32::WideToUtf8(buffer);
 }
 
 }  // namespace ui::win32

@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/win32/Win32Text.h"
 #include "platform/win32/SystemLibrary.h"
 #include "ui/win32/Accessible.h"
 #include "ui/win32/GdiCanvas.h"
@@ -22,9 +23,9 @@ namespace ui::win32 {
 
 namespace {
 
-constexpr const char* kControlProp = "SetupUiControl";
-constexpr const char* kFormClass = "SetupUiForm";
-constexpr const char* kPanelClass = "SetupUiPanel";
+constexpr const wchar_t* kControlProp = L"SetupUiControl";
+constexpr const wchar_t* kFormClass = L"SetupUiForm";
+constexpr const wchar_t* kPanelClass = L"SetupUiPanel";
 // While the form is not active: whether the activation went to no window at all.
 constexpr UINT_PTR kForegroundCheck = 1;
 
@@ -105,7 +106,7 @@ void UpdateHover(HWND hwnd, Control& container, Control* now) {
 // notifications of their child windows.
 LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Control* self = ControlOf(hwnd);
-    if (!self || destroying) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (!self || destroying) return DefWindowProcW(hwnd, msg, wParam, lParam);
     auto* form = As<Form>(self);
     switch (msg) {
         case WM_ERASEBKGND: return 1;
@@ -255,7 +256,7 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
             break;
         default: break;
     }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace
@@ -268,7 +269,7 @@ void PostFocusCheck(HWND anyWindowOfForm) {
     FormPeer* peer = form ? FormPeerOf(*form) : nullptr;
     if (!peer || peer->focusCheckPosted) return;
     peer->focusCheckPosted = true;
-    PostMessageA(peer->hwnd, WM_SETUP_FOCUSCHECK, 0, 0);
+    PostMessageW(peer->hwnd, WM_SETUP_FOCUSCHECK, 0, 0);
 }
 
 bool TearingDown() { return destroying > 0; }
@@ -294,12 +295,12 @@ bool StillInForm(Form& form, Control* control) {
     return std::find(all.begin(), all.end(), control) != all.end();
 }
 
-HWND CreateChildWindow(Control& control, const char* windowClass, DWORD style, DWORD exStyle, HWND parent) {
+HWND CreateChildWindow(Control& control, const wchar_t* windowClass, DWORD style, DWORD exStyle, HWND parent) {
     static int nextId = 100;
-    HWND hwnd = CreateWindowExA(exStyle, windowClass, "", WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
+    HWND hwnd = CreateWindowExW(exStyle, windowClass, L"", WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
                                 parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId++)),
-                                GetModuleHandleA(nullptr), nullptr);
-    if (hwnd) SetPropA(hwnd, kControlProp, &control);
+                                GetModuleHandleW(nullptr), nullptr);
+    if (hwnd) SetPropW(hwnd, kControlProp, &control);
     return hwnd;
 }
 
@@ -309,16 +310,16 @@ HWND ControlPeer::CreateFor(Control& control, HWND parent) {
 
 ControlPeer::~ControlPeer() {
     if (tipAdded && IsWindow(tipWindow)) {
-        TTTOOLINFOA tool{};
-        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
         tool.hwnd = tipOwner;
         tool.uId = tipId;
-        SendMessageA(tipWindow, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(tipWindow, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
     if (!hwnd && visible && paintedOn && IsWindow(paintedOn)) InvalidateRect(paintedOn, &bounds, FALSE);
-    if (hwnd && IsWindow(hwnd) && GetPropA(hwnd, kControlProp)) {
+    if (hwnd && IsWindow(hwnd) && GetPropW(hwnd, kControlProp)) {
         ++destroying;
-        RemovePropA(hwnd, kControlProp);
+        RemovePropW(hwnd, kControlProp);
         DestroyWindow(hwnd);
         --destroying;
     }
@@ -351,7 +352,7 @@ FormPeer* FormPeerOf(const Control& control) {
 }
 
 Control* ControlOf(HWND hwnd) {
-    return hwnd ? static_cast<Control*>(GetPropA(hwnd, kControlProp)) : nullptr;
+    return hwnd ? static_cast<Control*>(GetPropW(hwnd, kControlProp)) : nullptr;
 }
 
 Control* WindowedParent(const Control& control, POINT* offset) {
@@ -393,8 +394,8 @@ void RegisterWindowClasses() {
     if (auto init = platform::win32::SystemFunction<InitFn>("comctl32.dll", "InitCommonControlsEx"))
         init(&common);
 
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA wc{};
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
@@ -404,16 +405,16 @@ void RegisterWindowClasses() {
     // The application's icon is resource 1 of the program; a program without one gets the
     // system's default.
     wc.hIcon =
-        static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(1), IMAGE_ICON,
+        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
                                       GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
     wc.hIconSm =
-        static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(1), IMAGE_ICON,
+        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
                                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-    RegisterClassExA(&wc);
+    RegisterClassExW(&wc);
 
     wc.hIcon = wc.hIconSm = nullptr;
     wc.lpszClassName = kPanelClass;
-    RegisterClassExA(&wc);
+    RegisterClassExW(&wc);
 
 }
 
@@ -424,25 +425,25 @@ FormPeer& CreateFormWindows(Form& form) {
     form.peer = std::move(owned);
 
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    peer.hwnd = CreateWindowExA(0, kFormClass, "", style, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
+    peer.hwnd = CreateWindowExW(0, kFormClass, L"", style, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!peer.hwnd) {
         // The program ends without a window: the transcript says why.
         platform::Note("Fenster nicht erstellt: Systemfehler " + text::DecimalText(static_cast<long long>(GetLastError())));
         return peer;
     }
-    SetPropA(peer.hwnd, kControlProp, &form);
+    SetPropW(peer.hwnd, kControlProp, &form);
     // Per monitor: the density of the monitor the window opens on (Windows 10 1607 and later).
     using DpiForWindowFn = UINT(WINAPI*)(HWND);
     static platform::win32::LateFunction<DpiForWindowFn> late{"user32.dll", "GetDpiForWindow"};
     const auto dpiForWindow = late.Get();
     if (dpiForWindow) SetCurrentDpi(static_cast<int>(dpiForWindow(peer.hwnd)));
     peer.tooltip =
-        CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, peer.hwnd, nullptr,
-                        GetModuleHandleA(nullptr), nullptr);
+                        GetModuleHandleW(nullptr), nullptr);
     CreateMissingPeers(form);
-    SendMessageA(peer.hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);
+    SendMessageW(peer.hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);
     return peer;
 }
 
@@ -532,7 +533,7 @@ void PaintContainer(HWND hwnd, Control& container) {
                 ScopedSelect font(mem, FontFor(panel->ControlFont));
                 SetBkMode(mem, TRANSPARENT);
                 SetTextColor(mem, ResolveFore(panel->ControlFont.FontColor));
-                DrawTextA(mem, panel->Caption.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+                DrawTextW(mem, platform::win32::Utf8ToWide(panel->Caption).data(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             }
         }
     }

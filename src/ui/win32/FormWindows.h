@@ -115,7 +115,7 @@ void RegisterWindowClasses();
 std::unique_ptr<ControlPeer> MakePeer(Control& control);
 void UsePeers(std::vector<std::unique_ptr<ControlPeer> (*)(Control&)> makers);
 // A child window of ours for a control: class, styles, the link from window to control.
-HWND CreateChildWindow(Control& control, const char* windowClass, DWORD style, DWORD exStyle, HWND parent);
+HWND CreateChildWindow(Control& control, const wchar_t* windowClass, DWORD style, DWORD exStyle, HWND parent);
 // Asks the form to check its focus and default frames once the current burst of messages ends.
 void PostFocusCheck(HWND anyWindowOfForm);
 // True while windows are being torn down: their notifications must not reach the objects.

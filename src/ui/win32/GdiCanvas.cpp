@@ -1,5 +1,6 @@
 // The GDI canvas: windowless controls draw through it onto a window's (buffered) device context.
 #include "ui/win32/GdiCanvas.h"
+#include "platform/win32/Win32Text.h"
 #include "platform/win32/SystemLibrary.h"
 
 #include <memory>
@@ -37,9 +38,9 @@ int currentDpi = 0;     // not yet known
 
 bool HighContrastOn() {
     if (highContrast < 0) {
-        HIGHCONTRASTA contrast{};
+        HIGHCONTRASTW contrast{};
         contrast.cbSize = sizeof contrast;
-        highContrast = SystemParametersInfoA(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+        highContrast = SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
                        (contrast.dwFlags & HCF_HIGHCONTRASTON);
     }
     return highContrast > 0;
@@ -92,10 +93,10 @@ HFONT FontFor(const Font& font, int dpi) {
     for (const auto& known : fonts)
         if (known.first == key) return known.second;
     // A negative height asks for the character height in pixels, as the form designs give it.
-    HFONT created = CreateFontA(-height, 0, font.Escapement, font.Escapement,
+    HFONT created = CreateFontW(-height, 0, font.Escapement, font.Escapement,
                                 font.Bold ? FW_BOLD : FW_NORMAL, FALSE, font.Underline ? TRUE : FALSE,
                                 FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
+                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, platform::win32::Utf8ToWide(font.Name).data());
     if (!created) created = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     fonts.emplace_back(std::move(key), created);
     return created;
@@ -269,19 +270,22 @@ void GdiCanvas::SelectTextFont() {
 
 void GdiCanvas::TextOut(int x, int y, const std::string& text) {
     SelectTextFont();
-    ::TextOutA(dc_, S(x), S(y), text.data(), static_cast<int>(text.size()));
+    const platform::win32::WideText wide = platform::win32::Utf8ToWide(text);
+    ::TextOutW(dc_, S(x), S(y), wide.data(), static_cast<int>(wide.size() - 1));
 }
 
 void GdiCanvas::DrawText(const std::string& text, const Rect& rect, unsigned flags) {
     SelectTextFont();
     RECT r = Device(rect);
-    ::DrawTextA(dc_, text.data(), static_cast<int>(text.size()), &r, DrawTextFlags(flags));
+    const platform::win32::WideText wide = platform::win32::Utf8ToWide(text);
+    ::DrawTextW(dc_, wide.data(), static_cast<int>(wide.size() - 1), &r, DrawTextFlags(flags));
 }
 
 Point GdiCanvas::TextExtent(const std::string& text) {
     SelectObject(dc_, FontFor(TextFont, dpi_));
     SIZE size{};
-    GetTextExtentPoint32A(dc_, text.data(), static_cast<int>(text.size()), &size);
+    const platform::win32::WideText wide = platform::win32::Utf8ToWide(text);
+    GetTextExtentPoint32W(dc_, wide.data(), static_cast<int>(wide.size() - 1), &size);
     return Point{UnscaleFromDpi(size.cx, dpi_), UnscaleFromDpi(size.cy, dpi_)};
 }
 
@@ -292,21 +296,22 @@ void GdiCanvas::DrawBitmap(const Bitmap& bitmap, const Rect& dest, bool transpar
 Rect GdiCanvas::MeasureText(const std::string& text, const Rect& rect, unsigned flags) {
     SelectObject(dc_, FontFor(TextFont, dpi_));
     RECT r = Device(rect);
-    ::DrawTextA(dc_, text.data(), static_cast<int>(text.size()), &r, DrawTextFlags(flags) | DT_CALCRECT);
+    const platform::win32::WideText wide = platform::win32::Utf8ToWide(text);
+    ::DrawTextW(dc_, wide.data(), static_cast<int>(wide.size() - 1), &r, DrawTextFlags(flags) | DT_CALCRECT);
     return Rect{rect.Left, rect.Top, rect.Left + UnscaleFromDpi(r.right - r.left, dpi_),
                 rect.Top + UnscaleFromDpi(r.bottom - r.top, dpi_)};
 }
 
 bool GdiCanvas::IsTrueType(const Font& font) {
     // A small probe of the face: the font mapper reports whether it found a TrueType face.
-    HFONT probe = CreateFontA(10, 10, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    HFONT probe = CreateFontW(10, 10, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                              DEFAULT_PITCH | FF_DONTCARE, font.Name.c_str());
+                              DEFAULT_PITCH | FF_DONTCARE, platform::win32::Utf8ToWide(font.Name).data());
     if (!probe) return false;
-    TEXTMETRICA metrics{};
+    TEXTMETRICW metrics{};
     {
         ScopedSelect selected(dc_, probe);
-        GetTextMetricsA(dc_, &metrics);
+        GetTextMetricsW(dc_, &metrics);
     }
     DeleteObject(probe);
     return (metrics.tmPitchAndFamily & TMPF_TRUETYPE) != 0;

@@ -23,14 +23,14 @@ BufferedPaint::~BufferedPaint() {
     SelectObject(memory_.Get(), previous_);
 }
 
-void RegisterWindowClass(const char* name, WNDPROC proc) {
-    WNDCLASSEXA wc{};
+void RegisterWindowClass(const wchar_t* name, WNDPROC proc) {
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = name;
-    RegisterClassExA(&wc);
+    RegisterClassExW(&wc);
 }
 
 HBITMAP CreateDib32(HDC dc, int width, int height, void** bits) {

@@ -117,15 +117,15 @@ template <typename T>
 T* CreationState(HWND hwnd, UINT msg, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    return reinterpret_cast<T*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    return reinterpret_cast<T*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
 // A 32-bit top-down DIB section; bits receives its pixels. nullptr when it cannot be made.
 HBITMAP CreateDib32(HDC dc, int width, int height, void** bits);
 
 // Registers a window class of ours with the arrow cursor.
-void RegisterWindowClass(const char* name, WNDPROC proc);
+void RegisterWindowClass(const wchar_t* name, WNDPROC proc);
 
 }  // namespace ui::win32

@@ -9,11 +9,8 @@ namespace ui::win32 {
 
 namespace {
 
-char UpperLetter(char c) {
-    char buffer[1] = {c};
-    CharUpperBuffA(buffer, 1);
-    return buffer[0];
-}
+// Mnemonics are ASCII letters; a byte of a UTF-8 sequence is none.
+char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
 
 bool ShiftDown() {
     return GetKeyState(VK_SHIFT) < 0;

@@ -1,6 +1,7 @@
 // List boxes: the object keeps the sorted items and the selection; the window shows them and
 // gives back what the user selected.
 #include "ui/win32/Peers.h"
+#include "platform/win32/Win32Text.h"
 
 namespace ui::win32 {
 
@@ -14,19 +15,19 @@ struct ListBoxPeer : ControlPeer {
         // The object model keeps the order; the window shows the items as they come.
         DWORD style = LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP;
         if (static_cast<ListBox&>(control).MultiSelect) style |= LBS_EXTENDEDSEL;
-        return CreateChildWindow(control, "LISTBOX", style, WS_EX_CLIENTEDGE, parent);
+        return CreateChildWindow(control, L"LISTBOX", style, WS_EX_CLIENTEDGE, parent);
     }
     void Push(Control& control) override {
         auto& list = static_cast<ListBox&>(control);
         std::vector<std::string> wanted = list.Items();
         if (wanted != items) {
-            SendMessageA(hwnd, WM_SETREDRAW, FALSE, 0);
-            const LRESULT top = SendMessageA(hwnd, LB_GETTOPINDEX, 0, 0);
-            SendMessageA(hwnd, LB_RESETCONTENT, 0, 0);
+            SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
+            const LRESULT top = SendMessageW(hwnd, LB_GETTOPINDEX, 0, 0);
+            SendMessageW(hwnd, LB_RESETCONTENT, 0, 0);
             for (const std::string& item : wanted)
-                SendMessageA(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-            if (top > 0 && top < static_cast<LRESULT>(wanted.size())) SendMessageA(hwnd, LB_SETTOPINDEX, top, 0);
-            SendMessageA(hwnd, WM_SETREDRAW, TRUE, 0);
+                SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::win32::Utf8ToWide(item).data()));
+            if (top > 0 && top < static_cast<LRESULT>(wanted.size())) SendMessageW(hwnd, LB_SETTOPINDEX, top, 0);
+            SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
             InvalidateRect(hwnd, nullptr, TRUE);
             items = std::move(wanted);
             selection.assign(items.size(), false);
@@ -43,7 +44,7 @@ struct ListBoxPeer : ControlPeer {
                 continue;
             }
             if (!redrawOff) {
-                SendMessageA(hwnd, WM_SETREDRAW, FALSE, 0);
+                SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
                 redrawOff = true;
             }
             int last = i;
@@ -53,21 +54,21 @@ struct ListBoxPeer : ControlPeer {
                     ++last;
                 // A range from high to low deselects; one item goes by itself either way.
                 if (last == i)
-                    SendMessageA(hwnd, LB_SETSEL, selected, i);
+                    SendMessageW(hwnd, LB_SETSEL, selected, i);
                 else if (selected)
-                    SendMessageA(hwnd, LB_SELITEMRANGEEX, i, last);
+                    SendMessageW(hwnd, LB_SELITEMRANGEEX, i, last);
                 else
-                    SendMessageA(hwnd, LB_SELITEMRANGEEX, last, i);
+                    SendMessageW(hwnd, LB_SELITEMRANGEEX, last, i);
             } else if (selected) {
-                SendMessageA(hwnd, LB_SETCURSEL, i, 0);
-            } else if (SendMessageA(hwnd, LB_GETCURSEL, 0, 0) == i) {  // another may have taken it
-                SendMessageA(hwnd, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+                SendMessageW(hwnd, LB_SETCURSEL, i, 0);
+            } else if (SendMessageW(hwnd, LB_GETCURSEL, 0, 0) == i) {  // another may have taken it
+                SendMessageW(hwnd, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
             }
             for (int k = i; k <= last; ++k) selection[k] = selected;
             i = last + 1;
         }
         if (redrawOff) {
-            SendMessageA(hwnd, WM_SETREDRAW, TRUE, 0);
+            SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
             InvalidateRect(hwnd, nullptr, TRUE);
         }
     }
@@ -75,10 +76,10 @@ struct ListBoxPeer : ControlPeer {
         auto& list = static_cast<ListBox&>(control);
         // Selections are read by index, so only while the window shows the object's items.
         if (list.Items() != items) return;
-        const LRESULT count = SendMessageA(hwnd, LB_GETCOUNT, 0, 0);
+        const LRESULT count = SendMessageW(hwnd, LB_GETCOUNT, 0, 0);
         if (count != list.Count()) return;
         for (int i = 0; i < list.Count(); ++i) {
-            const bool selected = SendMessageA(hwnd, LB_GETSEL, i, 0) > 0;
+            const bool selected = SendMessageW(hwnd, LB_GETSEL, i, 0) > 0;
             if (selected == selection[i]) continue;
             selection[i] = selected;
             list.SetSelected(i, selected);

@@ -2,6 +2,7 @@
 // A read-only memo shows its lines in our own text view instead.
 #include "ui/win32/Peers.h"
 
+#include "platform/win32/Win32Text.h"
 #include "text/TextLines.h"
 #include "ui/win32/TextView.h"
 
@@ -21,7 +22,7 @@ struct MemoPeer : ControlPeer {
         textView = memo.ReadOnly;
         DWORD style = WS_TABSTOP | (textView ? 0 : ES_MULTILINE | ES_AUTOVSCROLL);
         if (memo.VerticalScrollBar) style |= WS_VSCROLL;
-        return CreateChildWindow(control, textView ? TextViewClass() : "EDIT", style,
+        return CreateChildWindow(control, textView ? TextViewClass() : L"EDIT", style,
                                  WS_EX_CLIENTEDGE, parent);
     }
     void Push(Control& control) override {
@@ -32,11 +33,11 @@ struct MemoPeer : ControlPeer {
         }
         std::string joined = text::JoinLines(memo.Lines);
         if (joined != text) {
-            SetWindowTextA(hwnd, joined.c_str());
+            SetWindowTextW(hwnd, platform::win32::Utf8ToWide(joined).data());
             text = std::move(joined);
         }
         if (memo.ReadOnly != readOnly) {
-            SendMessageA(hwnd, EM_SETREADONLY, memo.ReadOnly, 0);
+            SendMessageW(hwnd, EM_SETREADONLY, memo.ReadOnly, 0);
             readOnly = memo.ReadOnly;
         }
     }

@@ -2,6 +2,7 @@
 // German buttons sized to their captions, its own modal loop with the box rules for Enter, Esc,
 // access letters and the close box.
 #include "ui/win32/MessageDialog.h"
+#include "platform/win32/Win32Text.h"
 #include "text/TextLines.h"
 
 #include <algorithm>
@@ -17,8 +18,8 @@ namespace ui::win32 {
 
 namespace {
 
-constexpr const char* kDialogClass = "SetupUiMessageBox";
-constexpr const char* kTextClass = "SetupUiMessageText";
+constexpr const wchar_t* kDialogClass = L"SetupUiMessageBox";
+constexpr const wchar_t* kTextClass = L"SetupUiMessageText";
 constexpr int kIconSize = 32;
 constexpr int kButtonMinWidth = 75;
 constexpr int kButtonPadding = 12;  // each side of a caption
@@ -55,11 +56,8 @@ void Finish(DialogState& state, MsgButton button) {
     state.done = true;
 }
 
-char UpperLetter(char c) {
-    char buffer[1] = {c};
-    CharUpperBuffA(buffer, 1);
-    return buffer[0];
-}
+// Mnemonics are ASCII letters; a byte of a UTF-8 sequence is none.
+char UpperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
 
 MsgButton FocusedButton(const DialogState& state) {
     HWND focus = GetFocus();
@@ -80,7 +78,7 @@ void UpdateDefaultLook(DialogState& state) {
             if (slot.id == enter) want = slot.hwnd;
     if (want == state.defaultLook) return;
     for (const ButtonSlot& slot : state.slots)
-        SendMessageA(slot.hwnd, BM_SETSTYLE, slot.hwnd == want ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+        SendMessageW(slot.hwnd, BM_SETSTYLE, slot.hwnd == want ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
     state.defaultLook = want;
 }
 
@@ -132,7 +130,7 @@ void ScrollText(DialogState& state, WORD request) {
 
 LRESULT CALLBACK TextProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* state = CreationState<DialogState>(hwnd, msg, lParam);
-    if (!state) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (!state) return DefWindowProcW(hwnd, msg, wParam, lParam);
     switch (msg) {
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: {
@@ -146,7 +144,7 @@ LRESULT CALLBACK TextProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 for (int i = state->topLine, y = 0; i < count && y < client.bottom;
                      ++i, y += state->lineHeight) {
                     RECT line{0, y, client.right, y + state->lineHeight};
-                    DrawTextA(mem, state->lines[i].c_str(), -1, &line, kTextFlags);
+                    DrawTextW(mem, platform::win32::Utf8ToWide(state->lines[i]).data(), -1, &line, kTextFlags);
                 }
             });
         }
@@ -156,7 +154,7 @@ LRESULT CALLBACK TextProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         default: break;
     }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 // The keys of the box; true when the message is used up.
@@ -220,7 +218,7 @@ RECT ScreenRect(HWND hwnd) {
 // What a reader reads of the box: its icon's meaning, its text, its buttons.
 std::vector<AccessibleItem> DialogAccessItems(HWND hwnd) {
     std::vector<AccessibleItem> items;
-    auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!state) return items;
     AccessibleItem icon;
     icon.role = AccessRole::Picture;
@@ -251,7 +249,7 @@ std::vector<AccessibleItem> DialogAccessItems(HWND hwnd) {
 
 LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* state = CreationState<DialogState>(hwnd, msg, lParam);
-    if (!state) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (!state) return DefWindowProcW(hwnd, msg, wParam, lParam);
     switch (msg) {
         case WM_ERASEBKGND: return 1;
         case WM_PAINT: {
@@ -264,7 +262,7 @@ LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_GETOBJECT: return AnswerGetObject(hwnd, wParam, lParam, DialogAccessItems);
         case WM_MOUSEWHEEL:  // from a button under the pointer: the text scrolls
-            if (state->textWindow) SendMessageA(state->textWindow, msg, wParam, lParam);
+            if (state->textWindow) SendMessageW(state->textWindow, msg, wParam, lParam);
             return 0;
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED) {
@@ -279,7 +277,7 @@ LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         default: break;
     }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 void RegisterDialogClass() {
@@ -291,8 +289,8 @@ void RegisterDialogClass() {
 }
 
 // The system's icon in the size the screen's density wants, not a small one stretched.
-HICON SystemIcon(LPCSTR id) {
-    return static_cast<HICON>(LoadImageA(nullptr, id, IMAGE_ICON, Px(kIconSize), Px(kIconSize), LR_SHARED));
+HICON SystemIcon(LPCWSTR id) {
+    return static_cast<HICON>(LoadImageW(nullptr, id, IMAGE_ICON, Px(kIconSize), Px(kIconSize), LR_SHARED));
 }
 
 HICON KindIcon(MsgKind kind) {
@@ -309,9 +307,9 @@ RECT WorkAreaOf(HWND owner) {
     HMONITOR monitor = MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY);
     MONITORINFO info{};
     info.cbSize = sizeof info;
-    if (monitor && GetMonitorInfoA(monitor, &info)) return info.rcWork;
+    if (monitor && GetMonitorInfoW(monitor, &info)) return info.rcWork;
     RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     return area;
 }
 
@@ -383,12 +381,13 @@ MsgButton RunMessageDialog(HWND owner, MsgKind kind, const std::string& text, un
         HDC screen = GetDC(nullptr);
         {
             ScopedSelect font(screen, state.font);
-            TEXTMETRICA tm{};
-            GetTextMetricsA(screen, &tm);
+            TEXTMETRICW tm{};
+            GetTextMetricsW(screen, &tm);
             metrics.lineHeight = state.lineHeight = std::max(1, static_cast<int>(tm.tmHeight));
             auto width = [screen](const std::string& text) {
                 RECT r{0, 0, 0, 0};
-                DrawTextA(screen, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | kTextFlags);
+                const platform::win32::WideText wide = platform::win32::Utf8ToWide(text);
+                DrawTextW(screen, wide.data(), static_cast<int>(wide.size() - 1), &r, DT_CALCRECT | kTextFlags);
                 return static_cast<int>(r.right);
             };
             for (const ButtonSlot& slot : state.slots)
@@ -407,16 +406,16 @@ MsgButton RunMessageDialog(HWND owner, MsgKind kind, const std::string& text, un
     const int x = work.left + std::max(0L, (work.right - work.left - width) / 2);
     const int y = work.top + std::max(0L, (work.bottom - work.top - height) / 2);
 
-    state.dialog = CreateWindowExA(exStyle, kDialogClass, KindTitle(kind), style, x, y, width, height,
-                                   owner, nullptr, GetModuleHandleA(nullptr), &state);
+    state.dialog = CreateWindowExW(exStyle, kDialogClass, platform::win32::Utf8ToWide(KindTitle(kind)).data(), style, x, y, width, height,
+                                   owner, nullptr, GetModuleHandleW(nullptr), &state);
     if (!state.dialog) return QuitAnswer(buttons);
     if (!EscapeButton(buttons))
         EnableMenuItem(GetSystemMenu(state.dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
 
-    state.textWindow = CreateWindowExA(
-        0, kTextClass, "", WS_CHILD | WS_VISIBLE | (layout.scrolls ? WS_VSCROLL : 0), layout.text.Left,
+    state.textWindow = CreateWindowExW(
+        0, kTextClass, L"", WS_CHILD | WS_VISIBLE | (layout.scrolls ? WS_VSCROLL : 0), layout.text.Left,
         layout.text.Top, layout.text.Width(), layout.text.Height(), state.dialog, nullptr,
-        GetModuleHandleA(nullptr), &state);
+        GetModuleHandleW(nullptr), &state);
     if (layout.scrolls && state.textWindow) {
         SCROLLINFO info{};
         info.cbSize = sizeof info;
@@ -433,16 +432,16 @@ MsgButton RunMessageDialog(HWND owner, MsgKind kind, const std::string& text, un
         const Rect& at = layout.buttons[i];
         const DWORD buttonStyle =
             WS_CHILD | WS_VISIBLE | WS_TABSTOP | (slot.id == enter ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        slot.hwnd = CreateWindowExA(0, "BUTTON", slot.caption, buttonStyle, at.Left, at.Top, at.Width(),
+        slot.hwnd = CreateWindowExW(0, L"BUTTON", platform::win32::Utf8ToWide(slot.caption).data(), buttonStyle, at.Left, at.Top, at.Width(),
                                     at.Height(), state.dialog,
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstButtonId + i)),
-                                    GetModuleHandleA(nullptr), nullptr);
-        SendMessageA(slot.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
+                                    GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(slot.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
         if (slot.id == enter || !initialFocus) initialFocus = slot.hwnd;
     }
 
     // Focus rectangle and access letters always show, whatever the keyboard-cue setting.
-    SendMessageA(state.dialog, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS),
+    SendMessageW(state.dialog, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS),
                  0);
 
     // Modal: every other window of the program waits while the box is open.
@@ -455,7 +454,7 @@ MsgButton RunMessageDialog(HWND owner, MsgKind kind, const std::string& text, un
 
     while (!state.done && IsWindow(state.dialog)) {
         MSG msg;
-        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got <= 0) {
             PostQuitMessage(got == 0 ? static_cast<int>(msg.wParam) : 0);
             state.result = QuitAnswer(buttons);
@@ -463,7 +462,7 @@ MsgButton RunMessageDialog(HWND owner, MsgKind kind, const std::string& text, un
         }
         if (!DialogKey(state, msg)) {
             TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+            DispatchMessageW(&msg);
         }
         if (!state.done && IsWindow(state.dialog)) UpdateDefaultLook(state);
     }

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include "platform/win32/Win32Text.h"
 #include "ui/win32/Accessible.h"
 #include "ui/win32/GdiCanvas.h"
 #include "ui/win32/PaintSignature.h"
@@ -84,11 +85,10 @@ RECT DeviceBounds(const Control& control, POINT offset) {
 }
 
 std::string WindowText(HWND hwnd) {
-    const int length = GetWindowTextLengthA(hwnd);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    const int copied = GetWindowTextA(hwnd, text.data(), length + 1);
-    text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
-    return text;
+    const int length = GetWindowTextLengthW(hwnd);
+    std::vector<wchar_t> text(static_cast<size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(hwnd, text.data(), length + 1);
+    return platform::win32::WideToUtf8(text.data(), static_cast<size_t>(copied > 0 ? copied : 0));
 }
 
 uint64_t HashPicture(uint64_t hash, const Bitmap& picture) {
@@ -106,8 +106,8 @@ uint64_t BaseLook(Control& control) {
 void PushTooltip(FormPeer& form, Control& control, ControlPeer& peer, HWND parentWindow, bool showing) {
     if (!form.tooltip) return;
     const bool want = !control.Hint.empty() && (peer.hwnd || showing);
-    TTTOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V2_SIZE;  // accepted by every common controls version
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;  // accepted by every common controls version
     if (peer.hwnd) {
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
         tool.hwnd = parentWindow;
@@ -118,23 +118,24 @@ void PushTooltip(FormPeer& form, Control& control, ControlPeer& peer, HWND paren
         tool.uId = reinterpret_cast<UINT_PTR>(&control);
         tool.rect = peer.bounds;
     }
-    tool.lpszText = const_cast<char*>(control.Hint.c_str());
+    platform::win32::WideText hint = platform::win32::Utf8ToWide(control.Hint);
+    tool.lpszText = hint.data();
     if (want && !peer.tipAdded) {
         peer.tipAdded =
-            SendMessageA(form.tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
+            SendMessageW(form.tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
         peer.tip = control.Hint;
         peer.tipWindow = form.tooltip;
         peer.tipOwner = tool.hwnd;
         peer.tipId = tool.uId;
     } else if (!want && peer.tipAdded) {
-        SendMessageA(form.tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(form.tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         peer.tipAdded = false;
     } else if (want) {
         if (peer.tip != control.Hint) {
-            SendMessageA(form.tooltip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+            SendMessageW(form.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
             peer.tip = control.Hint;
         }
-        if (!peer.hwnd) SendMessageA(form.tooltip, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
+        if (!peer.hwnd) SendMessageW(form.tooltip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
 
@@ -161,7 +162,7 @@ void PushWindowed(FormPeer& form, Control& control, ControlPeer& peer) {
     }
     HFONT font = FontFor(control.ControlFont);
     if (font != peer.font) {
-        SendMessageA(peer.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        SendMessageW(peer.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         peer.font = font;
     }
 
@@ -215,7 +216,7 @@ void PushState(Form& form) {
     CreateMissingPeers(form);
 
     if (form.Caption != peer->caption) {
-        SetWindowTextA(peer->hwnd, form.Caption.c_str());
+        SetWindowTextW(peer->hwnd, platform::win32::Utf8ToWide(form.Caption).data());
         peer->caption = form.Caption;
     }
     const SIZE client{Px(form.ClientWidth > 0 ? form.ClientWidth : form.Width),
@@ -227,14 +228,14 @@ void PushState(Form& form) {
                                 : (form.Left != peer->bounds.left || form.Top != peer->bounds.top);
     if (sizeChanged || moveWanted) {
         RECT frame{0, 0, client.cx, client.cy};
-        const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(peer->hwnd, GWL_STYLE));
-        const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrA(peer->hwnd, GWL_EXSTYLE));
+        const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(peer->hwnd, GWL_STYLE));
+        const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(peer->hwnd, GWL_EXSTYLE));
         AdjustFrame(frame, style, exStyle);
         const int width = frame.right - frame.left, height = frame.bottom - frame.top;
         int x = form.Left, y = form.Top;
         if (form.CenterOnScreen) {
             RECT area{};
-            SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+            SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
             x = area.left + (area.right - area.left - width) / 2;
             y = area.top + (area.bottom - area.top - height) / 2;
         }

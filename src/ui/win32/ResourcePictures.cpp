@@ -11,9 +11,9 @@ namespace ui::win32 {
 namespace {
 
 // The bytes of a resource of the running program, or nullptr.
-const char* FindBytes(int id, LPCSTR type, DWORD& size) {
-    HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), type);
+const char* FindBytes(int id, LPCWSTR type, DWORD& size) {
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), type);
     if (!found) return nullptr;
     HGLOBAL loaded = LoadResource(module, found);
     size = SizeofResource(module, found);
@@ -43,9 +43,9 @@ std::string WithFileHeader(const char* dib, DWORD size) {
 
 bool LoadResourcePicture(int id, Bitmap& bitmap) {
     DWORD size = 0;
-    if (const char* bytes = FindBytes(id, MAKEINTRESOURCEA(10) /* RT_RCDATA */, size))
+    if (const char* bytes = FindBytes(id, MAKEINTRESOURCEW(10) /* RT_RCDATA */, size))
         return DecodeBmp(std::string(bytes, size), bitmap);
-    if (const char* dib = FindBytes(id, MAKEINTRESOURCEA(2) /* RT_BITMAP */, size))
+    if (const char* dib = FindBytes(id, MAKEINTRESOURCEW(2) /* RT_BITMAP */, size))
         return DecodeBmp(WithFileHeader(dib, size), bitmap);
     return false;
 }

@@ -11,7 +11,7 @@ namespace ui::win32 {
 
 namespace {
 
-constexpr const char* kSpeedButtonClass = "SetupUiSpeedButton";
+constexpr const wchar_t* kSpeedButtonClass = L"SetupUiSpeedButton";
 
 struct SpeedButtonPeer : ControlPeer {
     std::string text;      // caption last written into the window
@@ -41,7 +41,7 @@ LRESULT CALLBACK SpeedButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     auto* button = As<SpeedButton>(ControlOf(hwnd));
     // Only a SpeedButtonPeer makes windows of this class.
     auto* peer = button ? static_cast<SpeedButtonPeer*>(PeerOf(*button)) : nullptr;
-    if (!peer || TearingDown()) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (!peer || TearingDown()) return DefWindowProcW(hwnd, msg, wParam, lParam);
     auto setPressed = [&](bool pressed) {
         if (peer->pressed == pressed) return;
         peer->pressed = pressed;
@@ -85,19 +85,19 @@ LRESULT CALLBACK SpeedButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
             break;
         default: break;
     }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 HWND SpeedButtonPeer::CreateFor(Control& control, HWND parent) {
     static bool registered = false;
     if (!registered) {
-        WNDCLASSEXA wc{};
+        WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
-        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.lpfnWndProc = SpeedButtonProc;
         wc.lpszClassName = kSpeedButtonClass;
-        registered = RegisterClassExA(&wc) != 0;
+        registered = RegisterClassExW(&wc) != 0;
     }
     return CreateChildWindow(control, kSpeedButtonClass, 0, 0, parent);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/win32/Win32Text.h"
 #include "ui/MessageLayout.h"
 #include "ui/win32/GdiObjects.h"
 
@@ -13,7 +14,7 @@ namespace ui::win32 {
 
 namespace {
 
-constexpr const char* kClass = "SetupUiTextView";
+constexpr const wchar_t* kClass = L"SetupUiTextView";
 constexpr int kMargin = 2;  // left and right of the text, as an edit keeps it
 constexpr int kTabColumns = 8;
 
@@ -30,7 +31,7 @@ struct ViewState {
     const std::vector<std::string>& Shown() const { return expanded.empty() ? lines : expanded; }
 };
 
-ViewState* StateOf(HWND hwnd) { return reinterpret_cast<ViewState*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)); }
+ViewState* StateOf(HWND hwnd) { return reinterpret_cast<ViewState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
 
 std::string ExpandTabs(const std::string& line) {
     std::string out;
@@ -49,11 +50,17 @@ void MeasureFont(HWND hwnd, ViewState& state) {
     HDC dc = GetDC(hwnd);
     {
         ScopedSelect font(dc, state.font ? state.font : GetStockObject(DEFAULT_GUI_FONT));
-        TEXTMETRICA tm{};
-        GetTextMetricsA(dc, &tm);
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
         state.lineHeight = std::max(1, static_cast<int>(tm.tmHeight));
-        if (!GetCharWidth32A(dc, 0, 255, state.charWidth))
+        // The widths of UTF-8 bytes: ASCII exactly; beyond it a lead byte stands for its
+        // character, a wide letter's width for two bytes, twice the average (as CJK takes) for
+        // longer ones, and the bytes that follow add nothing.
+        if (!GetCharWidth32W(dc, 0, 127, state.charWidth))
             std::fill(std::begin(state.charWidth), std::end(state.charWidth), tm.tmAveCharWidth);
+        std::fill(state.charWidth + 0x80, state.charWidth + 0xC0, 0);
+        std::fill(state.charWidth + 0xC0, state.charWidth + 0xE0, state.charWidth[static_cast<int>('W')]);
+        std::fill(state.charWidth + 0xE0, state.charWidth + 0x100, 2 * tm.tmAveCharWidth);
     }
     ReleaseDC(hwnd, dc);
 }
@@ -106,7 +113,7 @@ LRESULT Paint(HWND hwnd, ViewState& state) {
         // The parent gives the colours, as it does for a read-only edit.
         SetTextColor(mem, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
         SetBkColor(mem, GetSysColor(COLOR_WINDOW));
-        auto brush = reinterpret_cast<HBRUSH>(SendMessageA(GetParent(hwnd), WM_CTLCOLORSTATIC,
+        auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(hwnd), WM_CTLCOLORSTATIC,
                                                            reinterpret_cast<WPARAM>(mem),
                                                            reinterpret_cast<LPARAM>(hwnd)));
         FillRect(mem, &client, brush ? brush : GetSysColorBrush(COLOR_WINDOW));
@@ -116,7 +123,9 @@ LRESULT Paint(HWND hwnd, ViewState& state) {
         for (int r = state.top, y = 0; r < static_cast<int>(state.rows.size()) && y < client.bottom;
              ++r, y += state.lineHeight) {
             const TextRow& row = state.rows[r];
-            TextOutA(mem, kMargin, y, shown[row.line].data() + row.start, static_cast<int>(row.length));
+            const platform::win32::WideText wide =
+                platform::win32::Utf8ToWide(shown[row.line].data() + row.start, row.length);
+            TextOutW(mem, kMargin, y, wide.data(), static_cast<int>(wide.size() - 1));
         }
         if (GetFocus() == hwnd) DrawFocusRect(mem, &client);
     });
@@ -125,13 +134,13 @@ LRESULT Paint(HWND hwnd, ViewState& state) {
 LRESULT CALLBACK TextViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
         auto state = std::make_unique<ViewState>();
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state.release()));
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state.release()));
     }
     ViewState* state = StateOf(hwnd);
-    if (!state) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (!state) return DefWindowProcW(hwnd, msg, wParam, lParam);
     switch (msg) {
         case WM_NCDESTROY:
-            SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
             delete state;
             break;
         case WM_CREATE: MeasureFont(hwnd, *state); return 0;
@@ -187,17 +196,17 @@ LRESULT CALLBACK TextViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 default: break;
             }
             if (request == 0xFFFF) break;
-            SendMessageA(hwnd, WM_VSCROLL, request, 0);
+            SendMessageW(hwnd, WM_VSCROLL, request, 0);
             return 0;
         }
         default: break;
     }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace
 
-const char* TextViewClass() {
+const wchar_t* TextViewClass() {
     static bool registered = false;
     if (!registered) {
         registered = true;
@@ -207,8 +216,8 @@ const char* TextViewClass() {
 }
 
 bool IsTextView(HWND hwnd) {
-    char name[32] = {};
-    return hwnd && GetClassNameA(hwnd, name, sizeof name) && lstrcmpiA(name, kClass) == 0;
+    wchar_t name[32] = {};
+    return hwnd && GetClassNameW(hwnd, name, 32) && lstrcmpiW(name, kClass) == 0;
 }
 
 void SetTextViewLines(HWND view, const std::vector<std::string>& lines) {

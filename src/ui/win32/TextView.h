@@ -11,7 +11,7 @@
 namespace ui::win32 {
 
 // The window class, registered on first use.
-const char* TextViewClass();
+const wchar_t* TextViewClass();
 bool IsTextView(HWND hwnd);
 // Shows these lines; nothing happens when the window shows them already.
 void SetTextViewLines(HWND view, const std::vector<std::string>& lines);

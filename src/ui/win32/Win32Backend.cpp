@@ -39,7 +39,7 @@ bool OverOurWindow() {
 void DispatchOne(MSG& msg) {
     if (PreTranslateFormMessage(msg)) return;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
 }
 
 class Win32Backend : public Backend {
@@ -76,7 +76,7 @@ public:
             if (quit_) {
                 // The quit request ends this loop and must not outlive it.
                 MSG quit;
-                PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+                PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
                 break;
             }
             FormPeer* peer = FormPeerOf(form);
@@ -85,7 +85,7 @@ public:
                 break;
             }
             MSG msg;
-            const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+            const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
             if (got <= 0) {
                 // Only Terminate asks the loop to end; anything else here is a stranger's.
                 platform::Note(got < 0 ? "Nachrichtenschleife: Systemfehler " +
@@ -101,7 +101,7 @@ public:
     void ProcessMessages() override {
         PushAllForms();
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 // Left for the loop that owns it; nothing more runs here.
                 quit_ = true;
@@ -124,7 +124,7 @@ public:
     void SetCursor(Cursor cursor) override { SetAppCursor(cursor); }
     // A cursor missing from the resources falls back to the system's pointing hand.
     void RegisterCursor(int number, int resourceId) override {
-        HCURSOR cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resourceId));
+        HCURSOR cursor = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId));
         if (!cursor) cursor = LoadCursor(nullptr, IDC_HAND);
         for (auto& known : screenCursors)
             if (known.first == number) return void(known.second = cursor);
