@@ -2,27 +2,29 @@
 """Writes src/text/UpperTable.inc: the upper-case table Windows compares names by.
 
 The simple upper-case mapping of the Basic Multilingual Plane (the C library's towupper in a
-UTF-8 locale), less the letters whose upper case Windows' table leaves alone (checked by the
-contract test against the system). Rows: first, last, delta (mod 2^16), stride.
+UTF-8 locale), taken only where the upper case's lower case is the letter again: Windows' table
+(as Wine builds it) leaves the others alone, such as the dotless i, the long s, the final sigma,
+the micro sign and the title-case digraphs, so that no name folds onto another script's letter.
+The contract test checks the whole plane against the system. Rows: first, last, delta (mod
+2^16), stride.
 """
 import ctypes
 import locale
 import sys
 
-# Windows keeps these as they are (the dotless i and the long s would fold onto ASCII letters).
-KEPT = {0x0131, 0x017F}
-
 locale.setlocale(locale.LC_ALL, "C.UTF-8")
 libc = ctypes.CDLL("libc.so.6")
 libc.towupper.restype = ctypes.c_uint32
 libc.towupper.argtypes = [ctypes.c_uint32]
+libc.towlower.restype = ctypes.c_uint32
+libc.towlower.argtypes = [ctypes.c_uint32]
 
 pairs = []
 for c in range(0x10000):
-    if 0xD800 <= c < 0xE000 or c in KEPT:
+    if 0xD800 <= c < 0xE000:
         continue
     u = libc.towupper(c)
-    if u != c and u < 0x10000:
+    if u != c and u < 0x10000 and libc.towlower(u) == c:
         pairs.append((c, u))
 
 rows = []

@@ -14,16 +14,17 @@ struct UpperCase {
     const char* out;
 };
 
-// ß and the dotless ı have no upper case of one character; İ is upper case already; ſ would
-// fold onto ASCII. µ and ÿ, whose upper case code page 1252 lacks, have one in Unicode.
+// ß has no upper case of one character, İ is upper case already. The system keeps a letter whose
+// upper case has another lower case: the dotless ı and the long ſ (which would fold onto ASCII),
+// the micro sign µ, the final sigma ς. ÿ, whose upper case code page 1252 lacks, has one.
 const UpperCase kCases[] = {
     {"straße", "STRAßE"},
     {"ı i İ I", "ı I İ I"},
     {"ſ", "ſ"},
-    {"µ ÿ", "Μ Ÿ"},
+    {"µ ÿ ǅ", "µ Ÿ ǅ"},
     {"äöü àéîõ ç ñ ø å æ œ š ž þ ð", "ÄÖÜ ÀÉÎÕ Ç Ñ Ø Å Æ Œ Š Ž Þ Ð"},
     {"€ ‚ „ … † ‡ ‰ ‹ ‘ ’ “ ” • – — ™ › ¡ ¿ × ÷", "€ ‚ „ … † ‡ ‰ ‹ ‘ ’ “ ” • – — ™ › ¡ ¿ × ÷"},
-    {"κάσσα ΐ ς ω", "ΚΆΣΣΑ ΐ Σ Ω"},
+    {"κάσσα ΐ ς ω", "ΚΆΣΣΑ ΐ ς Ω"},
     {"łukasz żółć ř ş ğ", "ŁUKASZ ŻÓŁĆ Ř Ş Ğ"},
     {"журнал ё ї ґ", "ЖУРНАЛ Ё Ї Ґ"},
     {"收银 ａｂ", "收银 ＡＢ"},

@@ -14,7 +14,7 @@ for lib in kernel32 advapi32 user32 gdi32 shell32 ole32 comctl32 version; do
 done | sort -u >"$tmp/all"
 grep 'A$' "$tmp/all" | sed 's/A$//' | sort -u >"$tmp/a"
 grep 'W$' "$tmp/all" | sed 's/W$//' | sort -u >"$tmp/w"
-comm -12 "$tmp/a" "$tmp/w" | sed 's/$/A/' >"$tmp/paired"
+comm -12 "$tmp/a" "$tmp/w" | sed 's/$/A/' | sort >"$tmp/paired"
 [ "$(wc -l <"$tmp/paired")" -gt 500 ] || { echo "FAIL: the import libraries name too few A/W pairs"; exit 1; }
 status=0
 for exe in wizard/Setup.exe uninstall/QUIBUninstall.exe; do

@@ -398,7 +398,7 @@ void RegisterWindowClasses() {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.hInstance = instance;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hCursor = SystemCursor(IDC_ARROW);
 
     wc.lpfnWndProc = ContainerProc;
     wc.lpszClassName = kFormClass;

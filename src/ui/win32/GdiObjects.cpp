@@ -28,7 +28,7 @@ void RegisterWindowClass(const wchar_t* name, WNDPROC proc) {
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = proc;
     wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hCursor = SystemCursor(IDC_ARROW);
     wc.lpszClassName = name;
     RegisterClassExW(&wc);
 }

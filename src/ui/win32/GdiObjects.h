@@ -127,5 +127,7 @@ HBITMAP CreateDib32(HDC dc, int width, int height, void** bits);
 
 // Registers a window class of ours with the arrow cursor.
 void RegisterWindowClass(const wchar_t* name, WNDPROC proc);
+// One of the system's cursors; its id (IDC_*) is a number, the same to both forms of the call.
+inline HCURSOR SystemCursor(LPCSTR id) { return LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(id)); }
 
 }  // namespace ui::win32

@@ -289,8 +289,9 @@ void RegisterDialogClass() {
 }
 
 // The system's icon in the size the screen's density wants, not a small one stretched.
-HICON SystemIcon(LPCWSTR id) {
-    return static_cast<HICON>(LoadImageW(nullptr, id, IMAGE_ICON, Px(kIconSize), Px(kIconSize), LR_SHARED));
+HICON SystemIcon(LPCSTR id) {
+    // The id (IDI_*) is a number, the same to both forms of the call.
+    return static_cast<HICON>(LoadImageW(nullptr, reinterpret_cast<LPCWSTR>(id), IMAGE_ICON, Px(kIconSize), Px(kIconSize), LR_SHARED));
 }
 
 HICON KindIcon(MsgKind kind) {

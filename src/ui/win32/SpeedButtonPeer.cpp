@@ -94,7 +94,7 @@ HWND SpeedButtonPeer::CreateFor(Control& control, HWND parent) {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.hCursor = SystemCursor(IDC_ARROW);
         wc.lpfnWndProc = SpeedButtonProc;
         wc.lpszClassName = kSpeedButtonClass;
         registered = RegisterClassExW(&wc) != 0;

@@ -8,6 +8,7 @@
 #include "platform/Transcript.h"
 #include "text/TextLines.h"
 #include "ui/win32/FormWindows.h"
+#include "ui/win32/GdiObjects.h"
 #include "ui/win32/GdiCanvas.h"
 #include "ui/win32/MessageDialog.h"
 
@@ -22,11 +23,11 @@ std::vector<std::pair<int, HCURSOR>> screenCursors;
 
 HCURSOR CursorHandle(Cursor cursor) {
     switch (cursor) {
-        case Cursor::HourGlass: return LoadCursor(nullptr, IDC_WAIT);
-        case Cursor::HandPoint: return LoadCursor(nullptr, IDC_HAND);
+        case Cursor::HourGlass: return SystemCursor(IDC_WAIT);
+        case Cursor::HandPoint: return SystemCursor(IDC_HAND);
         case Cursor::Default: break;
     }
-    return LoadCursor(nullptr, IDC_ARROW);
+    return SystemCursor(IDC_ARROW);
 }
 
 bool OverOurWindow() {
@@ -125,7 +126,7 @@ public:
     // A cursor missing from the resources falls back to the system's pointing hand.
     void RegisterCursor(int number, int resourceId) override {
         HCURSOR cursor = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId));
-        if (!cursor) cursor = LoadCursor(nullptr, IDC_HAND);
+        if (!cursor) cursor = SystemCursor(IDC_HAND);
         for (auto& known : screenCursors)
             if (known.first == number) return void(known.second = cursor);
         screenCursors.emplace_back(number, cursor);
