@@ -1,5 +1,5 @@
 // Shortcuts saved through the backend's link object, read back through the shell's own
-// IShellLinkA; the thread's COM initialisation stays balanced.
+// IShellLinkW; the thread's COM initialisation stays balanced.
 // Platform headers first: <shlobj.h> defines the CSIDL names as macros.
 #include "WinTestSupport.h"
 
@@ -9,6 +9,9 @@
 #include <shlobj.h>
 
 #include <thread>
+
+#include "platform/win32/Win32Text.h"
+#include "text/AnsiText.h"
 
 namespace {
 
@@ -20,27 +23,27 @@ struct LinkFields {
 bool ReadLink(const std::string& file, LinkFields& fields) {
     HRESULT init = CoInitialize(nullptr);
     bool ok = false;
-    IShellLinkA* link = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+    using platform::win32::WideToUtf8;
+    IShellLinkW* link = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                    reinterpret_cast<void**>(&link)))) {
         IPersistFile* persist = nullptr;
         if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist)))) {
-            wchar_t wide[MAX_PATH] = {};
-            MultiByteToWideChar(CP_ACP, 0, file.c_str(), -1, wide, MAX_PATH);
-            if (SUCCEEDED(persist->Load(wide, STGM_READ))) {
-                char buffer[1024];
+            const platform::win32::WideText wide = platform::win32::Utf8ToWide(file);
+            if (SUCCEEDED(persist->Load(wide.data(), STGM_READ))) {
+                wchar_t buffer[1024];
                 buffer[0] = 0;
-                link->GetPath(buffer, sizeof buffer, nullptr, SLGP_RAWPATH);
-                fields.path = buffer;
+                link->GetPath(buffer, 1024, nullptr, SLGP_RAWPATH);
+                fields.path = WideToUtf8(buffer);
                 buffer[0] = 0;
-                link->GetArguments(buffer, sizeof buffer);
-                fields.arguments = buffer;
+                link->GetArguments(buffer, 1024);
+                fields.arguments = WideToUtf8(buffer);
                 buffer[0] = 0;
-                link->GetDescription(buffer, sizeof buffer);
-                fields.description = buffer;
+                link->GetDescription(buffer, 1024);
+                fields.description = WideToUtf8(buffer);
                 buffer[0] = 0;
-                link->GetWorkingDirectory(buffer, sizeof buffer);
-                fields.workingDirectory = buffer;
+                link->GetWorkingDirectory(buffer, 1024);
+                fields.workingDirectory = WideToUtf8(buffer);
                 ok = true;
             }
             persist->Release();
@@ -83,21 +86,22 @@ protected:
 };
 
 TEST_F(ShellLink, FieldsReadBackThroughTheShell) {
-    // An umlaut in the file name and the description: both pass the ANSI code page.
-    std::string file = env.scratchDir + "Verknüpfung zum Kassenbuch.lnk";
-    LinkFields written{target, "/TEST \"C:\\Mit Blank\\x.ini\"", "Kassenbuch für März",
+    // Letters of code page 1252 and beyond it in the file name, the arguments and the
+    // description: all of them reach the shell's link as they are.
+    std::string file = env.scratchDir + "Verknüpfung zum Kassenbuch Łódź.lnk";
+    LinkFields written{target, "/TEST \"C:\\Mit Blank\\Κάσσα.ini\"", "Kassenbuch für März – 收银",
                        env.scratchDir};
     ASSERT_TRUE(SaveLink(file, written));
 
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((env.scratchDir + "*.lnk").c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(platform::win32::Utf8ToWide(env.scratchDir + "*.lnk").data(), &found);
     ASSERT_NE(find, INVALID_HANDLE_VALUE);
     FindClose(find);
-    EXPECT_EQ(std::string(found.cFileName), "Verknüpfung zum Kassenbuch.lnk");
+    EXPECT_EQ(platform::win32::WideToUtf8(found.cFileName), "Verknüpfung zum Kassenbuch Łódź.lnk");
 
     LinkFields read;
     ASSERT_TRUE(ReadLink(file, read));
-    EXPECT_EQ(lstrcmpiA(read.path.c_str(), written.path.c_str()), 0) << read.path;
+    EXPECT_EQ(AnsiUpperCase(read.path), AnsiUpperCase(written.path)) << read.path;
     EXPECT_EQ(read.arguments, written.arguments);
     EXPECT_EQ(read.description, written.description);
     EXPECT_EQ(read.workingDirectory, written.workingDirectory);
@@ -109,7 +113,7 @@ TEST_F(ShellLink, EmptyFieldsAndReplacingAnExistingLink) {
     ASSERT_TRUE(SaveLink(file, {target, "", "", ""}));
     LinkFields read;
     ASSERT_TRUE(ReadLink(file, read));
-    EXPECT_EQ(lstrcmpiA(read.path.c_str(), target.c_str()), 0) << read.path;
+    EXPECT_EQ(AnsiUpperCase(read.path), AnsiUpperCase(target)) << read.path;
     EXPECT_EQ(read.arguments, "");
     EXPECT_EQ(read.description, "");
     EXPECT_EQ(read.workingDirectory, "");

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "WinTestSupport.h"
+#include "platform/win32/Win32Text.h"
 
 namespace {
 
@@ -63,23 +64,24 @@ TEST(System, CommandLineChild) {
     platform::WriteWholeFile(platform::Current().Files(), out, text);
 }
 
-TEST(System, CommandLineArgsInAnsi) {
+TEST(System, CommandLineArgsInUtf8) {
     ContractEnv env = MakeContractEnv();
     std::string outFile = env.scratchDir + "args.txt";
     std::string exe = platform::Current().System().ExecutablePath();
     std::string commandLine = "\"" + exe + "\" --gtest_filter=System.CommandLineChild " +
-                              "\"C:\\Mit Blank\\Setup.ini\" /TEST Ärger -n";
+                              "\"C:\\Mit Blank\\Setup.ini\" /TEST Ärger /DIR=C:\\Κάσσα -n";
     SetEnvironmentVariableA("SETUP_ARGS_OUT", outFile.c_str());
     // The child's own test report would only clutter this one's.
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE nul = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              &inherit, OPEN_EXISTING, 0, nullptr);
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
     PROCESS_INFORMATION process{};
-    BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+    platform::win32::WideText wideLine = platform::win32::Utf8ToWide(commandLine);
+    BOOL started = CreateProcessW(nullptr, wideLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                   nullptr, &startup, &process);
     SetEnvironmentVariableA("SETUP_ARGS_OUT", nullptr);
     CloseHandle(nul);
@@ -89,7 +91,7 @@ TEST(System, CommandLineArgsInAnsi) {
     CloseHandle(process.hProcess);
     EXPECT_EQ(platform::ReadWholeFile(platform::Current().Files(), outFile),
               "--gtest_filter=System.CommandLineChild\nC:\\Mit Blank\\Setup.ini\n/TEST\n"
-              "Ärger\n-n\n");
+              "Ärger\n/DIR=C:\\Κάσσα\n-n\n");
 }
 
 TEST(System, DateTimeTextLeavesOutMidnight) {

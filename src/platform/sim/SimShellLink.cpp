@@ -20,6 +20,7 @@ enum : uint32_t {
     HasRelativePath = 0x08,
     HasWorkingDir = 0x10,
     HasArguments = 0x20,
+    IsUnicode = 0x80,
 };
 
 enum : uint32_t {
@@ -61,9 +62,34 @@ bool HasDrive(const std::string& path) {
            path[1] == ':' && path[2] == '\\';
 }
 
-// LinkInfo with a VolumeID (fixed drive, empty label) and the target as LocalBasePath.
-std::string BuildLinkInfo(const std::string& localPath) {
-    const uint32_t headerSize = 0x1C;
+// UTF-8 as UTF-16 little endian, without a terminator.
+std::string Utf16Bytes(const std::string& utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        uint32_t cp = 0;
+        if (!NextChar(utf8, i, cp)) cp = 0xFFFD;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            Put16(out, 0xD800 + (cp >> 10));
+            cp = 0xDC00 + (cp & 0x3FF);
+        }
+        Put16(out, cp);
+    }
+    return out;
+}
+
+// A StringData entry of a Unicode link: the count in UTF-16 units.
+void PutCountedWide(std::string& out, const std::string& utf8) {
+    std::string wide = Utf16Bytes(utf8).substr(0, 2 * 0xFFFF);
+    Put16(out, static_cast<uint32_t>(wide.size() / 2));
+    out += wide;
+}
+
+// LinkInfo with a VolumeID (fixed drive, empty label) and the target as LocalBasePath; a link
+// whose texts code page 1252 cannot hold also gives it as LocalBasePathUnicode.
+std::string BuildLinkInfo(const std::string& localPath, const std::string& unicodePath) {
+    const bool unicode = !unicodePath.empty();
+    const uint32_t headerSize = unicode ? 0x24 : 0x1C;
     std::string volume;
     Put32(volume, 0);  // size, patched below
     Put32(volume, kDriveFixed);
@@ -75,7 +101,10 @@ std::string BuildLinkInfo(const std::string& localPath) {
     const uint32_t volumeOffset = headerSize;
     const uint32_t localPathOffset = volumeOffset + static_cast<uint32_t>(volume.size());
     const uint32_t suffixOffset = localPathOffset + static_cast<uint32_t>(localPath.size()) + 1;
-    const uint32_t totalSize = suffixOffset + 1;
+    const std::string widePath = unicode ? Utf16Bytes(unicodePath) + std::string(2, '\0') : "";
+    const uint32_t wideOffset = suffixOffset + 1;
+    const uint32_t wideSuffixOffset = wideOffset + static_cast<uint32_t>(widePath.size());
+    const uint32_t totalSize = unicode ? wideSuffixOffset + 2 : suffixOffset + 1;
 
     std::string info;
     Put32(info, totalSize);
@@ -85,10 +114,15 @@ std::string BuildLinkInfo(const std::string& localPath) {
     Put32(info, localPathOffset);
     Put32(info, 0);  // no network location
     Put32(info, suffixOffset);
+    if (unicode) {
+        Put32(info, wideOffset);
+        Put32(info, wideSuffixOffset);
+    }
     info += volume;
     info += localPath;
     info += '\0';
     info += '\0';  // empty common path suffix
+    if (unicode) info += widePath + std::string(2, '\0');
     return info;
 }
 
@@ -145,16 +179,27 @@ private:
 }  // namespace
 
 std::string BuildShellLinkFile(const ShellLinkData& utf8) {
-    // The file's strings are code page 1252.
+    // The strings in code page 1252 when every one fits it (the form Windows' ANSI interface
+    // writes), else as UTF-16 (IsUnicode).
     ShellLinkData data = utf8;
-    for (std::string* text : {&data.targetPath, &data.arguments, &data.description, &data.workingDirectory})
-        *text = Utf8ToAnsi(*text);
+    bool unicode = false;
+    for (std::string* text : {&data.targetPath, &data.arguments, &data.description, &data.workingDirectory}) {
+        std::string ansi;
+        unicode = !ExactAnsi(*text, ansi) || unicode;
+        *text = ansi;
+    }
+    if (unicode) {
+        const ShellLinkData ansi = data;
+        data = utf8;
+        data.targetPath = ansi.targetPath;  // LocalBasePath keeps the code page form
+    }
     // A target with a drive goes into the link information; any other one is kept as the
     // relative path, the one place left for it without an item-id list.
     bool linkInfo = HasDrive(data.targetPath);
     bool relativePath = !linkInfo && !data.targetPath.empty();
     uint32_t flags = 0;
     if (linkInfo) flags |= HasLinkInfo;
+    if (unicode) flags |= IsUnicode;
     if (!data.description.empty()) flags |= HasName;
     if (relativePath) flags |= HasRelativePath;
     if (!data.workingDirectory.empty()) flags |= HasWorkingDir;
@@ -176,11 +221,15 @@ std::string BuildShellLinkFile(const ShellLinkData& utf8) {
     Put32(out, 0);
     Put32(out, 0);
 
-    if (linkInfo) out += BuildLinkInfo(data.targetPath);
-    if (flags & HasName) PutCountedString(out, data.description);
-    if (flags & HasRelativePath) PutCountedString(out, data.targetPath);
-    if (flags & HasWorkingDir) PutCountedString(out, data.workingDirectory);
-    if (flags & HasArguments) PutCountedString(out, data.arguments);
+    if (linkInfo) out += BuildLinkInfo(data.targetPath, unicode ? utf8.targetPath : "");
+    auto put = [&](const std::string& text) {
+        if (unicode) PutCountedWide(out, text);
+        else PutCountedString(out, text);
+    };
+    if (flags & HasName) put(data.description);
+    if (flags & HasRelativePath) put(unicode ? utf8.targetPath : data.targetPath);
+    if (flags & HasWorkingDir) put(data.workingDirectory);
+    if (flags & HasArguments) put(data.arguments);
     Put32(out, 0);  // terminal block
     return out;
 }
@@ -202,10 +251,22 @@ public:
         text = bytes_.substr(at, end - at);
         return true;
     }
-    bool Counted(size_t& at, std::string& text) const {
-        if (!Has(at, 2) || !Has(at + 2, U16(at))) return false;
-        text = bytes_.substr(at + 2, U16(at));
-        at += 2 + text.size();
+    // A StringData entry: code page 1252, or UTF-16 when wide; UTF-8 out.
+    bool Counted(size_t& at, std::string& text, bool wide) const {
+        const size_t size = Has(at, 2) ? U16(at) * (wide ? 2u : 1u) : 0;
+        if (!Has(at, 2) || !Has(at + 2, size)) return false;
+        text = (wide ? "\xFF\xFE" : "") + bytes_.substr(at + 2, size);
+        MarkedTextToUtf8(text);
+        at += 2 + size;
+        return true;
+    }
+    // A zero-terminated UTF-16 text, as UTF-8.
+    bool WideZeroTerminated(size_t at, std::string& text) const {
+        size_t end = at;
+        while (Has(end, 2) && U16(end) != 0) end += 2;
+        if (!Has(end, 2)) return false;
+        text = "\xFF\xFE" + bytes_.substr(at, end - at);
+        MarkedTextToUtf8(text);
         return true;
     }
 
@@ -221,7 +282,7 @@ bool ParseShellLinkFile(const std::string& bytes, ShellLinkData& data) {
         bytes.compare(4, 16, reinterpret_cast<const char*>(kLinkClsid), 16) != 0)
         return false;
     const uint32_t flags = in.U32(0x14);
-    if (flags & 0x80) return false;  // Unicode strings: not written by this machine
+    const bool wide = (flags & IsUnicode) != 0;
     data = ShellLinkData();
     data.targetAttributes = in.U32(0x18);
     data.targetWriteTime = in.U64(0x2C);
@@ -235,16 +296,18 @@ bool ParseShellLinkFile(const std::string& bytes, ShellLinkData& data) {
         if (!in.Has(at, 0x1C) || !in.Has(at, in.U32(at))) return false;
         if ((in.U32(at + 8) & 1) && !in.ZeroTerminated(at + in.U32(at + 16), data.targetPath))
             return false;
+        data.targetPath = AnsiToUtf8(data.targetPath);
+        if ((in.U32(at + 8) & 1) && in.U32(at + 4) >= 0x24 && in.Has(at, 0x24) &&
+            !in.WideZeroTerminated(at + in.U32(at + 0x1C), data.targetPath))
+            return false;
         at += in.U32(at);
     }
     std::string relative;
-    if ((flags & HasName) && !in.Counted(at, data.description)) return false;
-    if ((flags & HasRelativePath) && !in.Counted(at, relative)) return false;
-    if ((flags & HasWorkingDir) && !in.Counted(at, data.workingDirectory)) return false;
-    if ((flags & HasArguments) && !in.Counted(at, data.arguments)) return false;
+    if ((flags & HasName) && !in.Counted(at, data.description, wide)) return false;
+    if ((flags & HasRelativePath) && !in.Counted(at, relative, wide)) return false;
+    if ((flags & HasWorkingDir) && !in.Counted(at, data.workingDirectory, wide)) return false;
+    if ((flags & HasArguments) && !in.Counted(at, data.arguments, wide)) return false;
     if (data.targetPath.empty()) data.targetPath = relative;
-    for (std::string* text : {&data.targetPath, &data.arguments, &data.description, &data.workingDirectory})
-        *text = AnsiToUtf8(*text);
     return true;
 }
 
