@@ -46,7 +46,7 @@ struct Item {
     bool store = false;  // packed already ("_"): kept as it is
 };
 
-std::string Upper(const std::string& utf8) { return AnsiUpperCase(Utf8ToAnsi(utf8)); }
+std::string Upper(const std::string& utf8) { return AnsiUpperCase(utf8); }
 
 void Fail(const std::string& message) {
     std::fprintf(stderr, "setup-pack: %s\n", message.c_str());
@@ -364,10 +364,10 @@ std::string CheckBundle(const fs::path& path, const std::vector<Item>& items, bo
     const std::vector<medium::Entry>& entries = bundle->Entries();
     if (entries.size() != items.size()) return "the bundle does not hold every file";
     for (size_t i = 0; i < items.size() && readBack; ++i) {
-        std::string name = Utf8ToAnsi(items[i].name);
+        std::string name = items[i].name;
         std::replace(name.begin(), name.end(), '/', '\\');
         if (entries[i].name != name)
-            return "the bundle names " + AnsiToUtf8(entries[i].name) + " wrong";
+            return "the bundle names " + entries[i].name + " wrong";
         try {
             const std::unique_ptr<platform::IFileStream> in = bundle->Read(entries[i]);
             std::ifstream source(items[i].source, std::ios::binary);

@@ -28,8 +28,10 @@ size_t CharLength(const std::string& text, size_t i) {
                           : (lead & 0xF8) == 0xF0 ? 4
                                                   : 0;
     if (length == 0 || i + length > text.size()) return 0;
-    // The wizard's own decoding: one character, not a '?' for each byte of a broken one.
-    return Utf8ToAnsi(text.substr(i, length)).size() == 1 ? length : 0;
+    // The wizard's own decoding: one character, not U+FFFD for each byte of a broken one.
+    size_t at = i;
+    uint32_t cp = 0;
+    return NextChar(text, at, cp) ? length : 0;
 }
 
 }  // namespace
@@ -53,19 +55,15 @@ std::string Shown(const fs::path& path) {
     return shown;
 }
 
-// A script names files in Windows-1252, and the wizard installs only clean paths.
+// The wizard addresses any name in UTF-8 (a script with a byte-order mark names it), and
+// installs only clean paths.
 std::string NameFault(const std::string& name) {
     for (size_t i = 0; i < name.size();) {
         const size_t length = CharLength(name, i);
-        if (length == 0)
-            return "its name is not UTF-8 text, so not Windows-1252: the wizard cannot address it";
-        const std::string piece = name.substr(i, length);
-        if (AnsiToUtf8(Utf8ToAnsi(piece)) != piece)
-            return "its name has \"" + piece +
-                   "\", which is not in Windows-1252: the wizard cannot address it";
+        if (length == 0) return "its name is not UTF-8 text: the wizard cannot address it";
         i += length;
     }
-    const std::string ansi = Utf8ToAnsi(name);
+    const std::string& ansi = name;
     if (pathrules::IsDeviceName(ansi)) {
         std::string device = name.substr(0, name.find('.'));
         device.erase(device.find_last_not_of(' ') + 1);

@@ -65,15 +65,15 @@ std::string ReadWingetFacts(const std::string& scriptBytes, WingetFacts& facts, 
         if (static_cast<unsigned char>(c) < 0x20 ||
             std::string("\\/:*?\"<>|").find(c) != std::string::npos)
             return "winget takes no \\ / : * ? \" < > | in a version: [ProgInfos] Version";
-    facts.company = AnsiToUtf8(company);
-    facts.product = AnsiToUtf8(product);
-    facts.version = AnsiToUtf8(version);
-    if (IdentifierPart(company).empty() || IdentifierPart(product).empty())
+    facts.company = company;
+    facts.product = product;
+    facts.version = version;
+    if (IdentifierPart(Utf8ToAnsi(company)).empty() || IdentifierPart(Utf8ToAnsi(product)).empty())
         return "[ProgInfos] Firma and Name make no winget package identifier";
     // As the wizard: a removal entry only with its key and an uninstaller to name in it.
     const std::string key = script.ReadString("Registry", "SoftwareKey", "");
     if (!key.empty() && !script.ReadString("ProgInfos", "Uninstaller", "").empty())
-        facts.softwareKey = AnsiToUtf8(key);
+        facts.softwareKey = key;
     else
         notes += "the script makes no removal entry ([Registry] SoftwareKey and [ProgInfos] "
                  "Uninstaller), so winget will not see the product installed\n";
