@@ -1,8 +1,12 @@
 // Reading a bundle in place, checked before anything is made, and writing one.
 #include "medium/Bundle.h"
 
+#define ZSTD_STATIC_LINKING_ONLY  // the frame header's fields
+#include <zstd.h>
+
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "funcs/PathRules.h"
 #include "text/AnsiText.h"
@@ -93,6 +97,29 @@ std::string EntryPath(const std::string& raw, bool utf8) {
     return pathrules::IsMakeablePath("C:\\" + name) ? name : std::string();
 }
 
+// A Zstandard decoder bounded to the bundle's window. One is kept for the next entry: under
+// Wine each window this large is mapped and unmapped apart, once per file otherwise.
+ZSTD_DStream* spareDecoder = nullptr;
+
+struct DecoderDeleter {
+    void operator()(ZSTD_DStream* d) const {
+        if (!spareDecoder) spareDecoder = d;
+        else ZSTD_freeDStream(d);
+    }
+};
+using Decoder = std::unique_ptr<ZSTD_DStream, DecoderDeleter>;
+
+Decoder NewDecoder() {
+    ZSTD_DStream* d = spareDecoder;
+    spareDecoder = nullptr;
+    if (!d) d = ZSTD_createDStream();
+    if (!d) throw std::bad_alloc();
+    Decoder decoder(d);
+    ZSTD_DCtx_reset(d, ZSTD_reset_session_and_parameters);
+    ZSTD_DCtx_setParameter(d, ZSTD_d_windowLogMax, MaxZstdWindowLog);
+    return decoder;
+}
+
 // The content of one entry, read through the bundle's one open file: each stream keeps its own
 // place in it, so streams may be open side by side.
 class EntryStream : public platform::IFileStream, private text::InflateSource {
@@ -104,10 +131,12 @@ public:
     size_t Read(void* buffer, size_t count) override {
         auto out = static_cast<char*>(buffer);
         size_t produced = 0;
-        if (entry_.method == 0) {
+        if (entry_.method == MethodStored) {
             const uint64_t left = entry_.size - done_;
             produced = ReadFile(out, static_cast<size_t>(std::min<uint64_t>(count, left)));
             if (produced == 0 && left > 0) Fail();
+        } else if (entry_.method == MethodZstd) {
+            produced = Decode(out, count);
         } else {
             const text::InflateStatus status =
                 inflater_->Read(reinterpret_cast<unsigned char*>(out), count, produced);
@@ -138,7 +167,34 @@ private:
         at_ = entry_.dataOffset;
         inflater_.reset();
         text::InflateSource& packed = *this;
-        if (entry_.method == 8) inflater_ = std::make_unique<text::Inflater>(text::Inflater::Format::Raw, packed);
+        if (entry_.method == MethodDeflated)
+            inflater_ = std::make_unique<text::Inflater>(text::Inflater::Format::Raw, packed);
+        if (entry_.method == MethodZstd) {
+            if (!decoder_) decoder_ = NewDecoder();
+            else ZSTD_DCtx_reset(decoder_.get(), ZSTD_reset_session_only);
+            if (!input_) input_.reset(new unsigned char[ZstdInput]);
+            in_ = ZSTD_inBuffer{input_.get(), 0, 0};
+            frameDone_ = false;
+        }
+    }
+    // Up to count bytes of the frame's content. The frame must end with the entry's packed
+    // bytes: a second frame, or bytes behind it, make it damaged.
+    size_t Decode(char* out, size_t count) {
+        ZSTD_outBuffer o{out, count, 0};
+        while (o.pos < o.size && !frameDone_) {
+            if (in_.pos == in_.size) {
+                in_.size = Fill(input_.get(), ZstdInput);
+                in_.pos = 0;
+                if (in_.size == 0) Fail();  // cut short
+            }
+            const size_t left = ZSTD_decompressStream(decoder_.get(), &o, &in_);
+            if (ZSTD_isError(left)) Fail();
+            if (left == 0) {
+                frameDone_ = true;
+                if (in_.pos != in_.size || packedLeft_ > 0) Fail();
+            }
+        }
+        return o.pos;
     }
     // The packed bytes, no further than the entry's own.
     size_t Fill(unsigned char* buffer, size_t capacity) override {
@@ -162,9 +218,26 @@ private:
     uint64_t at_ = 0;
     Entry entry_;
     std::unique_ptr<text::Inflater> inflater_;
+    static constexpr size_t ZstdInput = 65536;
+    Decoder decoder_;
+    std::unique_ptr<unsigned char[]> input_;
+    ZSTD_inBuffer in_{};
+    bool frameDone_ = false;
     uint64_t done_ = 0, packedLeft_ = 0;
     uint32_t crc_ = 0;
 };
+
+// A Zstandard entry's frame header: complete, a frame of data without dictionary, its content
+// size given and the entry's, its window within the bound.
+bool ZstdHeaderFits(platform::IFileStream& in, const Entry& e) {
+    std::string head;
+    const size_t size = static_cast<size_t>(std::min<uint64_t>(e.packedSize, ZSTD_FRAMEHEADERSIZE_MAX));
+    if (!ReadAt(in, e.dataOffset, size, head)) return false;
+    ZSTD_frameHeader header;
+    return ZSTD_getFrameHeader(&header, head.data(), head.size()) == 0 &&
+           header.frameType == ZSTD_frame && header.dictID == 0 &&
+           header.frameContentSize == e.size && header.windowSize <= (1ull << MaxZstdWindowLog);
+}
 
 bool ParseHex8(const std::string& s, size_t at, uint32_t& v) {
     v = 0;
@@ -265,7 +338,8 @@ std::unique_ptr<Bundle> Bundle::Open(platform::IFiles& files, const std::string&
             if (!raw.empty() && raw.back() == '/') continue;  // a folder: its files name it
             e.name = EntryPath(raw, (flags & 0x800) != 0);
             if (e.name.empty()) return damaged("a name that is no path below the product's folder");
-            if ((flags & 0x1) || (method != 0 && method != 8) || (method == 0 && e.packedSize != e.size))
+            if ((flags & 0x1) || (method != MethodStored && method != MethodDeflated && method != MethodZstd) ||
+                (method == MethodStored && e.packedSize != e.size))
                 return damaged("an entry the wizard cannot read");
             std::string local;
             if (e.headerOffset < start || !ReadAt(*in, e.headerOffset, 30, local) ||
@@ -273,6 +347,7 @@ std::unique_ptr<Bundle> Bundle::Open(platform::IFiles& files, const std::string&
                 return damaged("archive entry damaged");
             e.dataOffset = e.headerOffset + 30 + U16(local, 26) + U16(local, 28);
             if (e.dataOffset + e.packedSize > cdOffset) return damaged("archive entry damaged");
+            if (method == MethodZstd && !ZstdHeaderFits(*in, e)) return damaged("a compressed entry that does not fit");
             bundle->entries_.push_back(std::move(e));
         }
         auto& upper = bundle->upper_;

@@ -4,7 +4,8 @@
 // start of the whole file (as self-extracting archives have them, so unzip, 7-Zip and Python's
 // zipfile read it as it is), then, once the file is signed, the Authenticode signature, which
 // the PE certificate table points to. The archive has no zip64 records (it stays below 4 GiB),
-// its entries are stored (method 0) or deflated (method 8) with their sizes in the local header,
+// its entries are stored (method 0), deflated (method 8) or Zstandard frames (method 93, one
+// frame each, its content size in its header) with their sizes in the local header,
 // names use "/" and are UTF-8 (flag bit 11) where they are not plain ASCII. Its comment is our
 // integrity record, exactly CommentSize bytes: "QUIBSETUP1 S=<8 hex> C=<8 hex>", the archive's
 // start and the CRC-32 of every byte from that start up to the comment.
@@ -23,6 +24,12 @@ inline constexpr const char* CommentTag = "QUIBSETUP1";
 inline constexpr size_t CommentSize = 32;
 // The largest bundle: below 4 GiB, with room left for the signature that signing appends.
 inline constexpr uint64_t MaxBundleBytes = 0xFFFFFFFFull - 0x10000;
+
+inline constexpr uint32_t MethodStored = 0, MethodDeflated = 8, MethodZstd = 93;
+// The largest window a Zstandard entry may ask the decoder for: 2^27 bytes (128 MiB). It is
+// zstd's own default limit and what its long-distance mode (--long=27) reaches, and it keeps
+// the install below 160 MB of memory; a frame asking for more makes the bundle damaged.
+inline constexpr unsigned MaxZstdWindowLog = 27;
 
 // The CRC-32 of zip archives, continued from crc over the bytes given.
 uint32_t Crc(uint32_t crc, const char* data, size_t size);
@@ -75,19 +82,22 @@ class BundleWriter {
 public:
     // out receives the whole bundle; it must accept writes in order.
     BundleWriter(platform::IFileStream& out, const std::string& stub);
+    // How files that are not kept as they are get compressed: deflate (what unzip -t tests) or
+    // Zstandard at its level 19 (smaller, and faster to unpack).
+    enum class Codec { Deflate, Zstd };
     // A file's bytes as the archive holds them. store: keep them as they are (packed files);
-    // otherwise deflated where that saves. Needs no writer, so files can be prepared at once.
+    // otherwise compressed where that saves. Needs no writer, so files can be prepared at once.
     struct Prepared {
         std::string body;
         uint32_t method = 0, crc = 0;
         uint64_t size = 0;
     };
-    static Prepared Prepare(const std::string& data, bool store);
+    static Prepared Prepare(const std::string& data, bool store, Codec codec = Codec::Deflate);
     // Appends one file. Throws PlatformError when the bundle would reach 4 GiB.
     void Add(const std::string& utf8Name, const Prepared& file, const platform::LocalTime& time);
     void Add(const std::string& utf8Name, const std::string& data, const platform::LocalTime& time,
-             bool store) {
-        Add(utf8Name, Prepare(data, store), time);
+             bool store, Codec codec = Codec::Deflate) {
+        Add(utf8Name, Prepare(data, store, codec), time);
     }
     // Writes the directory and the record; returns the bundle's size. Throws PlatformError
     // when the bundle would reach 4 GiB.

@@ -1,7 +1,10 @@
 // Writing a bundle: the stub, each file, the archive's directory and our record.
+#define ZSTD_STATIC_LINKING_ONLY
 #include <zlib.h>
+#include <zstd.h>
 
 #include <algorithm>
+#include <new>
 
 #include "medium/Bundle.h"
 
@@ -42,11 +45,43 @@ void BundleWriter::Put(const std::string& bytes) {
     written_ += bytes.size();
 }
 
-BundleWriter::Prepared BundleWriter::Prepare(const std::string& data, bool store) {
+namespace {
+
+// One frame with the content size in its header, no checksum of its own (the entry's CRC-32
+// checks it), and a window within the reader's bound. Empty when it does not save.
+std::string ZstdFrame(const std::string& data) {
+    ZSTD_CCtx* cctx = ZSTD_createCCtx();
+    if (!cctx) throw std::bad_alloc();
+    ZSTD_CCtx_setParameter(cctx, ZSTD_c_compressionLevel, 19);
+    ZSTD_CCtx_setParameter(cctx, ZSTD_c_contentSizeFlag, 1);
+    ZSTD_CCtx_setParameter(cctx, ZSTD_c_checksumFlag, 0);
+    ZSTD_CCtx_setPledgedSrcSize(cctx, data.size());
+    std::string packed(ZSTD_compressBound(data.size()), '\0');
+    const size_t n = ZSTD_compress2(cctx, &packed[0], packed.size(), data.data(), data.size());
+    ZSTD_freeCCtx(cctx);
+    if (ZSTD_isError(n) || n >= data.size()) return std::string();
+    packed.resize(n);
+    ZSTD_frameHeader header;
+    if (ZSTD_getFrameHeader(&header, packed.data(), packed.size()) != 0 ||
+        header.windowSize > (1ull << MaxZstdWindowLog))
+        return std::string();
+    return packed;
+}
+
+}  // namespace
+
+BundleWriter::Prepared BundleWriter::Prepare(const std::string& data, bool store, Codec codec) {
     Prepared file;
     file.crc = Crc(0, data.data(), data.size());
     file.size = data.size();
-    if (!store && !data.empty() && data.size() < MaxBundleBytes) {
+    if (!store && codec == Codec::Zstd && !data.empty() && data.size() < MaxBundleBytes) {
+        std::string packed = ZstdFrame(data);
+        if (!packed.empty()) {
+            file.body = std::move(packed);
+            file.method = MethodZstd;
+            return file;
+        }
+    } else if (!store && !data.empty() && data.size() < MaxBundleBytes) {
         z_stream z{};
         if (deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY) == Z_OK) {
             std::string packed(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
@@ -59,7 +94,7 @@ BundleWriter::Prepared BundleWriter::Prepare(const std::string& data, bool store
             deflateEnd(&z);
             if (done && packed.size() < data.size()) {
                 file.body = std::move(packed);
-                file.method = 8;
+                file.method = MethodDeflated;
                 return file;
             }
         }
@@ -80,9 +115,11 @@ void BundleWriter::Add(const std::string& utf8Name, const Prepared& file,
     const uint64_t offset = written_;
     if (offset > MaxBundleBytes || body.size() > MaxBundleBytes || file.size > 0xFFFFFFFFull)
         throw platform::PlatformError("The bundle would be larger than 4 GiB, which cannot be signed.");
+    // Zstandard entries came with the format's version 6.3.
+    const uint32_t needed = method == MethodZstd ? 63 : 20;
     std::string header;
     Put32(header, LocalSig);
-    for (uint32_t v : {20u, flags, method, dosTime, dosDate}) Put16(header, v);
+    for (uint32_t v : {needed, flags, method, dosTime, dosDate}) Put16(header, v);
     for (uint32_t v : {crc, uint32_t(body.size()), uint32_t(file.size)}) Put32(header, v);
     Put16(header, static_cast<uint32_t>(utf8Name.size()));
     Put16(header, 0);
@@ -90,7 +127,7 @@ void BundleWriter::Add(const std::string& utf8Name, const Prepared& file,
     Put(body);
 
     Put32(directory_, CentralSig);
-    for (uint32_t v : {20u, 20u, flags, method, dosTime, dosDate}) Put16(directory_, v);
+    for (uint32_t v : {needed, needed, flags, method, dosTime, dosDate}) Put16(directory_, v);
     for (uint32_t v : {crc, uint32_t(body.size()), uint32_t(file.size)}) Put32(directory_, v);
     for (uint32_t v : {uint32_t(utf8Name.size()), 0u, 0u, 0u, 0u}) Put16(directory_, v);
     Put32(directory_, 0);

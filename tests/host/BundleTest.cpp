@@ -1,8 +1,11 @@
 // A bundle (Setup.exe with its product appended as a zip archive), read in place on the
 // simulated machine: the archive's checks, and installs from it that match installs from a folder.
+#define ZSTD_STATIC_LINKING_ONLY
 #include <zlib.h>
+#include <zstd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "WizardFixture.h"
 #include "medium/Bundle.h"
@@ -59,6 +62,8 @@ void Reseal(std::string& bundle) {
     bundle.replace(comment + 24, 8, hex);
 }
 
+using Codec = medium::BundleWriter::Codec;
+
 class BundleTest : public WizardTest {
 protected:
     const std::string bundlePath = "C:\\Downloads\\Kasse-1.0-Setup.exe";
@@ -66,16 +71,43 @@ protected:
 
     // Writes a bundle of the named files (UTF-8 names with "/") and gives its bytes.
     std::string Make(const std::vector<std::pair<std::string, std::string>>& files,
-                     const std::string& stub = Stub()) {
+                     const std::string& stub = Stub(), Codec codec = Codec::Deflate) {
         machine->Files().CreateFolder("C:\\Downloads");
         {
             auto out = machine->Files().Open(bundlePath, platform::OpenMode::Create);
             medium::BundleWriter writer(*out, stub);
             for (const auto& [name, data] : files)
-                writer.Add(name, data, noon, name.back() == '_');
+                writer.Add(name, data, noon, name.back() == '_', codec);
             writer.Finish();
         }
         return machine->GetFile(bundlePath);
+    }
+    // A bundle of Setup.ini and one entry exactly as given, however wrong.
+    std::string MakeRaw(const medium::BundleWriter::Prepared& entry) {
+        machine->Files().CreateFolder("C:\\Downloads");
+        {
+            auto out = machine->Files().Open(bundlePath, platform::OpenMode::Create);
+            medium::BundleWriter writer(*out, Stub());
+            writer.Add("Setup.ini", "x", noon, false);
+            writer.Add("a.dll", entry, noon);
+            writer.Finish();
+        }
+        return machine->GetFile(bundlePath);
+    }
+    // The entry's content as the wizard reads it, or the failure's text.
+    std::string ReadBack(const std::string& bytes, const char* name, BundleState& state) {
+        machine->PutFile(bundlePath, bytes);
+        std::string why;
+        auto bundle = medium::Bundle::Open(machine->Files(), bundlePath, state, why);
+        if (!bundle) return why;
+        try {
+            auto in = bundle->Read(*bundle->Find(name));
+            std::string read, piece(5000, '\0');
+            for (size_t n; (n = in->Read(&piece[0], piece.size())) > 0;) read.append(piece, 0, n);
+            return read;
+        } catch (const platform::PlatformError& e) {
+            return std::string("failed: ") + e.what();
+        }
     }
     BundleState StateOf(const std::string& bytes, std::string* why = nullptr) {
         machine->PutFile(bundlePath, bytes);
@@ -211,6 +243,81 @@ TEST_F(BundleTest, ContentIsCheckedAgainstItsCrcWhenRead) {
     EXPECT_THROW(in->Read(buffer, sizeof buffer), platform::PlatformError);
 }
 
+// Zstandard entries: what the frame's header shows is refused by the archive's check, before
+// anything is made; what only decoding shows fails as the file is read, never giving wrong
+// bytes as good ones.
+TEST_F(BundleTest, ZstdEntriesRefuseBadInput) {
+    std::string content;
+    for (int i = 0; content.size() < 200000; ++i)
+        content += "Zeile " + std::to_string(i % 977) + " " + std::to_string(i * 7919 % 10007) + "\r\n";
+    const uint32_t crc = medium::Crc(0, content.data(), content.size());
+    // A frame with its content size; windowLog > 0 asks for that window (and so a window
+    // descriptor in the header).
+    auto frame = [](const std::string& data, int windowLog, bool withSize = true) {
+        ZSTD_CCtx* cctx = ZSTD_createCCtx();
+        ZSTD_CCtx_setParameter(cctx, ZSTD_c_compressionLevel, 3);
+        ZSTD_CCtx_setParameter(cctx, ZSTD_c_contentSizeFlag, withSize ? 1 : 0);
+        if (windowLog) ZSTD_CCtx_setParameter(cctx, ZSTD_c_windowLog, windowLog);
+        std::string out(ZSTD_compressBound(data.size()), '\0');
+        const size_t n = ZSTD_compress2(cctx, &out[0], out.size(), data.data(), data.size());
+        ZSTD_freeCCtx(cctx);
+        EXPECT_FALSE(ZSTD_isError(n));
+        out.resize(n);
+        return out;
+    };
+    const std::string good = frame(content, 0), small = frame(content, 10);
+    ASSERT_EQ(small[4] & 0x20, 0);  // no single segment: byte 5 is the window descriptor
+    auto windowed = [&](unsigned log) {
+        std::string f = small;
+        f[5] = static_cast<char>((log - 10) << 3);
+        return f;
+    };
+    // The content size in the header (four bytes behind the descriptor) says 1000.
+    std::string bomb = small;
+    ASSERT_EQ(static_cast<unsigned char>(bomb[4]) >> 6, 2u);
+    Set32(bomb, 6, 1000);
+    auto entry = [&](std::string body, uint64_t size, uint32_t sum) {
+        medium::BundleWriter::Prepared p;
+        p.body = std::move(body);
+        p.method = medium::MethodZstd;
+        p.size = size;
+        p.crc = sum;
+        return p;
+    };
+    const std::string skippable = std::string("\x50\x2A\x4D\x18\x04\0\0\0abcd", 12) + good;
+    const std::string failed = "failed: The file in the installation file is damaged: a.dll";
+    const struct {
+        const char* name;
+        medium::BundleWriter::Prepared entry;
+        BundleState state;
+        std::string read;  // content, failure, or the archive check's reason
+    } cases[] = {
+        {"as made", entry(good, content.size(), crc), BundleState::Whole, content},
+        {"a window at the bound", entry(windowed(medium::MaxZstdWindowLog), content.size(), crc),
+         BundleState::Whole, content},
+        {"a window beyond the bound", entry(windowed(medium::MaxZstdWindowLog + 1), content.size(), crc),
+         BundleState::Damaged, "a compressed entry that does not fit"},
+        {"a frame that lies about its size", entry(good, content.size() + 1, crc), BundleState::Damaged,
+         "a compressed entry that does not fit"},
+        {"no size in the frame", entry(frame(content, 0, false), content.size(), crc), BundleState::Damaged,
+         "a compressed entry that does not fit"},
+        {"a skippable frame first", entry(skippable, content.size(), crc), BundleState::Damaged,
+         "a compressed entry that does not fit"},
+        {"decoding beyond the size declared", entry(bomb, 1000, medium::Crc(0, content.data(), 1000)),
+         BundleState::Whole, failed},
+        {"cut short", entry(good.substr(0, good.size() / 2), content.size(), crc), BundleState::Whole, failed},
+        {"a second frame behind it", entry(good + good, content.size(), crc), BundleState::Whole, failed},
+        {"a checksum that does not match", entry(good, content.size(), crc ^ 1), BundleState::Whole, failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BundleState state;
+        const std::string read = ReadBack(MakeRaw(c.entry), "a.dll", state);
+        EXPECT_EQ(state, c.state);
+        EXPECT_TRUE(read == c.read) << read.substr(0, 200);
+    }
+}
+
 // The same product installed from a folder and from a bundle (copied alone into Downloads under
 // another name) leaves the same files, registry and log; nothing lands beside the bundle.
 TEST_F(BundleTest, InstallsAsTheFolderMediumDoes) {
@@ -247,15 +354,19 @@ TEST_F(BundleTest, InstallsAsTheFolderMediumDoes) {
     const auto fromFolder = installed();
     const std::string registry = machine->Reg().Dump();
 
-    FreshMachine();
-    Make({{"Setup.ini", withHelp},
-          {"Kasse.exe", program},
-          {"QUIBUninstall.exe", "MZ uninstall"},
-          {"Hinweise.txt", "Lizenz"},
-          {"Hilfe/Gr\xC3\xBC\xC3\x9F" "e 1.txt", "Hilfe"}});
-    ASSERT_EQ(run(bundlePath), wizard::ExitInstalled) << machine->GetFile("C:\\setup.log");
-    EXPECT_EQ(installed(), fromFolder);
-    EXPECT_EQ(machine->Reg().Dump(), registry);
+    for (Codec codec : {Codec::Zstd, Codec::Deflate}) {
+        SCOPED_TRACE(codec == Codec::Zstd ? "zstd" : "deflate");
+        FreshMachine();
+        Make({{"Setup.ini", withHelp},
+              {"Kasse.exe", program},
+              {"QUIBUninstall.exe", "MZ uninstall"},
+              {"Hinweise.txt", "Lizenz"},
+              {"Hilfe/Gr\xC3\xBC\xC3\x9F" "e 1.txt", "Hilfe"}},
+             Stub(), codec);
+        ASSERT_EQ(run(bundlePath), wizard::ExitInstalled) << machine->GetFile("C:\\setup.log");
+        EXPECT_EQ(installed(), fromFolder);
+        EXPECT_EQ(machine->Reg().Dump(), registry);
+    }
     const std::string transcript = machine->GetFile("C:\\setup.log");
     EXPECT_NE(transcript.find("Installationsdatei: " + bundlePath + " (5 Dateien, vollst"),
               std::string::npos)

@@ -218,7 +218,7 @@ std::string ReadFile(const Item& item) {
 // Appends every file to the writer: read and prepared by jobs threads at once, added in order.
 // Returns an error text, or empty.
 std::string AppendFiles(medium::BundleWriter& writer, const std::vector<Item>& items, unsigned jobs,
-                        bool progress) {
+                        bool progress, medium::BundleWriter::Codec codec) {
     struct Slot {
         bool ready = false;
         medium::BundleWriter::Prepared file;
@@ -247,7 +247,7 @@ std::string AppendFiles(medium::BundleWriter& writer, const std::vector<Item>& i
             }
             Slot slot;
             try {
-                slot.file = medium::BundleWriter::Prepare(ReadFile(items[i]), items[i].store);
+                slot.file = medium::BundleWriter::Prepare(ReadFile(items[i]), items[i].store, codec);
             } catch (const std::exception& e) {
                 slot.error = Shown(items[i].source) + ": " + e.what();
             }
@@ -563,7 +563,7 @@ std::string WriteBundle(const BundleOptions& options, const Inputs& in, uint64_t
     try {
         OutFile out(in.temp, !in.manifestPath.empty());
         medium::BundleWriter writer(out, in.stub);
-        error = AppendFiles(writer, in.items, jobs, progress);
+        error = AppendFiles(writer, in.items, jobs, progress, options.codec);
         if (error.empty()) {
             size = writer.Finish();
             out.Close();
