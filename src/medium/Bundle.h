@@ -30,6 +30,13 @@ inline constexpr uint32_t MethodStored = 0, MethodDeflated = 8, MethodZstd = 93;
 // zstd's own default limit and what its long-distance mode (--long=27) reaches, and it keeps
 // the install below 160 MB of memory; a frame asking for more makes the bundle damaged.
 inline constexpr unsigned MaxZstdWindowLog = 27;
+// Solid entries: files compressed together, in the order the installer writes them, as one
+// Zstandard frame (its content size the sum of theirs) whose bytes are split over the entries'
+// data: each entry's data goes on where the one before it left off. Their directory records
+// carry the extra field SolidTag with 4 bytes, the block's number (1, 2, ...), and a block's
+// entries follow one another. A file identical to another one outside a block may be a second
+// directory record of that entry (stored once).
+inline constexpr uint32_t SolidTag = 0x5153;  // "QS"
 
 // The CRC-32 of zip archives, continued from crc over the bytes given.
 uint32_t Crc(uint32_t crc, const char* data, size_t size);
@@ -41,7 +48,11 @@ struct Entry {
     uint32_t method = 0, crc = 0;
     uint64_t packedSize = 0, size = 0;
     platform::LocalTime time;
+    uint32_t block = 0;        // its solid block's number, 0 for none
+    uint64_t blockOffset = 0;  // where its content begins in its block's
 };
+
+class SolidBlock;
 
 enum class BundleState {
     None,     // a plain Setup.exe: nothing behind its image
@@ -72,6 +83,7 @@ private:
     std::shared_ptr<platform::IFileStream> file_;
     std::string path_;
     std::vector<Entry> entries_;
+    std::vector<std::shared_ptr<SolidBlock>> blocks_;  // by number - 1
     std::vector<std::string> upper_;  // each entry's name in upper case
     std::vector<size_t> byName_;      // indexes into entries_, sorted by upper-case name
 };
@@ -99,12 +111,37 @@ public:
              bool store, Codec codec = Codec::Deflate) {
         Add(utf8Name, Prepare(data, store, codec), time);
     }
+    // Files compressed together (see SolidTag) in the order given: BeginSolid with their total
+    // size, AddSolid for each, EndSolid. Zstandard level 19 with long-distance matching and a
+    // window of at most 2^MaxZstdWindowLog; workers: the compressor's threads (where it has
+    // them). Throws PlatformError as Add does.
+    void BeginSolid(uint64_t totalSize, int workers = 0);
+    void AddSolid(const std::string& utf8Name, const std::string& data, const platform::LocalTime& time);
+    void EndSolid();
+    // A second name for the bytes of a file added before with Add (not a solid one): stored once.
+    void AddCopy(const std::string& utf8Name, const std::string& originalUtf8Name,
+                 const platform::LocalTime& time);
     // Writes the directory and the record; returns the bundle's size. Throws PlatformError
     // when the bundle would reach 4 GiB.
     uint64_t Finish();
 
+    ~BundleWriter();
+
 private:
+    struct Record {
+        uint64_t offset;
+        uint32_t method, crc;
+        uint64_t packedSize, size;
+    };
     void Put(const std::string& bytes);
+    Record AddEntry(const std::string& utf8Name, const std::string& body, uint32_t method, uint32_t crc,
+                    uint64_t size, const platform::LocalTime& time, uint32_t block);
+    void AddDirectoryRecord(const std::string& utf8Name, const Record& record,
+                            const platform::LocalTime& time, uint32_t block);
+    struct Solid;
+    std::unique_ptr<Solid> solid_;
+    uint32_t blocks_ = 0;
+    std::vector<std::pair<std::string, Record>> records_;
     platform::IFileStream& out_;
     uint64_t written_ = 0, start_ = 0;
     uint32_t crc_ = 0;
