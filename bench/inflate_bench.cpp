@@ -1,7 +1,7 @@
 // Inflating 20 MB of mixed content (text-like and machine-code-like, packed at setup-pack's level
-// 9) with ours and with zlib, in the 256 KiB pieces the wizard writes. Goal: at least 0.7 of
-// zlib's speed, reported; the run fails only when ours takes more than twice zlib's time, which
-// no noise of the machine reaches.
+// 9) through the installer's reading (text::Inflater over zlib) and with zlib called directly,
+// in the 256 KiB pieces the wizard writes: what the source and the kept state cost. The run
+// fails only when the reading takes more than twice zlib's time, which no noise reaches.
 #include <zlib.h>
 
 #include <cstdio>

@@ -68,8 +68,12 @@ def main(path):
         fail(path + ": address %#x lies in no section" % rva)
 
     owner = [h for h in headers if h[2] <= table_rva < h[2] + h[1]]
-    if len(owner) != 1 or owner[0][2] != table_rva or owner[0][1] < table_size:
+    if len(owner) != 1 or owner[0][2] != table_rva:
         fail(path + ": the exception table is not a section of its own")
+    # Whatever the section held beyond the table would be dropped with the entries.
+    if owner[0][1] != table_size:
+        fail(path + ": the exception table's section is %d bytes, the table %d"
+             % (owner[0][1], table_size))
     at, vsize, va, raw_size, raw = owner[0]
 
     kept = []

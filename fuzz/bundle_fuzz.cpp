@@ -1,10 +1,13 @@
 // Fuzzes the bundle reader's structure and integrity checks: any bytes behind a small PE image.
 // A bundle that counts as whole names only paths below the product's folder, its entries lie
-// inside the archive, and reading any of them gives exactly its size or fails cleanly.
+// inside the archive, and reading any of them (stored, deflated, Zstandard frames, solid blocks
+// in any order) gives exactly its size or fails cleanly. An input that ends in our record gets
+// its checksum made right, so that changed entries get past the whole archive's check.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "medium/Bundle.h"
 #include "platform/sim/SimMachine.h"
@@ -35,6 +38,15 @@ std::string Stub() {
     return pe;
 }
 
+// The record's CRC-32 written anew over the archive as it is, when the input ends in a record.
+void Reseal(std::string& bundle, size_t start) {
+    const size_t comment = bundle.size() - medium::CommentSize;
+    if (bundle.size() < start + medium::CommentSize || bundle.compare(comment, 10, medium::CommentTag) != 0)
+        return;
+    uint32_t crc = medium::Crc(0, bundle.data() + start, comment - start);
+    for (int i = 7; i >= 0; --i, crc >>= 4) bundle[comment + 24 + i] = "0123456789abcdef"[crc & 15];
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -42,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static platform::ScopedMachine scoped(*machine);
     static const std::string stub = Stub();
     const std::string path = "C:\\Bundle.exe";
-    machine->PutFile(path, stub + std::string(reinterpret_cast<const char*>(data), size));
+    std::string bytes = stub + std::string(reinterpret_cast<const char*>(data), size);
+    Reseal(bytes, stub.size());
+    machine->PutFile(path, bytes);
     medium::BundleState state;
     std::string why;
     auto bundle = medium::Bundle::Open(machine->Files(), path, state, why);
@@ -50,7 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(state != medium::BundleState::Damaged || !why.empty());
     if (!bundle) return 0;
     const uint64_t fileSize = stub.size() + size;
-    for (const medium::Entry& e : bundle->Entries()) {
+    // Forwards, then backwards: a solid block's cursor restarts.
+    std::vector<const medium::Entry*> order;
+    for (const medium::Entry& e : bundle->Entries()) order.push_back(&e);
+    for (size_t i = bundle->Entries().size(); i-- > 0;) order.push_back(&bundle->Entries()[i]);
+    for (const medium::Entry* entry : order) {
+        const medium::Entry& e = *entry;
         Check(!e.name.empty() && e.name.find("..") == std::string::npos &&
               e.name.find(':') == std::string::npos && e.name[0] != '\\');
         Check(e.headerOffset >= stub.size() && e.dataOffset + e.packedSize <= fileSize);

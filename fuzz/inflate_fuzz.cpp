@@ -1,7 +1,9 @@
-// Fuzzes the inflater against zlib. The first byte chooses the format, the size of the pieces read
-// and of the source's fills, and sometimes a source that throws; the rest is the stream. Where
-// zlib finds a fault ours must, where it inflates to the end ours must give the same bytes, and
-// where the input runs out first ours must say so.
+// Fuzzes the installer's reading through zlib (the Inflater over a source, its state kept from
+// stream to stream) against zlib called on the whole input at once. The first byte chooses the
+// format, the size of the pieces read and of the source's fills, and sometimes a source that
+// throws; the rest is the stream. Where zlib finds a fault the reading must, where it inflates
+// to the end the reading must give the same bytes, and where the input runs out first it must
+// say so.
 #include <zlib.h>
 
 #include <cstddef>

@@ -66,6 +66,8 @@ for b in "$BUILD"/win64/bench/*_bench.exe; do
 done
 # A small race against NSIS, so that the benchmark keeps working: fails only when an installer does.
 check "nsis-race (100 files)" bash bench/nsis-race.sh "$BUILD" 100 1
+# The download and the install against NSIS zlib and solid lzma, on a small product-like mix.
+check "download-race (small mix)" bash bench/download-race.sh "$BUILD" 1
 
 echo "== fuzzing"
 # New inputs go to build/fuzz/corpus-<target>; the seeds in fuzz/ stay as they are (the INI

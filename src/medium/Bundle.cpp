@@ -1,8 +1,12 @@
 // Reading a bundle in place, checked before anything is made, and writing one.
 #include "medium/Bundle.h"
 
+#define ZSTD_STATIC_LINKING_ONLY  // the frame header's fields
+#include <zstd.h>
+
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "funcs/PathRules.h"
 #include "text/AnsiText.h"
@@ -95,21 +99,141 @@ std::string EntryPath(const std::string& raw, bool utf8) {
     return pathrules::IsMakeablePath("C:\\" + name) ? name : std::string();
 }
 
+// A Zstandard decoder bounded to the bundle's window. One is kept for the next entry: under
+// Wine each window this large is mapped and unmapped apart, once per file otherwise.
+ZSTD_DStream* spareDecoder = nullptr;
+
+struct DecoderDeleter {
+    void operator()(ZSTD_DStream* d) const {
+        if (!spareDecoder) spareDecoder = d;
+        else ZSTD_freeDStream(d);
+    }
+};
+using Decoder = std::unique_ptr<ZSTD_DStream, DecoderDeleter>;
+
+Decoder NewDecoder() {
+    ZSTD_DStream* d = spareDecoder;
+    spareDecoder = nullptr;
+    if (!d) d = ZSTD_createDStream();
+    if (!d) throw std::bad_alloc();
+    Decoder decoder(d);
+    ZSTD_DCtx_reset(d, ZSTD_reset_session_and_parameters);
+    ZSTD_DCtx_setParameter(d, ZSTD_d_windowLogMax, MaxZstdWindowLog);
+    return decoder;
+}
+
+[[noreturn]] void Damaged(const std::string& name) {
+    throw platform::PlatformError("The file in the installation file is damaged: " + name, ErrDamaged);
+}
+
+}  // namespace
+
+// A solid block, decoded front to back by one cursor: an entry behind the cursor starts it
+// again at the block's beginning, one ahead of it is reached by decoding what lies between (the
+// wizard reads in the order the block was written, so neither is common).
+class SolidBlock {
+public:
+    struct Piece {
+        uint64_t offset, size;  // an entry's packed bytes in the file
+    };
+    explicit SolidBlock(std::shared_ptr<platform::IFileStream> file) : file_(std::move(file)) {}
+    std::vector<Piece> pieces;
+    uint64_t total = 0;  // the content of all its entries
+
+    // count bytes of content from position at on (at + count <= total), into out; name is the
+    // entry's, for the failure.
+    void Read(uint64_t at, char* out, size_t count, const std::string& name) {
+        if (at < position_ || !decoder_) Restart();
+        while (position_ < at) {
+            if (!scratch_) scratch_.reset(new char[Scratch]);
+            Decode(scratch_.get(), static_cast<size_t>(std::min<uint64_t>(at - position_, Scratch)), name);
+        }
+        Decode(out, count, name);
+    }
+
+private:
+    static constexpr size_t Input = 65536, Scratch = 65536;
+
+    void Restart() {
+        if (!decoder_) decoder_ = NewDecoder();
+        else ZSTD_DCtx_reset(decoder_.get(), ZSTD_reset_session_only);
+        if (!input_) input_.reset(new unsigned char[Input]);
+        in_ = ZSTD_inBuffer{input_.get(), 0, 0};
+        position_ = 0;
+        piece_ = 0;
+        pieceDone_ = 0;
+        frameEnded_ = false;
+    }
+    // The next packed bytes of the block; false when there are none.
+    bool Fill() {
+        while (piece_ < pieces.size() && pieceDone_ == pieces[piece_].size) {
+            ++piece_;
+            pieceDone_ = 0;
+        }
+        if (piece_ == pieces.size()) return false;
+        const Piece& p = pieces[piece_];
+        file_->Seek(p.offset + pieceDone_);
+        const size_t got = file_->Read(input_.get(), static_cast<size_t>(std::min<uint64_t>(Input, p.size - pieceDone_)));
+        pieceDone_ += got;
+        in_ = ZSTD_inBuffer{input_.get(), got, 0};
+        return got > 0;
+    }
+    // Exactly count bytes of content; at the block's end the frame must end with its last
+    // packed byte, giving nothing more.
+    void Decode(char* out, size_t count, const std::string& name) {
+        ZSTD_outBuffer o{out, count, 0};
+        while (o.pos < o.size) {
+            if (frameEnded_ || (in_.pos == in_.size && !Fill())) Damaged(name);
+            const size_t left = ZSTD_decompressStream(decoder_.get(), &o, &in_);
+            if (ZSTD_isError(left)) Damaged(name);
+            frameEnded_ = left == 0;
+        }
+        position_ += count;
+        if (position_ < total) return;
+        char extra;
+        while (!frameEnded_) {
+            if (in_.pos == in_.size && !Fill()) Damaged(name);
+            ZSTD_outBuffer more{&extra, 1, 0};
+            const size_t left = ZSTD_decompressStream(decoder_.get(), &more, &in_);
+            if (ZSTD_isError(left) || more.pos) Damaged(name);
+            frameEnded_ = left == 0;
+        }
+        if (in_.pos != in_.size || Fill()) Damaged(name);
+    }
+
+    std::shared_ptr<platform::IFileStream> file_;
+    Decoder decoder_;
+    std::unique_ptr<unsigned char[]> input_;
+    std::unique_ptr<char[]> scratch_;
+    ZSTD_inBuffer in_{};
+    uint64_t position_ = 0, pieceDone_ = 0;
+    size_t piece_ = 0;
+    bool frameEnded_ = false;
+};
+
+namespace {
+
 // The content of one entry, read through the bundle's one open file: each stream keeps its own
 // place in it, so streams may be open side by side.
 class EntryStream : public platform::IFileStream, private text::InflateSource {
 public:
-    EntryStream(std::shared_ptr<platform::IFileStream> file, const Entry& entry)
-        : file_(std::move(file)), entry_(entry) {
+    EntryStream(std::shared_ptr<platform::IFileStream> file, const Entry& entry,
+                std::shared_ptr<SolidBlock> block)
+        : file_(std::move(file)), entry_(entry), block_(std::move(block)) {
         Start();
     }
     size_t Read(void* buffer, size_t count) override {
         auto out = static_cast<char*>(buffer);
         size_t produced = 0;
-        if (entry_.method == 0) {
+        if (block_) {
+            produced = static_cast<size_t>(std::min<uint64_t>(count, entry_.size - done_));
+            block_->Read(entry_.blockOffset + done_, out, produced, entry_.name);
+        } else if (entry_.method == MethodStored) {
             const uint64_t left = entry_.size - done_;
             produced = ReadFile(out, static_cast<size_t>(std::min<uint64_t>(count, left)));
             if (produced == 0 && left > 0) Fail();
+        } else if (entry_.method == MethodZstd) {
+            produced = Decode(out, count);
         } else {
             const text::InflateStatus status =
                 inflater_->Read(reinterpret_cast<unsigned char*>(out), count, produced);
@@ -140,7 +264,34 @@ private:
         at_ = entry_.dataOffset;
         inflater_.reset();
         text::InflateSource& packed = *this;
-        if (entry_.method == 8) inflater_ = std::make_unique<text::Inflater>(text::Inflater::Format::Raw, packed);
+        if (entry_.method == MethodDeflated)
+            inflater_ = std::make_unique<text::Inflater>(text::Inflater::Format::Raw, packed);
+        if (entry_.method == MethodZstd && !block_) {
+            if (!decoder_) decoder_ = NewDecoder();
+            else ZSTD_DCtx_reset(decoder_.get(), ZSTD_reset_session_only);
+            if (!input_) input_.reset(new unsigned char[ZstdInput]);
+            in_ = ZSTD_inBuffer{input_.get(), 0, 0};
+            frameDone_ = false;
+        }
+    }
+    // Up to count bytes of the frame's content. The frame must end with the entry's packed
+    // bytes: a second frame, or bytes behind it, make it damaged.
+    size_t Decode(char* out, size_t count) {
+        ZSTD_outBuffer o{out, count, 0};
+        while (o.pos < o.size && !frameDone_) {
+            if (in_.pos == in_.size) {
+                in_.size = Fill(input_.get(), ZstdInput);
+                in_.pos = 0;
+                if (in_.size == 0) Fail();  // cut short
+            }
+            const size_t left = ZSTD_decompressStream(decoder_.get(), &o, &in_);
+            if (ZSTD_isError(left)) Fail();
+            if (left == 0) {
+                frameDone_ = true;
+                if (in_.pos != in_.size || packedLeft_ > 0) Fail();
+            }
+        }
+        return o.pos;
     }
     // The packed bytes, no further than the entry's own.
     size_t Fill(unsigned char* buffer, size_t capacity) override {
@@ -150,10 +301,7 @@ private:
         packedLeft_ -= got;
         return got;
     }
-    [[noreturn]] void Fail() {
-        throw platform::PlatformError("The file in the installation file is damaged: " + entry_.name,
-                                      ErrDamaged);
-    }
+    [[noreturn]] void Fail() { Damaged(entry_.name); }
     size_t ReadFile(char* out, size_t count) {
         file_->Seek(at_);
         const size_t got = file_->Read(out, count);
@@ -163,10 +311,47 @@ private:
     std::shared_ptr<platform::IFileStream> file_;
     uint64_t at_ = 0;
     Entry entry_;
+    std::shared_ptr<SolidBlock> block_;
     std::unique_ptr<text::Inflater> inflater_;
+    static constexpr size_t ZstdInput = 65536;
+    Decoder decoder_;
+    std::unique_ptr<unsigned char[]> input_;
+    ZSTD_inBuffer in_{};
+    bool frameDone_ = false;
     uint64_t done_ = 0, packedLeft_ = 0;
     uint32_t crc_ = 0;
 };
+
+// A Zstandard entry's frame header: complete, a frame of data without dictionary, its content
+// size given and the entry's, its window within the bound.
+bool FrameHeaderFits(const std::string& head, uint64_t size) {
+    ZSTD_frameHeader header;
+    return ZSTD_getFrameHeader(&header, head.data(), head.size()) == 0 &&
+           header.frameType == ZSTD_frame && header.dictID == 0 &&
+           header.frameContentSize == size && header.windowSize <= (1ull << MaxZstdWindowLog);
+}
+
+bool ZstdHeaderFits(platform::IFileStream& in, const Entry& e) {
+    std::string head;
+    const size_t size = static_cast<size_t>(std::min<uint64_t>(e.packedSize, ZSTD_FRAMEHEADERSIZE_MAX));
+    return ReadAt(in, e.dataOffset, size, head) && FrameHeaderFits(head, e.size);
+}
+
+}  // namespace
+
+// A solid block's frame header, which may lie across the data of its first entries.
+bool SolidHeaderFits(platform::IFileStream& in, const SolidBlock& block) {
+    std::string head, piece;
+    for (const SolidBlock::Piece& p : block.pieces) {
+        if (head.size() >= ZSTD_FRAMEHEADERSIZE_MAX) break;
+        const size_t size = static_cast<size_t>(std::min<uint64_t>(p.size, ZSTD_FRAMEHEADERSIZE_MAX - head.size()));
+        if (!ReadAt(in, p.offset, size, piece)) return false;
+        head += piece;
+    }
+    return FrameHeaderFits(head, block.total);
+}
+
+namespace {
 
 bool ParseHex8(const std::string& s, size_t at, uint32_t& v) {
     v = 0;
@@ -249,6 +434,7 @@ std::unique_ptr<Bundle> Bundle::Open(platform::IFiles& files, const std::string&
         std::string cd;
         if (!ReadAt(*in, cdOffset, cdSize, cd)) return damaged("cut short");
         size_t pos = 0;
+        uint32_t lastBlock = 0;
         for (uint32_t i = 0; i < count; ++i) {
             if (pos + 46 > cd.size() || U32(cd, pos) != CentralSig) return damaged("archive directory damaged");
             const uint32_t flags = U16(cd, pos + 8), method = U16(cd, pos + 10);
@@ -257,6 +443,15 @@ std::unique_ptr<Bundle> Bundle::Open(platform::IFiles& files, const std::string&
             if (pos + 46 + nameLen + extraLen + commentLen > cd.size()) return damaged("archive directory damaged");
             const std::string raw = cd.substr(pos + 46, nameLen);
             Entry e;
+            for (size_t x = pos + 46 + nameLen, xEnd = x + extraLen; x + 4 <= xEnd;) {
+                const uint32_t id = U16(cd, x), length = U16(cd, x + 2);
+                if (x + 4 + length > xEnd) return damaged("archive directory damaged");
+                if (id == SolidTag) {
+                    if (length != 4 || e.block) return damaged("archive directory damaged");
+                    e.block = U32(cd, x + 4);
+                }
+                x += 4 + length;
+            }
             e.method = method;
             e.time = FromDos(U16(cd, pos + 12), U16(cd, pos + 14));
             e.crc = U32(cd, pos + 16);
@@ -267,7 +462,8 @@ std::unique_ptr<Bundle> Bundle::Open(platform::IFiles& files, const std::string&
             if (!raw.empty() && raw.back() == '/') continue;  // a folder: its files name it
             e.name = EntryPath(raw, (flags & 0x800) != 0);
             if (e.name.empty()) return damaged("a name that is no path below the product's folder");
-            if ((flags & 0x1) || (method != 0 && method != 8) || (method == 0 && e.packedSize != e.size))
+            if ((flags & 0x1) || (method != MethodStored && method != MethodDeflated && method != MethodZstd) ||
+                (method == MethodStored && e.packedSize != e.size))
                 return damaged("an entry the wizard cannot read");
             std::string local;
             if (e.headerOffset < start || !ReadAt(*in, e.headerOffset, 30, local) ||
@@ -275,8 +471,29 @@ std::unique_ptr<Bundle> Bundle::Open(platform::IFiles& files, const std::string&
                 return damaged("archive entry damaged");
             e.dataOffset = e.headerOffset + 30 + U16(local, 26) + U16(local, 28);
             if (e.dataOffset + e.packedSize > cdOffset) return damaged("archive entry damaged");
+            if (e.block) {
+                // The blocks in order, each entry's data behind the one before it.
+                auto& blocks = bundle->blocks_;
+                const bool next = e.block == blocks.size() + 1;
+                if (method != MethodZstd || (!next && e.block != blocks.size()) ||
+                    (!next && e.block != lastBlock))
+                    return damaged("a solid block out of order");
+                if (next) blocks.push_back(std::make_shared<SolidBlock>(in));
+                SolidBlock& block = *blocks.back();
+                if (!block.pieces.empty() &&
+                    e.dataOffset < block.pieces.back().offset + block.pieces.back().size)
+                    return damaged("a solid block out of order");
+                e.blockOffset = block.total;
+                block.pieces.push_back({e.dataOffset, e.packedSize});
+                block.total += e.size;
+            } else if (method == MethodZstd && !ZstdHeaderFits(*in, e)) {
+                return damaged("a compressed entry that does not fit");
+            }
+            lastBlock = e.block;
             bundle->entries_.push_back(std::move(e));
         }
+        for (const auto& block : bundle->blocks_)
+            if (!SolidHeaderFits(*in, *block)) return damaged("a compressed entry that does not fit");
         auto& upper = bundle->upper_;
         for (const auto& entry : bundle->entries_) upper.push_back(AnsiUpperCase(entry.name));
         bundle->byName_ = StableOrder(upper);
@@ -313,7 +530,7 @@ bool Bundle::HasFolder(const std::string& relative) const {
 }
 
 std::unique_ptr<platform::IFileStream> Bundle::Read(const Entry& entry) const {
-    return std::make_unique<EntryStream>(file_, entry);
+    return std::make_unique<EntryStream>(file_, entry, entry.block ? blocks_[entry.block - 1] : nullptr);
 }
 
 namespace {

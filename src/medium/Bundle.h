@@ -4,7 +4,8 @@
 // start of the whole file (as self-extracting archives have them, so unzip, 7-Zip and Python's
 // zipfile read it as it is), then, once the file is signed, the Authenticode signature, which
 // the PE certificate table points to. The archive has no zip64 records (it stays below 4 GiB),
-// its entries are stored (method 0) or deflated (method 8) with their sizes in the local header,
+// its entries are stored (method 0), deflated (method 8) or Zstandard frames (method 93, one
+// frame each, its content size in its header) with their sizes in the local header,
 // names use "/" and are UTF-8 (flag bit 11) where they are not plain ASCII. Its comment is our
 // integrity record, exactly CommentSize bytes: "QUIBSETUP1 S=<8 hex> C=<8 hex>", the archive's
 // start and the CRC-32 of every byte from that start up to the comment.
@@ -24,6 +25,19 @@ inline constexpr size_t CommentSize = 32;
 // The largest bundle: below 4 GiB, with room left for the signature that signing appends.
 inline constexpr uint64_t MaxBundleBytes = 0xFFFFFFFFull - 0x10000;
 
+inline constexpr uint32_t MethodStored = 0, MethodDeflated = 8, MethodZstd = 93;
+// The largest window a Zstandard entry may ask the decoder for: 2^27 bytes (128 MiB). It is
+// zstd's own default limit and what its long-distance mode (--long=27) reaches, and it keeps
+// the install below 160 MB of memory; a frame asking for more makes the bundle damaged.
+inline constexpr unsigned MaxZstdWindowLog = 27;
+// Solid entries: files compressed together, in the order the installer writes them, as one
+// Zstandard frame (its content size the sum of theirs) whose bytes are split over the entries'
+// data: each entry's data goes on where the one before it left off. Their directory records
+// carry the extra field SolidTag with 4 bytes, the block's number (1, 2, ...), and a block's
+// entries follow one another. A file identical to another one outside a block may be a second
+// directory record of that entry (stored once).
+inline constexpr uint32_t SolidTag = 0x5153;  // "QS"
+
 // The CRC-32 of zip archives, continued from crc over the bytes given.
 uint32_t Crc(uint32_t crc, const char* data, size_t size);
 
@@ -34,7 +48,11 @@ struct Entry {
     uint32_t method = 0, crc = 0;
     uint64_t packedSize = 0, size = 0;
     platform::LocalTime time;
+    uint32_t block = 0;        // its solid block's number, 0 for none
+    uint64_t blockOffset = 0;  // where its content begins in its block's
 };
+
+class SolidBlock;
 
 enum class BundleState {
     None,     // a plain Setup.exe: nothing behind its image
@@ -65,6 +83,7 @@ private:
     std::shared_ptr<platform::IFileStream> file_;
     std::string path_;
     std::vector<Entry> entries_;
+    std::vector<std::shared_ptr<SolidBlock>> blocks_;  // by number - 1
     std::vector<std::string> upper_;  // each entry's name in upper case
     std::vector<size_t> byName_;      // indexes into entries_, sorted by upper-case name
 };
@@ -75,26 +94,54 @@ class BundleWriter {
 public:
     // out receives the whole bundle; it must accept writes in order.
     BundleWriter(platform::IFileStream& out, const std::string& stub);
+    // How files that are not kept as they are get compressed: deflate (what unzip -t tests) or
+    // Zstandard at its level 19 (smaller, and faster to unpack).
+    enum class Codec { Deflate, Zstd };
     // A file's bytes as the archive holds them. store: keep them as they are (packed files);
-    // otherwise deflated where that saves. Needs no writer, so files can be prepared at once.
+    // otherwise compressed where that saves. Needs no writer, so files can be prepared at once.
     struct Prepared {
         std::string body;
         uint32_t method = 0, crc = 0;
         uint64_t size = 0;
     };
-    static Prepared Prepare(const std::string& data, bool store);
+    static Prepared Prepare(const std::string& data, bool store, Codec codec = Codec::Deflate);
     // Appends one file. Throws PlatformError when the bundle would reach 4 GiB.
     void Add(const std::string& utf8Name, const Prepared& file, const platform::LocalTime& time);
     void Add(const std::string& utf8Name, const std::string& data, const platform::LocalTime& time,
-             bool store) {
-        Add(utf8Name, Prepare(data, store), time);
+             bool store, Codec codec = Codec::Deflate) {
+        Add(utf8Name, Prepare(data, store, codec), time);
     }
+    // Files compressed together (see SolidTag) in the order given: BeginSolid with their total
+    // size, AddSolid for each, EndSolid. Zstandard level 19 with long-distance matching and a
+    // window of at most 2^MaxZstdWindowLog; workers: the compressor's threads (where it has
+    // them). Throws PlatformError as Add does.
+    void BeginSolid(uint64_t totalSize, int workers = 0);
+    void AddSolid(const std::string& utf8Name, const std::string& data, const platform::LocalTime& time);
+    void EndSolid();
+    // A second name for the bytes of a file added before with Add (not a solid one): stored once.
+    void AddCopy(const std::string& utf8Name, const std::string& originalUtf8Name,
+                 const platform::LocalTime& time);
     // Writes the directory and the record; returns the bundle's size. Throws PlatformError
     // when the bundle would reach 4 GiB.
     uint64_t Finish();
 
+    ~BundleWriter();
+
 private:
+    struct Record {
+        uint64_t offset;
+        uint32_t method, crc;
+        uint64_t packedSize, size;
+    };
     void Put(const std::string& bytes);
+    Record AddEntry(const std::string& utf8Name, const std::string& body, uint32_t method, uint32_t crc,
+                    uint64_t size, const platform::LocalTime& time, uint32_t block);
+    void AddDirectoryRecord(const std::string& utf8Name, const Record& record,
+                            const platform::LocalTime& time, uint32_t block);
+    struct Solid;
+    std::unique_ptr<Solid> solid_;
+    uint32_t blocks_ = 0;
+    std::vector<std::pair<std::string, Record>> records_;
     platform::IFileStream& out_;
     uint64_t written_ = 0, start_ = 0;
     uint32_t crc_ = 0;

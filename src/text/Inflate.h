@@ -1,5 +1,5 @@
-// Inflating deflate streams (RFC 1951), bare or in the zlib format (RFC 1950): packed bytes are
-// pulled from a source, the content is handed out in pieces of any size.
+// Inflating deflate streams (RFC 1951), bare or in the zlib format (RFC 1950) with zlib: packed
+// bytes are pulled from a source, the content is handed out in pieces of any size.
 #pragma once
 
 #include <cstddef>
@@ -36,10 +36,8 @@ public:
     struct State;
 
 private:
+    InflateSource& source_;
     State* state_;
 };
-
-// The zlib format's check value; 1 to start with.
-uint32_t Adler32(uint32_t adler, const unsigned char* data, size_t size);
 
 }  // namespace text

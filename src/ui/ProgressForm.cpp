@@ -32,7 +32,9 @@ void ProgressForm::Run(text::FunctionRef<void()> work) {
     OnPaint = [&] {
         if (started) return;
         started = true;
-        work();
+        // Whatever the work throws, the window must become closable again: shown in the error
+        // box here, it would otherwise stay open for good.
+        Dispatch(work);
         finished = true;
         Close();
     };

@@ -13,18 +13,30 @@ namespace uninstall {
 
 namespace {
 
+// Whether the progress window names the action: not a file that stays, nor the record behind
+// the log.
+bool Shown(const Action& action) {
+    return action.kind != ActionKind::KeepSharedFile && action.kind != ActionKind::DropLogRecord;
+}
+
 // Runs the plan with the progress window shown; the window cannot be closed meanwhile.
 Result ExecuteShowingProgress(const Plan& plan) {
     ui::ProgressForm form(texts::AppTitle, texts::Removing);
     Result result;
+    bool completed = false;
     form.Run([&] {
         result = Execute(plan, [&](const Action& action) {
-            // Nothing to show: a file that stays, or the record behind the log.
-            if (action.kind == ActionKind::KeepSharedFile || action.kind == ActionKind::DropLogRecord)
-                return;
-            form.ShowDetail(action.path);
+            if (Shown(action)) form.ShowDetail(action.path);
         });
+        completed = true;
     });
+    // A removal broken off (its error shown already) cannot say what it took: every entry it
+    // would have shown may be left.
+    if (!completed) {
+        result.outcomes.clear();
+        for (const Action& action : plan.actions)
+            result.outcomes.push_back(Shown(action) ? Outcome::Failed : Outcome::Kept);
+    }
     return result;
 }
 

@@ -5,7 +5,7 @@
 # Downloads holds the bundle alone. A file whose name has umlauts and blanks rides along. A
 # damaged, a cut-short and a signed-then-changed bundle end with exit code 3 and change nothing,
 # and so does one with a name ending in a dot, a device name or Setup.ini twice; a signed bundle
-# installs.
+# installs. A bundle with Zstandard entries installs the same.
 set -u
 cd "$(dirname "$0")/../.."
 . tests/e2e/lib/e2e-env.sh
@@ -79,6 +79,13 @@ check "the transcript names the bundle and says it was checked" \
   'grep -qF "Installationsdatei: C:\\users\\Public\\Downloads\\Kassenbuch 1.0 (2).exe (11 Dateien, vollst" "$work/bundle.log"'
 check "the uninstaller placed is the archive's" \
   'cmp "$product/QUIBUninstall.exe" "$WINEPREFIX/drive_c/windows/QUIBUninstall.exe"'
+
+echo "== the bundle with Zstandard entries, silently"
+"$pack" --bundle -q --codec zstd "$product" -o "$work/zstd.exe" || { echo "setup-pack failed"; exit 1; }
+fresh "$work/zstd.exe"
+silent zstd "$bundle"
+check "zstd bundle: installed (0)" '[ $rc -eq 0 ]'
+check "the machine as after the folder medium" 'same_as_folder zstd'
 
 echo "== the bundle with /DIR= and /MODULES="
 fresh "$work/Kassenbuch-1.0-Setup.exe"

@@ -58,6 +58,32 @@ EOF
 check "zipfile: testzip, every file but Setup.exe with its bytes, local times, \"_\" stored" \
   '[ $rc -eq 0 ] && [ "$(cat py)" = ok ] || { cat py; false; }'
 
+# The same medium with Zstandard entries: smaller, listed by the common tools with every name,
+# size and CRC-32, and read back by the wizard's own reader (--verify).
+"$pack" --bundle -q --verify --codec zstd medium -o zstd.exe >zlog 2>&1; rc=$?
+check "bundles it with --codec zstd, verified (0), smaller than deflate's" \
+  '[ $rc -eq 0 ] && [ "$(stat -c %s zstd.exe)" -lt "$(stat -c %s $B)" ] || { cat zlog; false; }'
+unzip -l zstd.exe >zlist 2>&1; rc=$?
+check "unzip -l lists the zstd bundle's files as the deflate one's" \
+  '[ $rc -eq 0 ] && diff <(unzip -Z1 $B | sort) <(unzip -Z1 zstd.exe | sort) >/dev/null'
+python3 - zstd.exe $B >zpy 2>&1 <<'EOF'; rc=$?
+import sys, zipfile
+zstd, deflate = (zipfile.ZipFile(p) for p in sys.argv[1:3])
+by_name = {i.filename: i for i in deflate.infolist()}
+for info in zstd.infolist():
+    other = by_name.pop(info.filename)
+    assert (info.file_size, info.CRC) == (other.file_size, other.CRC), info.filename
+    packed = info.filename.endswith("_")
+    assert info.compress_type == (0 if packed else 93) or info.compress_size == info.file_size, info.filename
+assert not by_name, by_name
+print("ok")
+EOF
+check "zipfile lists it: names, sizes and CRC-32s as deflate's, method 93 (Zstandard)" \
+  '[ $rc -eq 0 ] && [ "$(cat zpy)" = ok ] || { cat zpy; false; }'
+"$pack" --bundle -q --codec lzma medium -o bad.exe >badlog 2>&1; rc=$?
+check "an unknown --codec is refused (2), nothing written" \
+  '[ $rc -eq 2 ] && [ ! -e bad.exe ] && grep -q "codec takes deflate or zstd" badlog'
+
 TZ=XYZ-3 "$pack" --bundle medium --stub Setup.exe -o again.exe -q --verify --jobs 1; rc=$?
 check "made again (the stub named, one job, --verify): the same bytes" '[ $rc -eq 0 ] && cmp -s again.exe $B'
 

@@ -1,8 +1,12 @@
 // A bundle (Setup.exe with its product appended as a zip archive), read in place on the
 // simulated machine: the archive's checks, and installs from it that match installs from a folder.
+#define ZSTD_STATIC_LINKING_ONLY
 #include <zlib.h>
+#include <zstd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "WizardFixture.h"
 #include "text/AnsiText.h"
@@ -60,6 +64,8 @@ void Reseal(std::string& bundle) {
     bundle.replace(comment + 24, 8, hex);
 }
 
+using Codec = medium::BundleWriter::Codec;
+
 class BundleTest : public WizardTest {
 protected:
     const std::string bundlePath = "C:\\Downloads\\Kasse-1.0-Setup.exe";
@@ -67,16 +73,62 @@ protected:
 
     // Writes a bundle of the named files (UTF-8 names with "/") and gives its bytes.
     std::string Make(const std::vector<std::pair<std::string, std::string>>& files,
-                     const std::string& stub = Stub()) {
+                     const std::string& stub = Stub(), Codec codec = Codec::Deflate) {
         machine->Files().CreateFolder("C:\\Downloads");
         {
             auto out = machine->Files().Open(bundlePath, platform::OpenMode::Create);
             medium::BundleWriter writer(*out, stub);
             for (const auto& [name, data] : files)
-                writer.Add(name, data, noon, name.back() == '_');
+                writer.Add(name, data, noon, name.back() == '_', codec);
             writer.Finish();
         }
         return machine->GetFile(bundlePath);
+    }
+    // A bundle of entries of their own (Zstandard), one solid block, and second names of own
+    // entries.
+    using Files = std::vector<std::pair<std::string, std::string>>;
+    std::string MakeSolid(const Files& own, const Files& solid, const Files& copies = {}) {
+        machine->Files().CreateFolder("C:\\Downloads");
+        {
+            auto out = machine->Files().Open(bundlePath, platform::OpenMode::Create);
+            medium::BundleWriter writer(*out, Stub());
+            for (const auto& [name, data] : own) writer.Add(name, data, noon, false, Codec::Zstd);
+            uint64_t total = 0;
+            for (const auto& file : solid) total += file.second.size();
+            writer.BeginSolid(total);
+            for (const auto& [name, data] : solid) writer.AddSolid(name, data, noon);
+            writer.EndSolid();
+            for (const auto& [name, of] : copies) writer.AddCopy(name, of, noon);
+            writer.Finish();
+        }
+        return machine->GetFile(bundlePath);
+    }
+    // A bundle of Setup.ini and one entry exactly as given, however wrong.
+    std::string MakeRaw(const medium::BundleWriter::Prepared& entry) {
+        machine->Files().CreateFolder("C:\\Downloads");
+        {
+            auto out = machine->Files().Open(bundlePath, platform::OpenMode::Create);
+            medium::BundleWriter writer(*out, Stub());
+            writer.Add("Setup.ini", "x", noon, false);
+            writer.Add("a.dll", entry, noon);
+            writer.Finish();
+        }
+        return machine->GetFile(bundlePath);
+    }
+    // The entry's content as the wizard reads it, or the failure's text.
+    std::string ReadBack(const std::string& bytes, const char* name, BundleState& state) {
+        machine->PutFile(bundlePath, bytes);
+        std::string why;
+        auto bundle = medium::Bundle::Open(machine->Files(), bundlePath, state, why);
+        if (!bundle) return why;
+        try {
+            auto in = bundle->Read(*bundle->Find(name));
+            std::string read, piece(5000, '\0');
+            for (size_t n; (n = in->Read(&piece[0], piece.size())) > 0;) read.append(piece, 0, n);
+            return read;
+        } catch (const platform::PlatformError& e) {
+            return std::string("failed: ") + e.what();
+        }
     }
     BundleState StateOf(const std::string& bytes, std::string* why = nullptr) {
         machine->PutFile(bundlePath, bytes);
@@ -212,6 +264,226 @@ TEST_F(BundleTest, ContentIsCheckedAgainstItsCrcWhenRead) {
     EXPECT_THROW(in->Read(buffer, sizeof buffer), platform::PlatformError);
 }
 
+// Zstandard entries: what the frame's header shows is refused by the archive's check, before
+// anything is made; what only decoding shows fails as the file is read, never giving wrong
+// bytes as good ones.
+TEST_F(BundleTest, ZstdEntriesRefuseBadInput) {
+    std::string content;
+    for (int i = 0; content.size() < 200000; ++i)
+        content += "Zeile " + std::to_string(i % 977) + " " + std::to_string(i * 7919 % 10007) + "\r\n";
+    const uint32_t crc = medium::Crc(0, content.data(), content.size());
+    // A frame with its content size; windowLog > 0 asks for that window (and so a window
+    // descriptor in the header).
+    auto frame = [](const std::string& data, int windowLog, bool withSize = true) {
+        ZSTD_CCtx* cctx = ZSTD_createCCtx();
+        ZSTD_CCtx_setParameter(cctx, ZSTD_c_compressionLevel, 3);
+        ZSTD_CCtx_setParameter(cctx, ZSTD_c_contentSizeFlag, withSize ? 1 : 0);
+        if (windowLog) ZSTD_CCtx_setParameter(cctx, ZSTD_c_windowLog, windowLog);
+        std::string out(ZSTD_compressBound(data.size()), '\0');
+        const size_t n = ZSTD_compress2(cctx, &out[0], out.size(), data.data(), data.size());
+        ZSTD_freeCCtx(cctx);
+        EXPECT_FALSE(ZSTD_isError(n));
+        out.resize(n);
+        return out;
+    };
+    const std::string good = frame(content, 0), small = frame(content, 10);
+    ASSERT_EQ(small[4] & 0x20, 0);  // no single segment: byte 5 is the window descriptor
+    auto windowed = [&](unsigned log) {
+        std::string f = small;
+        f[5] = static_cast<char>((log - 10) << 3);
+        return f;
+    };
+    // The content size in the header (four bytes behind the descriptor) says 1000.
+    std::string bomb = small;
+    ASSERT_EQ(static_cast<unsigned char>(bomb[4]) >> 6, 2u);
+    Set32(bomb, 6, 1000);
+    auto entry = [&](std::string body, uint64_t size, uint32_t sum) {
+        medium::BundleWriter::Prepared p;
+        p.body = std::move(body);
+        p.method = medium::MethodZstd;
+        p.size = size;
+        p.crc = sum;
+        return p;
+    };
+    const std::string skippable = std::string("\x50\x2A\x4D\x18\x04\0\0\0abcd", 12) + good;
+    const std::string failed = "failed: The file in the installation file is damaged: a.dll";
+    const struct {
+        const char* name;
+        medium::BundleWriter::Prepared entry;
+        BundleState state;
+        std::string read;  // content, failure, or the archive check's reason
+    } cases[] = {
+        {"as made", entry(good, content.size(), crc), BundleState::Whole, content},
+        {"a window at the bound", entry(windowed(medium::MaxZstdWindowLog), content.size(), crc),
+         BundleState::Whole, content},
+        {"a window beyond the bound", entry(windowed(medium::MaxZstdWindowLog + 1), content.size(), crc),
+         BundleState::Damaged, "a compressed entry that does not fit"},
+        {"a frame that lies about its size", entry(good, content.size() + 1, crc), BundleState::Damaged,
+         "a compressed entry that does not fit"},
+        {"no size in the frame", entry(frame(content, 0, false), content.size(), crc), BundleState::Damaged,
+         "a compressed entry that does not fit"},
+        {"a skippable frame first", entry(skippable, content.size(), crc), BundleState::Damaged,
+         "a compressed entry that does not fit"},
+        {"decoding beyond the size declared", entry(bomb, 1000, medium::Crc(0, content.data(), 1000)),
+         BundleState::Whole, failed},
+        {"cut short", entry(good.substr(0, good.size() / 2), content.size(), crc), BundleState::Whole, failed},
+        {"a second frame behind it", entry(good + good, content.size(), crc), BundleState::Whole, failed},
+        {"a checksum that does not match", entry(good, content.size(), crc ^ 1), BundleState::Whole, failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BundleState state;
+        const std::string read = ReadBack(MakeRaw(c.entry), "a.dll", state);
+        EXPECT_EQ(state, c.state);
+        EXPECT_TRUE(read == c.read) << read.substr(0, 200);
+    }
+}
+
+// Where the directory record of the entry of that name begins.
+size_t CentralRecord(const std::string& bundle, const std::string& name) {
+    for (size_t at = bundle.find("PK\x01\x02"); at != std::string::npos; at = bundle.find("PK\x01\x02", at + 1))
+        if (bundle.compare(at + 46, name.size(), name) == 0 && Get32(bundle, at + 28) % 65536 == name.size())
+            return at;
+    ADD_FAILURE() << "no record of " << name;
+    return 0;
+}
+
+std::string TextOf(size_t size, unsigned seed) {
+    std::string s;
+    for (unsigned i = seed; s.size() < size; ++i) s += "Buchung " + std::to_string(i * 2654435761u % 100000) + ";\r\n";
+    s.resize(size);
+    return s;
+}
+
+// A solid block reads back whatever the order and however many streams are open in it, and a
+// second name reads its file's bytes.
+TEST_F(BundleTest, SolidBlockReadsInAnyOrder) {
+    std::string noise(70000, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 2654435761u >> 11);
+    const Files solid = {{"a.txt", TextOf(200000, 1)}, {"leer.txt", ""}, {"Daten/c.bin", noise},
+                         {"d.txt", TextOf(300000, 7)}};
+    MakeSolid({{"Setup.ini", "[ProgInfos]\r\n"}}, solid, {{"Kopie.ini", "Setup.ini"}});
+    BundleState state;
+    std::string why;
+    auto bundle = medium::Bundle::Open(machine->Files(), bundlePath, state, why);
+    ASSERT_EQ(state, BundleState::Whole) << why;
+    auto read = [&](const char* name, size_t piece = 7000) {
+        auto in = bundle->Read(*bundle->Find(name));
+        std::string content, buffer(piece, '\0');
+        for (size_t n; (n = in->Read(&buffer[0], buffer.size())) > 0;) content.append(buffer, 0, n);
+        return content;
+    };
+    const std::vector<std::vector<size_t>> orders = {{0, 1, 2, 3}, {3, 2, 1, 0}, {3, 0}, {2, 2, 0}};
+    for (const auto& order : orders)
+        for (size_t i : order) {
+            std::string name = solid[i].first;
+            std::replace(name.begin(), name.end(), '/', '\\');
+            EXPECT_TRUE(read(name.c_str()) == solid[i].second) << name;
+        }
+    // Two streams read by turns.
+    auto a = bundle->Read(*bundle->Find("a.txt")), d = bundle->Read(*bundle->Find("d.txt"));
+    std::string gotA, gotD, buffer(5000, '\0');
+    for (bool more = true; more;) {
+        const size_t n = a->Read(&buffer[0], buffer.size());
+        gotA.append(buffer, 0, n);
+        const size_t m = d->Read(&buffer[0], buffer.size());
+        gotD.append(buffer, 0, m);
+        more = n || m;
+    }
+    EXPECT_TRUE(gotA == solid[0].second);
+    EXPECT_TRUE(gotD == solid[3].second);
+    EXPECT_EQ(read("Kopie.ini"), "[ProgInfos]\r\n");
+    EXPECT_EQ(bundle->Find("Kopie.ini")->dataOffset, bundle->Find("Setup.ini")->dataOffset);
+    EXPECT_EQ(bundle->Find("d.txt")->block, 1u);
+    EXPECT_EQ(bundle->Find("d.txt")->blockOffset, 270000u);
+    EXPECT_EQ(bundle->Find("Setup.ini")->block, 0u);
+}
+
+// Bad solid blocks: what the directory and the frame's header show is refused by the archive's
+// check; what only decoding shows fails as that file is read, never giving wrong bytes as good.
+TEST_F(BundleTest, SolidBlockRefusesBadInput) {
+    const Files solid = {{"a.txt", TextOf(100000, 1)}, {"b.txt", TextOf(50000, 3)},
+                         {"c.txt", TextOf(80000, 5)}};
+    const std::string whole = MakeSolid({{"Setup.ini", "x"}}, solid);
+    auto edited = [&](auto change) {
+        std::string b = whole;
+        change(b);
+        Reseal(b);
+        return b;
+    };
+    // Sizes are in the directory record (24) and the local header (22).
+    auto setSize = [](std::string& b, const std::string& name, uint32_t size) {
+        const size_t record = CentralRecord(b, name);
+        Set32(b, record + 24, size);
+        Set32(b, Get32(b, record + 42) + 22, size);
+    };
+    const std::string sizeLies = edited([&](std::string& b) { setSize(b, "b.txt", 50001); });
+    const std::string sizesShifted = edited([&](std::string& b) {
+        setSize(b, "a.txt", 99999);
+        setSize(b, "b.txt", 50001);
+    });
+    const std::string blockTwoFirst = edited([&](std::string& b) { Set32(b, CentralRecord(b, "a.txt") + 46 + 5 + 4, 2); });
+    const std::string blockInterrupted = edited([&](std::string& b) { Set32(b, CentralRecord(b, "b.txt") + 46 + 5 + 4, 2); });
+    const std::string crcWrong = edited([&](std::string& b) {
+        const size_t record = CentralRecord(b, "b.txt");
+        Set32(b, record + 16, Get32(b, record + 16) ^ 1);
+    });
+    // The last entry's data (the frame's end) cut by half, the archive moved up around the cut.
+    const std::string cut = [&] {
+        std::string b = whole;
+        const size_t record = CentralRecord(b, "c.txt"), local = Get32(b, record + 42);
+        const uint32_t packed = Get32(b, record + 20), by = packed / 2;
+        const size_t end = b.size() - medium::CommentSize - 22;
+        const size_t cd = Get32(b, end + 16);
+        EXPECT_GT(by, 0u);
+        Set32(b, record + 20, packed - by);
+        Set32(b, local + 18, packed - by);
+        Set32(b, end + 16, static_cast<uint32_t>(cd - by));
+        b.erase(cd - by, by);
+        Reseal(b);
+        return b;
+    }();
+    const std::string failed = "failed: The file in the installation file is damaged: ";
+    const struct {
+        const char* name;
+        std::string bytes;
+        BundleState state;
+        std::vector<std::string> reads;  // a.txt, b.txt, c.txt as read in this order
+    } cases[] = {
+        {"as made", whole, BundleState::Whole, {solid[0].second, solid[1].second, solid[2].second}},
+        {"an entry's size beyond the frame's", sizeLies, BundleState::Damaged, {}},
+        {"sizes shifted between entries", sizesShifted, BundleState::Whole,
+         {failed + "a.txt", failed + "b.txt", solid[2].second}},
+        {"the first block numbered 2", blockTwoFirst, BundleState::Damaged, {}},
+        {"a block's entries interrupted", blockInterrupted, BundleState::Damaged, {}},
+        {"a checksum that does not match", crcWrong, BundleState::Whole,
+         {solid[0].second, failed + "b.txt", solid[2].second}},
+        // The compressor gave the end of b with the frame's end, in c's data.
+        {"the block cut short", cut, BundleState::Whole, {solid[0].second, failed + "b.txt", failed + "c.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        machine->PutFile(bundlePath, c.bytes);
+        BundleState state;
+        std::string why;
+        auto bundle = medium::Bundle::Open(machine->Files(), bundlePath, state, why);
+        EXPECT_EQ(state, c.state) << why;
+        if (!bundle) continue;
+        const char* names[] = {"a.txt", "b.txt", "c.txt"};
+        for (size_t i = 0; i < c.reads.size(); ++i) {
+            std::string content;
+            try {
+                auto in = bundle->Read(*bundle->Find(names[i]));
+                std::string buffer(9000, '\0');
+                for (size_t n; (n = in->Read(&buffer[0], buffer.size())) > 0;) content.append(buffer, 0, n);
+            } catch (const platform::PlatformError& e) {
+                content = std::string("failed: ") + e.what();
+            }
+            EXPECT_TRUE(content == c.reads[i]) << names[i] << ": " << content.substr(0, 80);
+        }
+    }
+}
+
 // The same product installed from a folder and from a bundle (copied alone into Downloads under
 // another name) leaves the same files, registry and log; nothing lands beside the bundle.
 TEST_F(BundleTest, InstallsAsTheFolderMediumDoes) {
@@ -249,12 +521,23 @@ TEST_F(BundleTest, InstallsAsTheFolderMediumDoes) {
     const auto fromFolder = installed();
     const std::string registry = machine->Reg().Dump();
 
+    for (Codec codec : {Codec::Zstd, Codec::Deflate}) {
+        SCOPED_TRACE(codec == Codec::Zstd ? "zstd" : "deflate");
+        FreshMachine();
+        Make({{"Setup.ini", withHelp},
+              {"Kasse.exe", program},
+              {"QUIBUninstall.exe", "MZ uninstall"},
+              {"Hinweise.txt", "Lizenz"},
+              {"Hilfe/Gr\xC3\xBC\xC3\x9F" "e 1.txt", "Hilfe"}},
+             Stub(), codec);
+        ASSERT_EQ(run(bundlePath), wizard::ExitInstalled) << machine->GetFile("C:\\setup.log");
+        EXPECT_EQ(installed(), fromFolder);
+        EXPECT_EQ(machine->Reg().Dump(), registry);
+    }
+    // The files [Dateien] installs in one solid block, the rest on their own.
     FreshMachine();
-    Make({{"Setup.ini", withHelp},
-          {"Kasse.exe", program},
-          {"QUIBUninstall.exe", "MZ uninstall"},
-          {"Hinweise.txt", "Lizenz"},
-          {"Hilfe/Gr\xC3\xBC\xC3\x9F" "e 1.txt", "Hilfe"}});
+    MakeSolid({{"Setup.ini", withHelp}, {"QUIBUninstall.exe", "MZ uninstall"}, {"Hinweise.txt", "Lizenz"}},
+              {{"Kasse.exe", program}, {"Hilfe/Gr\xC3\xBC\xC3\x9F" "e 1.txt", "Hilfe"}});
     ASSERT_EQ(run(bundlePath), wizard::ExitInstalled) << machine->GetFile("C:\\setup.log");
     EXPECT_EQ(installed(), fromFolder);
     EXPECT_EQ(machine->Reg().Dump(), registry);

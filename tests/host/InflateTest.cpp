@@ -1,10 +1,13 @@
-// Inflating against zlib: what zlib's deflate makes comes back the same in any reading pattern,
-// every fault zlib rejects is rejected, and every stream cut short is told as such.
+// Inflating through zlib as the installer reads: what zlib's deflate makes comes back the same in
+// any reading pattern, every fault is told as damage, every stream cut short as such, a source's
+// failure passes on, and a state kept for the next stream starts that one afresh.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -514,14 +517,48 @@ TEST(Inflate, AThrowingSourcePassesItsErrorOn) {
     }
 }
 
-TEST(Inflate, Adler32AgreesWithZlib) {
-    const std::string data = std::string(100000, '\xFF') + Random(20000, 17);
-    for (size_t size : {0, 1, 3, 5551, 5552, 5553, 100000, 120000}) {
-        const auto* p = reinterpret_cast<const unsigned char*>(data.data());
-        EXPECT_EQ(text::Adler32(1, p, size), adler32(1, p, static_cast<uInt>(size))) << size;
-        EXPECT_EQ(text::Adler32(text::Adler32(1, p, size / 3), p + size / 3, size - size / 3),
-                  adler32(1, p, static_cast<uInt>(size)))
-            << size;
+// The state of a stream left anywhere (half read, damaged, thrown out of) serves the next stream
+// of either format from its start, also while another stream is open beside it.
+TEST(Inflate, AKeptStateStartsTheNextStreamAfresh) {
+    const std::string data = Text(300000, 18), zlibStream = Deflate(data, 6),
+                      rawStream = Deflate(data, 6, Z_DEFAULT_STRATEGY, -15);
+    std::string damaged = zlibStream;
+    damaged[damaged.size() / 2] ^= 0x55;
+    const auto leave = [&](const std::string& packed, int reads, int throwAt = -1) {
+        StringSource source(packed, 5000, throwAt);
+        Inflater inflater(Format::Zlib, source);
+        std::vector<unsigned char> piece(20000);
+        size_t produced = 0;
+        try {
+            for (int i = 0; i < reads; ++i) inflater.Read(piece.data(), piece.size(), produced);
+        } catch (const std::runtime_error&) {
+        }
+    };
+    const std::function<void()> lefts[] = {[&] { leave(zlibStream, 3); }, [&] { leave(damaged, 100); },
+                                           [&] { leave(zlibStream, 100, 4); }, [&] { leave("", 1); }};
+    for (size_t i = 0; i < std::size(lefts); ++i) {
+        lefts[i]();
+        const Result raw = Inflate(rawStream, Format::Raw, 7000);
+        EXPECT_EQ(raw.status, InflateStatus::End) << i;
+        EXPECT_TRUE(raw.content == data) << i;
+        lefts[i]();
+        // One stream open while another runs: each has its own state.
+        StringSource outerSource(zlibStream, 1000);
+        Inflater outer(Format::Zlib, outerSource);
+        std::vector<unsigned char> piece(1000);
+        size_t produced = 0;
+        ASSERT_EQ(outer.Read(piece.data(), piece.size(), produced), InflateStatus::More);
+        const Result inner = Inflate(zlibStream);
+        EXPECT_EQ(inner.status, InflateStatus::End) << i;
+        EXPECT_TRUE(inner.content == data) << i;
+        std::string rest(reinterpret_cast<char*>(piece.data()), produced);
+        InflateStatus status = InflateStatus::More;
+        while (status == InflateStatus::More) {
+            status = outer.Read(piece.data(), piece.size(), produced);
+            rest.append(reinterpret_cast<char*>(piece.data()), produced);
+        }
+        EXPECT_EQ(status, InflateStatus::End) << i;
+        EXPECT_TRUE(rest == data) << i;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <new>
 
 #include "WizardFixture.h"
 #include "script/IniList.h"
@@ -626,3 +627,33 @@ TEST_F(UninstallTest, ProgramCommandLinesBoxesAndExitCodes) {
 }
 
 }  // namespace
+
+// Anything the removal throws (here a failed allocation) is shown, the progress window closes, and
+// the closing box and the exit code say that files may be left.
+TEST_F(UninstallTest, ARemovalThatThrowsEndsWithItsWindowClosed) {
+    namespace texts = uninstall::texts;
+    using ui::MsgKind;
+    const std::string target = "C:\\Programme\\Kasse\\";
+    const std::string log = target + "QUIBUninstall.ini";
+    FreshMachine();
+    machine->PutFile(target + "Kasse.exe", "Kasse");
+    machine->PutFile(log, "; NoTitle\r\n\r\n[Programm]\r\nName=Kassenbuch\r\n\r\n[Ordner]\r\n" +
+                              target + "=0\r\n\r\n[Dateien]\r\n" + target + "Kasse.exe=0\r\n");
+    Box(MsgKind::Confirmation, std::string(texts::ConfirmStart) + "Kassenbuch" + texts::ConfirmEnd,
+        ui::mbYes | ui::mbNo, ui::mbYes);
+    Box(MsgKind::Error, std::bad_alloc().what(), ui::mbOK, ui::mbOK);
+    Box(MsgKind::Warning,
+        std::string(texts::DoneStart) + "Kassenbuch" + texts::DoneEnd + texts::SomeLeft + target +
+            "Kasse.exe\r\n" + target + "QUIBUninstall.ini\r\n" + target + "QUIBUninstall.exe\r\n" + target,
+        ui::mbOK, ui::mbOK);
+    backend.ShownForms.clear();
+    backend.ClosedForms.clear();
+    backend.OnProcessMessages = [] { throw std::bad_alloc(); };
+    EXPECT_EQ(uninstall::Run({log}), uninstall::ExitRemovedSomeLeft);
+    backend.OnProcessMessages = nullptr;
+    // The form is gone by now: compared by address only.
+    ASSERT_EQ(backend.ShownForms.size(), 1u);
+    EXPECT_EQ(backend.ClosedForms, backend.ShownForms);
+    ExpectNoDialogFailures(backend);
+    EXPECT_TRUE(machine->Files().FileExists(target + "Kasse.exe"));
+}

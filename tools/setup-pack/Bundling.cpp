@@ -18,8 +18,10 @@
 #include "Check.h"
 #include "Sources.h"
 #include "Winget.h"
+#include "funcs/SetFunc.h"
 #include "medium/Bundle.h"
 #include "platform/Platform.h"
+#include "script/IniList.h"
 #include "text/AnsiText.h"
 #include "text/Sha256.h"
 #ifdef _WIN32
@@ -44,6 +46,8 @@ struct Item {
     uintmax_t size = 0;
     platform::LocalTime time;
     bool store = false;  // packed already ("_"): kept as it is
+    bool solid = false;  // compressed together with the other solid ones, in their order
+    std::string copyOf;  // the name of an identical file before it, whose bytes it names again
 };
 
 std::string Upper(const std::string& utf8) { return AnsiUpperCase(utf8); }
@@ -218,7 +222,7 @@ std::string ReadFile(const Item& item) {
 // Appends every file to the writer: read and prepared by jobs threads at once, added in order.
 // Returns an error text, or empty.
 std::string AppendFiles(medium::BundleWriter& writer, const std::vector<Item>& items, unsigned jobs,
-                        bool progress) {
+                        bool progress, medium::BundleWriter::Codec codec) {
     struct Slot {
         bool ready = false;
         medium::BundleWriter::Prepared file;
@@ -230,7 +234,11 @@ std::string AppendFiles(medium::BundleWriter& writer, const std::vector<Item>& i
     std::condition_variable changed;
     size_t next = 0, added = 0;
     uintmax_t inFlight = 0, totalBytes = 0, doneBytes = 0;
-    for (const Item& item : items) totalBytes += item.size;
+    uintmax_t solidBytes = 0;
+    for (const Item& item : items) {
+        totalBytes += item.size;
+        if (item.solid) solidBytes += item.size;
+    }
     bool stop = false;
     auto work = [&] {
         for (;;) {
@@ -247,7 +255,10 @@ std::string AppendFiles(medium::BundleWriter& writer, const std::vector<Item>& i
             }
             Slot slot;
             try {
-                slot.file = medium::BundleWriter::Prepare(ReadFile(items[i]), items[i].store);
+                // A solid file's bytes as they are: the writer compresses the block in order.
+                if (items[i].copyOf.empty())
+                    slot.file = medium::BundleWriter::Prepare(ReadFile(items[i]),
+                                                              items[i].store || items[i].solid, codec);
             } catch (const std::exception& e) {
                 slot.error = Shown(items[i].source) + ": " + e.what();
             }
@@ -275,7 +286,17 @@ std::string AppendFiles(medium::BundleWriter& writer, const std::vector<Item>& i
             error = slot.error;
         } else {
             try {
-                writer.Add(items[i].name, slot.file, items[i].time);
+                const Item& item = items[i];
+                const bool solidBefore = i > 0 && items[i - 1].solid;
+                if (item.solid && !solidBefore) writer.BeginSolid(solidBytes, static_cast<int>(jobs));
+                if (!item.solid && solidBefore) writer.EndSolid();
+                if (item.solid)
+                    writer.AddSolid(item.name, slot.file.body, item.time);
+                else if (!item.copyOf.empty())
+                    writer.AddCopy(item.name, item.copyOf, item.time);
+                else
+                    writer.Add(item.name, slot.file, item.time);
+                if (item.solid && i + 1 == count) writer.EndSolid();
             } catch (const platform::PlatformError& e) {
                 error = e.what();
             }
@@ -428,6 +449,63 @@ struct Inputs {
     uintmax_t totalBytes = 0;
 };
 
+// A Zstandard bundle's order. The files the script's [Dateien] installs go into one solid
+// block in the order the wizard installs them. Entries of their own, readable at once: what the
+// wizard needs before its first window (the script, the logo, the information text: files
+// [Dateien] does not name) and the uninstaller, packed files (compressed already), and files
+// with an identical twin: the first of them stays, the others name its bytes again (at the
+// end). Returns an error text, or empty.
+std::string ArrangeSolid(Inputs& in) {
+    TIniList script;
+    script.SetFileData(WholeFile(in.script));
+    std::vector<std::string> keys;
+    script.ReadSection("Dateien", &keys);
+    std::map<std::string, size_t> installed;  // upper-case ANSI path: its first place
+    for (size_t k = 0; k < keys.size(); ++k) installed.emplace(AnsiUpperCase(EntryFileName(keys[k])), k);
+    std::map<std::pair<uintmax_t, std::string>, std::string> first;  // size and SHA-256: its name
+    std::vector<Item> own, solid, copies;
+    try {
+        for (Item& item : in.items) {
+            const auto [twin, fresh] = first.emplace(std::make_pair(item.size, Sha256Hex(ReadFile(item))),
+                                                     item.name);
+            if (!fresh) {
+                item.copyOf = twin->second;
+                copies.push_back(std::move(item));
+                continue;
+            }
+            std::string ansi = Utf8ToAnsi(item.name);
+            std::replace(ansi.begin(), ansi.end(), '/', '\\');
+            item.solid = !item.store && installed.count(AnsiUpperCase(ansi));
+            (item.solid ? solid : own).push_back(std::move(item));
+        }
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    // A twin of a solid file makes it one of its own, readable at any time.
+    for (auto it = solid.begin(); it != solid.end();) {
+        const bool twinned = std::any_of(copies.begin(), copies.end(),
+                                         [&](const Item& c) { return c.copyOf == it->name; });
+        if (twinned) {
+            it->solid = false;
+            own.push_back(std::move(*it));
+            it = solid.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto place = [&](const Item& item) {
+        std::string ansi = Utf8ToAnsi(item.name);
+        std::replace(ansi.begin(), ansi.end(), '/', '\\');
+        return installed.at(AnsiUpperCase(ansi));
+    };
+    std::stable_sort(solid.begin(), solid.end(),
+                     [&](const Item& a, const Item& b) { return place(a) < place(b); });
+    in.items = std::move(own);
+    for (auto* part : {&solid, &copies})
+        for (Item& item : *part) in.items.push_back(std::move(item));
+    return std::string();
+}
+
 // The stub, the script and the results' places; 0, or the exit code of a refusal.
 int FindInputs(const BundleOptions& options, Inputs& in) {
     const fs::path& product = options.product;
@@ -561,7 +639,7 @@ std::string WriteBundle(const BundleOptions& options, const Inputs& in, uint64_t
     try {
         OutFile out(in.temp, !in.manifestPath.empty());
         medium::BundleWriter writer(out, in.stub);
-        error = AppendFiles(writer, in.items, jobs, progress);
+        error = AppendFiles(writer, in.items, jobs, progress, options.codec);
         if (error.empty()) {
             size = writer.Finish();
             out.Close();
@@ -597,7 +675,9 @@ int MakeBundle(const BundleOptions& options) {
     if (const int refused = Examine(options, in)) return refused;
     uint64_t size = 0;
     std::string digest;
-    std::string error = WriteBundle(options, in, size, digest);
+    std::string error;
+    if (options.codec == medium::BundleWriter::Codec::Zstd) error = ArrangeSolid(in);
+    if (error.empty()) error = WriteBundle(options, in, size, digest);
     if (error.empty() && !in.manifestPath.empty()) {
         WingetFacts& winget = in.winget;
         winget.sha256 = AnsiUpperCase(digest);

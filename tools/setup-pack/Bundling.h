@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "medium/Bundle.h"
+
 namespace pack {
 
 struct BundleOptions {
@@ -12,6 +14,7 @@ struct BundleOptions {
     std::string wingetUrl;
     bool verify = false, force = false, quiet = false;
     unsigned jobs = 0;  // 0: one per processor
+    medium::BundleWriter::Codec codec = medium::BundleWriter::Codec::Deflate;
 };
 
 // Makes the bundle and, when asked, its winget manifest. Returns the exit code: 0 made, 1

@@ -44,9 +44,9 @@ const char* const Usage =
     "the product folder as a zip archive that the wizard reads in place. PRODUCTDIR is laid out\n"
     "like a medium (Setup.ini, the product's files, the uninstaller); every file goes in with\n"
     "its subfolders except PRODUCTDIR's own Setup.exe. Packed files (names ending in \"_\") are\n"
-    "stored as they are, others deflated where that saves. Setup.ini is checked first as\n"
-    "setup-check does, and the bundle is made only when the check finds no error. Sign the\n"
-    "bundle, never Setup.exe before bundling.\n"
+    "stored as they are, others compressed (--codec) where that saves. Setup.ini is checked\n"
+    "first as setup-check does, and the bundle is made only when the check finds no error.\n"
+    "Sign the bundle, never Setup.exe before bundling.\n"
     "\n"
     "options:\n"
     "  -o, --output PATH  where the packed files go, or the bundle's file (required)\n"
@@ -62,6 +62,10 @@ const char* const Usage =
     "options of --bundle:\n"
     "  --stub SETUP.EXE   the wizard in front of the archive (default: PRODUCTDIR's Setup.exe,\n"
     "                     else the Setup.exe beside setup-pack); it must not be signed\n"
+    "  --codec NAME       how the other files are compressed: deflate (default; unzip -t can\n"
+    "                     test the bundle) or zstd (the files [Dateien] installs compressed\n"
+    "                     together in install order, identical files once: smaller, and\n"
+    "                     faster to install; unzip -l, Python's zipfile and 7-Zip list it)\n"
     "  --winget DIR       also write a winget installer manifest for the bundle into DIR,\n"
     "                     named <PackageIdentifier>.installer.yaml, from [ProgInfos] Firma,\n"
     "                     Name and Version, with the bundle's SHA-256\n"
@@ -94,6 +98,7 @@ struct Options {
     bool bundle = false;
     fs::path stub, winget;
     std::string wingetUrl;
+    std::string codec;
 };
 
 // Packs one file into target through a new file beside it; an empty text on success.
@@ -206,11 +211,12 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
             }
         } else if (arg == "--bundle") {
             options.bundle = true;
-        } else if (arg == "--stub" || arg == "--winget" || arg == "--winget-url") {
+        } else if (arg == "--stub" || arg == "--winget" || arg == "--winget-url" || arg == "--codec") {
             const char* v = value(arg.c_str());
             if (!v) return false;
             if (arg == "--stub") options.stub = v;
             else if (arg == "--winget") options.winget = v;
+            else if (arg == "--codec") options.codec = v;
             else options.wingetUrl = v;
         } else if (arg == "--verify") {
             options.verify = true;
@@ -225,14 +231,16 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
             options.sources.emplace_back(arg);
         }
     }
-    const bool bundleOnly =
-        !options.stub.empty() || !options.winget.empty() || !options.wingetUrl.empty();
+    const bool bundleOnly = !options.stub.empty() || !options.winget.empty() ||
+                            !options.wingetUrl.empty() || !options.codec.empty();
     if (options.sources.empty())
         error = options.bundle ? "no PRODUCTDIR given" : "no SOURCE given";
     else if (options.output.empty())
         error = options.bundle ? "no bundle given (-o OUT.exe)" : "no output folder given (-o OUTDIR)";
     else if (!options.bundle && bundleOnly)
-        error = "--stub, --winget and --winget-url need --bundle";
+        error = "--stub, --codec, --winget and --winget-url need --bundle";
+    else if (!options.codec.empty() && options.codec != "deflate" && options.codec != "zstd")
+        error = "--codec takes deflate or zstd";
     else if (options.bundle && options.sources.size() > 1)
         error = "--bundle takes one PRODUCTDIR";
     else if (options.bundle && options.levelGiven)
@@ -298,6 +306,7 @@ int main(int argc, char** argv) {
         bundle.force = options.force;
         bundle.quiet = options.quiet;
         bundle.jobs = options.jobs;
+        if (options.codec == "zstd") bundle.codec = medium::BundleWriter::Codec::Zstd;
         return MakeBundle(bundle);
     }
     std::vector<Job> jobs;

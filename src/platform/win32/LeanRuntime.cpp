@@ -11,6 +11,7 @@
 // 25 KiB). Ours throw platform::Error with the same message, caught where std::exception is;
 // the memory failures throw the standard types as before. Every function of the library's file
 // is defined, so that no reference can bring it in beside these.
+#include <windows.h>
 #include <bits/functexcept.h>
 
 #include <cstdlib>
@@ -49,7 +50,8 @@ void __throw_underflow_error(const char* what) { throw platform::Error(what); }
 // The exceptions in flight, which the library keeps per thread through emulated thread-local
 // storage (its key, its lock and its allocator, some 2 KiB). The programs we ship run on one
 // thread, so one record serves. Its layout is the C++ ABI's: the innermost caught exception,
-// then the count of uncaught ones.
+// then the count of uncaught ones. The thread that first throws owns it; an exception on any
+// other thread would corrupt it, so the program stops at once instead.
 namespace {
 
 struct ExceptionGlobals {
@@ -58,11 +60,19 @@ struct ExceptionGlobals {
 };
 
 ExceptionGlobals exceptionGlobals;
+volatile LONG owningThread;  // thread ids are never 0
+
+void* OwnedExceptionGlobals() noexcept {
+    const LONG thread = static_cast<LONG>(GetCurrentThreadId());
+    const LONG owner = InterlockedCompareExchange(&owningThread, thread, 0);
+    if (owner && owner != thread) std::abort();
+    return &exceptionGlobals;
+}
 
 }  // namespace
 
-extern "C" void* __cxa_get_globals() noexcept { return &exceptionGlobals; }
-extern "C" void* __cxa_get_globals_fast() noexcept { return &exceptionGlobals; }
+extern "C" void* __cxa_get_globals() noexcept { return OwnedExceptionGlobals(); }
+extern "C" void* __cxa_get_globals_fast() noexcept { return OwnedExceptionGlobals(); }
 
 // The start-up code applies the linker's pseudo-relocations, which only data taken from a DLL
 // without an import declaration needs. Our programs have none, so the routine and the section

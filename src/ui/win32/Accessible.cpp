@@ -38,6 +38,17 @@ HRESULT Text(BSTR* out, const std::string& text) {
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
+// A reader's call must not let an exception cross into COM: a failure (an allocation, the
+// owner's list) is the call's failure.
+template <typename F>
+HRESULT Guarded(F&& call) noexcept {
+    try {
+        return call();
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+
 long RoleOf(AccessRole role) {
     switch (role) {
         case AccessRole::Text: return ROLE_SYSTEM_STATICTEXT;
@@ -51,7 +62,7 @@ long RoleOf(AccessRole role) {
     return ROLE_SYSTEM_CLIENT;
 }
 
-class Accessible : public IAccessible {
+class Accessible final : public IAccessible {
 public:
     Accessible(HWND hwnd, AccessSource source) : hwnd_(hwnd), source_(source) {}
 
@@ -84,7 +95,7 @@ public:
         return E_NOTIMPL;
     }
 
-    // IAccessible
+    // IAccessible: every call that reads the owner or allocates goes through Guarded.
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
         if (!parent) return E_INVALIDARG;
         *parent = nullptr;
@@ -92,8 +103,10 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override {
         if (!count) return E_INVALIDARG;
-        *count = static_cast<long>(Items().size());
-        return S_OK;
+        return Guarded([&] {
+            *count = static_cast<long>(Items().size());
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT, IDispatch** child) override {
         if (!child) return E_INVALIDARG;
@@ -101,63 +114,79 @@ public:
         return S_FALSE;  // every child is a simple element of this object
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT id, BSTR* name) override {
-        return Field(id, name, &AccessibleItem::name);
+        return Guarded([&] { return Field(id, name, &AccessibleItem::name); });
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT id, BSTR* value) override {
-        return Field(id, value, &AccessibleItem::value);
+        return Guarded([&] { return Field(id, value, &AccessibleItem::value); });
     }
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR* text) override { return Text(text, {}); }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR* text) override {
+        return Guarded([&] { return Text(text, {}); });
+    }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT id, VARIANT* role) override {
-        AccessibleItem item;
-        if (!role || !Find(id, item)) return E_INVALIDARG;
-        role->vt = VT_I4;
-        role->lVal = RoleOf(item.role);
-        return S_OK;
+        return Guarded([&] {
+            AccessibleItem item;
+            if (!role || !Find(id, item)) return E_INVALIDARG;
+            role->vt = VT_I4;
+            role->lVal = RoleOf(item.role);
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT id, VARIANT* state) override {
-        AccessibleItem item;
-        if (!state || !Find(id, item)) return E_INVALIDARG;
-        state->vt = VT_I4;
-        state->lVal = static_cast<long>(item.state);
-        return S_OK;
+        return Guarded([&] {
+            AccessibleItem item;
+            if (!state || !Find(id, item)) return E_INVALIDARG;
+            state->vt = VT_I4;
+            state->lVal = static_cast<long>(item.state);
+            return S_OK;
+        });
     }
-    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* help) override { return Text(help, {}); }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* help) override {
+        return Guarded([&] { return Text(help, {}); });
+    }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT, long* topic) override {
         if (topic) *topic = 0;
-        return Text(file, {});
+        return Guarded([&] { return Text(file, {}); });
     }
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT id, BSTR* keys) override {
-        AccessibleItem item;
-        if (!Find(id, item)) return E_INVALIDARG;
-        const char shortcut[] = {'A', 'l', 't', '+', item.accessKey, '\0'};
-        return Text(keys, item.accessKey ? shortcut : "");
+        return Guarded([&] {
+            AccessibleItem item;
+            if (!Find(id, item)) return E_INVALIDARG;
+            const char shortcut[] = {'A', 'l', 't', '+', item.accessKey, '\0'};
+            return Text(keys, item.accessKey ? shortcut : "");
+        });
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         if (!focus) return E_INVALIDARG;
-        const std::vector<AccessibleItem> items = Items();
-        for (size_t i = 0; i < items.size(); ++i)
-            if (items[i].state & STATE_SYSTEM_FOCUSED) {
-                focus->vt = VT_I4;
-                focus->lVal = static_cast<long>(i + 1);
-                return S_OK;
-            }
-        focus->vt = VT_EMPTY;
-        return S_FALSE;
+        return Guarded([&] {
+            const std::vector<AccessibleItem> items = Items();
+            for (size_t i = 0; i < items.size(); ++i)
+                if (items[i].state & STATE_SYSTEM_FOCUSED) {
+                    focus->vt = VT_I4;
+                    focus->lVal = static_cast<long>(i + 1);
+                    return S_OK;
+                }
+            focus->vt = VT_EMPTY;
+            return S_FALSE;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
         if (selection) selection->vt = VT_EMPTY;
         return S_FALSE;
     }
-    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT, BSTR* action) override { return Text(action, {}); }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT, BSTR* action) override {
+        return Guarded([&] { return Text(action, {}); });
+    }
     HRESULT STDMETHODCALLTYPE accSelect(long, VARIANT) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT id) override {
-        AccessibleItem item;
-        if (!left || !top || !width || !height || !Find(id, item)) return E_INVALIDARG;
-        *left = item.bounds.left;
-        *top = item.bounds.top;
-        *width = item.bounds.right - item.bounds.left;
-        *height = item.bounds.bottom - item.bounds.top;
-        return S_OK;
+        return Guarded([&] {
+            AccessibleItem item;
+            if (!left || !top || !width || !height || !Find(id, item)) return E_INVALIDARG;
+            *left = item.bounds.left;
+            *top = item.bounds.top;
+            *width = item.bounds.right - item.bounds.left;
+            *height = item.bounds.bottom - item.bounds.top;
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE accNavigate(long, VARIANT, VARIANT* end) override {
         if (end) end->vt = VT_EMPTY;
@@ -165,18 +194,20 @@ public:
     }
     HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* hit) override {
         if (!hit) return E_INVALIDARG;
-        const std::vector<AccessibleItem> items = Items();
-        const POINT at{x, y};
-        // The last item drawn over a point is the one seen there.
-        for (size_t i = items.size(); i-- > 0;)
-            if (PtInRect(&items[i].bounds, at)) {
-                hit->vt = VT_I4;
-                hit->lVal = static_cast<long>(i + 1);
-                return S_OK;
-            }
-        hit->vt = VT_I4;
-        hit->lVal = CHILDID_SELF;
-        return S_OK;
+        return Guarded([&] {
+            const std::vector<AccessibleItem> items = Items();
+            const POINT at{x, y};
+            // The last item drawn over a point is the one seen there.
+            for (size_t i = items.size(); i-- > 0;)
+                if (PtInRect(&items[i].bounds, at)) {
+                    hit->vt = VT_I4;
+                    hit->lVal = static_cast<long>(i + 1);
+                    return S_OK;
+                }
+            hit->vt = VT_I4;
+            hit->lVal = CHILDID_SELF;
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -226,9 +257,11 @@ LRESULT AnswerGetObject(HWND hwnd, WPARAM wParam, LPARAM lParam, AccessSource so
     const auto lresult = lresultFromObject.Get();
     if (!lresult) return 0;
     // The object is handed out through COM's marshalling, so the thread stays in an apartment
-    // for as long as a reader may call it: to the end of the program.
+    // for as long as a reader may call it: to the end of the program. It must be a single-
+    // threaded one: in the multithreaded apartment readers' calls would come on COM's threads,
+    // which the one record of exceptions in flight does not serve. Then there is no object.
     if (!inApartment) {
-        CoInitialize(nullptr);
+        if (FAILED(CoInitialize(nullptr))) return 0;  // RPC_E_CHANGED_MODE: already multithreaded
         inApartment = true;
     }
     auto* object = new Accessible(hwnd, source);
