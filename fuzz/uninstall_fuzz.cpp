@@ -1,4 +1,5 @@
-// Fuzzes the removal of an installation from its uninstall log: any text as the log, of which a
+// Fuzzes the removal of an installation from its uninstall log: any bytes as the log (in either
+// of its forms, code page 1252 or UTF-8 with a mark), of which a
 // beginning (cut at a line's end, as the installer saves) is vouched for by the log's record.
 // The plan may only name what a log may name, and carried out on the simulated machine, with a
 // link planted in the target folder, it changes outside the target folder only what the vouched
@@ -94,9 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return uninstall::MachineFolders();
     }();
 
+    // Read as the uninstaller reads a log's bytes: code page 1252, or UTF-8 or UTF-16 with a mark.
     uninstalllog::ReadLog log;
-    log.whole.SetText(text);
-    log.vouched.SetText(vouchedText);
+    log.whole.SetFileData(text);
+    log.vouched.SetFileData(vouchedText);
     log.trust = cut == 0 ? uninstalllog::Trust::None
                          : cut == text.size() ? uninstalllog::Trust::Vouched
                                               : uninstalllog::Trust::Partly;
@@ -104,8 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckPlan(plan, folders);
     // Outside the target folder only what the vouched beginning holds may change.
     TIniList whole, vouched;
-    whole.SetText(text);
-    vouched.SetText(vouchedText);
+    whole.SetFileData(text);
+    vouched.SetFileData(vouchedText);
     bool typeVouched = Vouched(whole, vouched, "Registry", "Dateierweiterung") &&
                        Vouched(whole, vouched, "Registry", "NeuerTypName");
     for (const char* key : {"Dateityp", "IstNeueErweiterung", "Beschreibung", "Programm"})

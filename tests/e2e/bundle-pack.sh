@@ -146,7 +146,7 @@ while IFS='|' read -r name prep args want reason; do
     '[ $rc -eq $want ] && grep -qF -- "$reason" err && [ "$(md5sum out.exe 2>/dev/null)" = "$before" ] && [ ! -e out.exe.~new ] || { cat err; false; }'
 done <<'EOF'
 a script whose check has an error|rm case/kbnt.dat||1|line 46: error [source-missing] The source file "kbnt.dat" is missing
-a name outside Windows-1252|echo x >case/Hilfe/Łódź.txt||1|skipped case/Hilfe/Łódź.txt: its name has "Ł", which is not in Windows-1252
+a name that is no UTF-8|echo x >case/Hilfe/$'\xFF'.txt||1|skipped case/Hilfe/\xFF.txt: its name is not UTF-8 text
 a character Windows refuses|echo x >'case/a:b.txt'||1|its name has a character Windows refuses in names
 names that differ only in case|echo x >case/LIESMICH.TXT||1|its name differs from LIESMICH.TXT only in case
 a device name with an extension|echo x >case/Hilfe/nul.txt||1|skipped case/Hilfe/nul.txt: its name is the device nul on Windows

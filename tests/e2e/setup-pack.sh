@@ -54,7 +54,7 @@ mkdir -p "$t/odd/Sub"
 echo 'gut' >"$t/odd/Gut.txt"; echo 'auch' >"$t/odd/Sub/Auch.txt"
 ln -s Schleife2 "$t/odd/Schleife1"; ln -s Schleife1 "$t/odd/Schleife2"; ln -s fehlt "$t/odd/Verwaist"
 mkfifo "$t/odd/Rohr"
-echo 'polnisch' >"$t/odd/Łódź.txt"; echo 'doppelpunkt' >"$t/odd/a:b.txt"
+echo 'kaputt' >"$t/odd/"$'\xFF'".txt"; echo 'doppelpunkt' >"$t/odd/a:b.txt"
 timeout 20 "$pack" "$t/odd" -o "$t/oddout" >/dev/null 2>"$t/err"; rc=$?
 check "a skipped file: exit code 1, nothing packed" '[ $rc -eq 1 ] && [ ! -e "$t/oddout" ]'
 while IFS='|' read -r name file reason; do
@@ -63,12 +63,18 @@ done <<'EOF'
 a symbolic link loop|Schleife1|a symbolic link loop
 a broken symbolic link|Verwaist|a broken symbolic link
 a FIFO|Rohr|not a regular file but a FIFO
-a name outside Windows-1252|Łódź.txt|its name has "Ł", which is not in Windows-1252
+a name that is no UTF-8|\xFF.txt|its name is not UTF-8 text
 a character Windows refuses|a:b.txt|its name has a character Windows refuses in names
 EOF
 timeout 20 "$pack" --force "$t/odd" -o "$t/oddout" >/dev/null 2>"$t/err"; rc=$?
 check "--force packs the rest (exit code 0) and still names the skipped" \
   '[ $rc -eq 0 ] && [ "$(cd "$t/oddout" && find . -type f | sort | tr "\n" " ")" = "./Gut.txt_ ./Sub/Auch.txt_ " ] && pigz -dzc <"$t/oddout/Sub/Auch.txt_" | cmp -s - "$t/odd/Sub/Auch.txt" && [ "$(grep -c skipped "$t/err")" -eq 6 ]'
+
+# A name in any script is the wizard's to address (a script with a byte-order mark names it).
+mkdir -p "$t/uni"; echo 'polnisch' >"$t/uni/Łódź Κάσσα 收银.txt"
+timeout 20 "$pack" "$t/uni" -o "$t/uniout" >/dev/null 2>"$t/err"; rc=$?
+check "a name outside Windows-1252 is packed" \
+  '[ $rc -eq 0 ] && pigz -dzc <"$t/uniout/Łódź Κάσσα 收银.txt_" | cmp -s - "$t/uni/Łódź Κάσσα 收银.txt"'
 
 exe=$BUILD/win64/tools/setup-pack/setup-pack.exe
 if [ -f "$exe" ]; then

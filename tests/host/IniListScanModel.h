@@ -27,8 +27,9 @@ public:
         if (u == 0xFF) return char(0x9F);
         return c;
     }
-    // Names are UTF-8: a character of code page 1252 upper-cases by the code page's rule (the
-    // names here hold no other), a byte that is no UTF-8 stays.
+    // Names are UTF-8: a character of code page 1252 upper-cases by the code page's rule, any
+    // other by the system's table (held against Windows by the contract tests), a byte that is
+    // no UTF-8 stays.
     std::string Norm(std::string s) const {
         if (caseSensitive) return s;
         std::string out;
@@ -36,10 +37,12 @@ public:
             const size_t from = i;
             uint32_t cp = 0;
             std::string ansi;
-            if (NextChar(s, i, cp) && ExactAnsi(s.substr(from, i - from), ansi))
+            if (!NextChar(s, i, cp))
+                out.append(s, from, i - from);
+            else if (ExactAnsi(s.substr(from, i - from), ansi))
                 out += AnsiToUtf8(std::string(1, Upper(ansi[0])));
             else
-                out.append(s, from, i - from);
+                AppendUtf8(out, cp < 0x10000 ? UpperUnit(static_cast<uint16_t>(cp)) : cp);
         }
         return out;
     }
