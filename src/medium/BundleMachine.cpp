@@ -148,6 +148,7 @@ public:
     std::string ExecutablePathNotInCodePage() override { return real_.ExecutablePathNotInCodePage(); }
     std::vector<std::string> ProgramsUsing(const std::string& p) override { return real_.ProgramsUsing(p); }
     std::string ErrorText(uint32_t code) override { return real_.ErrorText(code); }
+    platform::Elevation ElevationState() override { return real_.ElevationState(); }
     std::unique_ptr<platform::IMachineLock> TakeMachineLock(const std::string& name) override {
         return real_.TakeMachineLock(name);
     }

@@ -21,6 +21,7 @@ const ScriptKey Keys[] = {
     {"ProgInfos", "UseInstallFilesFolder", KeyKind::Flag, "0"},
     {"ProgInfos", "InstallFilesFolder", KeyKind::Text, ""},
     {"ProgInfos", "Uninstaller", KeyKind::Text, ""},
+    {"ProgInfos", "Installationsart", KeyKind::Choice, "Alle", "Alle|Benutzer|Wahl"},
     {"Infodatei", "Anzeigen", KeyKind::Number, "0"},
     {"Infodatei", "Dateiname", KeyKind::Text, ""},
     {"Infodatei", "OK_Button", KeyKind::Flag, "1"},

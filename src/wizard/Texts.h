@@ -233,6 +233,9 @@ inline constexpr const char* SwitchLogFailed = "Das Protokoll kann nicht angeleg
 inline constexpr const char* SwitchLogIsUninstallLog =
     "/LOG= darf kein Deinstallationsprotokoll \xFC" "berschreiben: ";
 inline constexpr const char* SwitchProgressAlone = "/PROGRESS gilt nur zusammen mit /SILENT.";
+inline constexpr const char* SwitchBothScopes = "/ALLUSERS und /CURRENTUSER schlie\xDF" "en einander aus.";
+inline constexpr const char* SwitchScopeFixed =
+    "Dieses Programm l\xE4" "sst keine Wahl der Installationsart zu: ";
 inline constexpr const char* SwitchTestNotFirst = "/TEST muss das erste Argument sein: ";
 inline constexpr const char* SwitchNotInCodePage =
     "Dieses Argument enth\xE4" "lt Zeichen, die der Zeichensatz von Windows nicht darstellen "
@@ -247,6 +250,7 @@ inline constexpr const char* ScriptNoSection =
     "Installationsscript.";
 inline constexpr const char* SwitchHelp =
     "Aufruf: Setup.exe [/SILENT [/PROGRESS]] [/DIR=Ordner] [/MODULES=a,b] [/LOG=Datei] [/FORCE]\r\n"
+    "                 [/ALLUSERS | /CURRENTUSER]\r\n"
     "\r\n"
     "/SILENT\tohne Fenster und ohne R\xFC" "ckfragen installieren\r\n"
     "/PROGRESS\tmit /SILENT: ein kleines Fenster zeigt das Kopieren\r\n"
@@ -254,6 +258,8 @@ inline constexpr const char* SwitchHelp =
     "/MODULES=\tdie gew\xE4" "hlten Module, durch Kommas getrennt; leer: keines\r\n"
     "/LOG=\tProtokoll des Laufs in UTF-8\r\n"
     "/FORCE\tmit /SILENT auch \xFC" "ber eine neuere Version installieren\r\n"
+    "/ALLUSERS\tf\xFC" "r alle Benutzer installieren (wo das Programm die Wahl l\xE4" "sst)\r\n"
+    "/CURRENTUSER\tnur f\xFC" "r den angemeldeten Benutzer installieren (ebenso)\r\n"
     "/TEST\tTestmodus, nichts wird ver\xE4" "ndert (als erstes Argument)\r\n"
     "/N\tohne Deinstallation\r\n"
     "/?\tdiese Hilfe\r\n"
@@ -264,7 +270,8 @@ inline constexpr const char* SwitchHelp =
     "2\tabgebrochen oder abgelehnt\r\n"
     "3\tInstallationsscript oder -datei fehlt, ist nicht lesbar oder besch\xE4" "digt\r\n"
     "4\tfalscher Schalter oder Wert\r\n"
-    "5\tinstalliert, Neustart n\xF6" "tig";
+    "5\tinstalliert, Neustart n\xF6" "tig\r\n"
+    "6\tf\xFC" "r alle Benutzer, aber ohne Administratorrechte: nichts installiert";
 
 // Ours: a bundle (one file with the product) that is not whole.
 inline constexpr const char* BundleDamagedStart = "Die Installationsdatei \"";
@@ -272,11 +279,26 @@ inline constexpr const char* BundleDamagedEnd =
     "\" ist besch\xE4" "digt oder unvollst\xE4" "ndig. Bitte laden Sie sie erneut herunter. "
     "Die Installation wird abgebrochen.";
 
+// Ours: the scope of the installation, chosen on a page before the target page.
+inline constexpr const char* LblInstArt =
+    "F\xFC" "r wen soll das Programm installiert werden?";
+inline constexpr const char* ScopeAllUsers = "F\xFC" "r alle Benutzer dieses Computers";
+inline constexpr const char* ScopeCurrentUser = "Nur f\xFC" "r mich";
+// Ours: an installation for all users without administrator rights; the product is inserted.
+inline constexpr const char* NoRightsStart = "Die Installation von ";
+inline constexpr const char* NoRightsEnd =
+    " f\xFC" "r alle Benutzer erfordert Administratorrechte. Bitte melden Sie sich als "
+    "Administrator an oder lassen Sie das Programm von einem Administrator installieren. "
+    "Die Installation wird abgebrochen.";
+
 // The transcript's words.
 inline constexpr const char* NoteSwitches = "Schalter:";
 inline constexpr const char* NotePage = "Seite: ";
 inline constexpr const char* NotePages[] = {"Information", "Zielordner", "Module", "Kopieren",
                                             "Programmgruppe", "Abschluss"};
+inline constexpr const char* NoteScopePage = "Installationsart";
+inline constexpr const char* NoteScope = "Installationsart: ";
+inline constexpr const char* NoteScopes[] = {"alle Benutzer", "angemeldeter Benutzer"};
 using install::texts::NoteFile;
 using install::texts::NoteFolderMade;
 using install::texts::NoteFolderFailed;
@@ -294,6 +316,6 @@ inline constexpr const char* NoteOutcome = "Ergebnis: ";
 inline constexpr const char* NoteOutcomes[] = {
     "installiert", "installiert, mit Fehlern", "abgebrochen oder abgelehnt",
     "Installationsscript fehlt oder ist nicht lesbar", "falscher Schalter oder Wert",
-    "installiert, Neustart n\xF6" "tig"};
+    "installiert, Neustart n\xF6" "tig", "keine Administratorrechte"};
 
 }  // namespace wizard::texts

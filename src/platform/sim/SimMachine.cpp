@@ -45,6 +45,7 @@ struct MachineState {
     std::string argNotInCodePage, exeNotInCodePage;
     std::set<std::string> locks;  // held, upper-cased names
     std::map<std::string, std::vector<std::string>> programsUsing;  // by upper-cased path
+    Elevation elevation = Elevation::Elevated;
     intptr_t openResult = 42;
     bool shellLinkAvailable = true;
     std::vector<OpenCall> opened;
@@ -80,6 +81,7 @@ public:
     std::string ArgumentNotInCodePage() override { return m_.argNotInCodePage; }
     std::string ExecutablePathNotInCodePage() override { return m_.exeNotInCodePage; }
     std::string ErrorText(uint32_t code) override { return SystemMessage(code); }
+    Elevation ElevationState() override { return m_.elevation; }
     std::vector<std::string> ProgramsUsing(const std::string& path) override {
         auto it = m_.programsUsing.find(::AnsiUpperCase(path));
         return it == m_.programsUsing.end() ? std::vector<std::string>() : it->second;
@@ -192,6 +194,7 @@ SimMachine::SimMachine(std::string hostRoot) : impl_(std::make_unique<Impl>(std:
         {CSIDL_SENDTO, user + "SendTo"},
         {CSIDL_STARTMENU, user + "Startmen\xFC"},
         {CSIDL_DESKTOPDIRECTORY, user + "Desktop"},
+        {CSIDL_LOCAL_APPDATA, user + "Lokale Einstellungen\\Anwendungsdaten"},
     };
 }
 
@@ -237,6 +240,8 @@ void SimMachine::SetNotInCodePage(std::string argument, std::string exePath) {
     impl_->argNotInCodePage = std::move(argument);
     impl_->exeNotInCodePage = std::move(exePath);
 }
+
+void SimMachine::SetElevation(Elevation elevation) { impl_->elevation = elevation; }
 
 void SimMachine::SetProgramsUsing(const std::string& path, std::vector<std::string> programs) {
     impl_->programsUsing[::AnsiUpperCase(path)] = std::move(programs);

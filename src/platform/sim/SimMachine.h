@@ -50,6 +50,8 @@ public:
     void SetCommandLine(const std::string& exePath, std::vector<std::string> args);
     // The UTF-8 texts the system names as not held by the ANSI code page (empty: none).
     void SetNotInCodePage(std::string argument, std::string exePath);
+    // The rights of the process's user (an administrator's elevated process by default).
+    void SetElevation(Elevation elevation);
     // The programs the Restart Manager names for a file in use.
     void SetProgramsUsing(const std::string& path, std::vector<std::string> programs);
     // A machine lock that another process holds, for good.
