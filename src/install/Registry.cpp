@@ -96,12 +96,21 @@ void Executor::RegisterEntries(const RegistryPlan& plan) {
         // rather than showing the wizard's defaults.
         key->WriteString("QuietUninstallString", command + " /SILENT");
         key->WriteString("InstallLocation", plan.installLocation);
+        // Without a program of its own, the entry shows the uninstaller's icon.
+        const std::string& icon = plan.program.empty() ? plan.uninstaller : plan.program;
         const std::pair<const char*, const std::string&> optional[] = {
-            {"DisplayIcon", plan.program},
+            {"DisplayIcon", icon},
             {"Publisher", plan.publisher},
-            {"DisplayVersion", plan.version}};
+            {"DisplayVersion", plan.version},
+            {"URLInfoAbout", plan.aboutUrl},
+            {"HelpLink", plan.helpUrl},
+            {"InstallDate", plan.installDate}};
         for (const auto& [name, value] : optional)
             if (!value.empty()) key->WriteString(name, value);
+        key->WriteDWord("EstimatedSize", plan.estimatedSizeKb);
+        // Setup has no change or repair of its own: the list offers only removal.
+        key->WriteDWord("NoModify", 1);
+        key->WriteDWord("NoRepair", 1);
         key.reset();
         if (log_) log_->RemovalEntry(plan.softwareKey);
     }

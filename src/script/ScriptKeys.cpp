@@ -22,6 +22,8 @@ const ScriptKey Keys[] = {
     {"ProgInfos", "InstallFilesFolder", KeyKind::Text, ""},
     {"ProgInfos", "Uninstaller", KeyKind::Text, ""},
     {"ProgInfos", "Installationsart", KeyKind::Choice, "Alle", "Alle|Benutzer|Wahl"},
+    {"ProgInfos", "Webseite", KeyKind::Url, ""},
+    {"ProgInfos", "Hilfeseite", KeyKind::Url, ""},
     {"Infodatei", "Anzeigen", KeyKind::Number, "0"},
     {"Infodatei", "Dateiname", KeyKind::Text, ""},
     {"Infodatei", "OK_Button", KeyKind::Flag, "1"},

@@ -6,8 +6,9 @@
 
 namespace ini {
 
-// Choice: one of the names in choices, separated by "|", in any letter case.
-enum class KeyKind { Text, Flag, Number, Folder, Choice };
+// Choice: one of the names in choices, separated by "|", in any letter case. Url: a web page's
+// address, "http://" or "https://" and no blank.
+enum class KeyKind { Text, Flag, Number, Folder, Choice, Url };
 
 struct ScriptKey {
     const char* section;

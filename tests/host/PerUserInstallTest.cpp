@@ -159,4 +159,44 @@ TEST_F(PerUserInstallTest, AllUsersKeepTheMachinePlaces) {
     EXPECT_FALSE(uninstalllog::RecordedForCurrentUser("C:\\Programme\\Kasse\\QUIBUninstall.ini"));
 }
 
+// The entry in the list of installed programs is complete in both scopes.
+TEST_F(PerUserInstallTest, RemovalEntryValuesInBothScopes) {
+    const struct {
+        const char* scope;
+        RootKey root;
+        std::string target;
+        const char* extra;  // [ProgInfos] lines
+        std::string icon;
+    } cases[] = {
+        {"/CURRENTUSER", RootKey::CurrentUser, Target,
+         "Webseite=https://example.com/kasse\r\nHilfeseite=https://example.com/hilfe\r\n",
+         Target + "Kasse.exe"},
+        // Without a program of the file type, the uninstaller's icon.
+        {"/ALLUSERS", RootKey::LocalMachine, "C:\\Programme\\Kasse\\", "", "C:\\WINDOWS\\QUIBUninstall.exe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scope);
+        FreshMachine();
+        machine->PutFile("C:\\CD\\Kasse.exe", std::string(3 * 4096, 'K'));
+        machine->PutFile("C:\\CD\\Hilfe.txt", "Hilfe");
+        machine->PutFile("C:\\CD\\QUIBUninstall.exe", "MZ");
+        machine->PutFile(TranscriptPath, "");
+        std::string script = AddLines(Script("Wahl"), "ProgInfos", c.extra);
+        if (!*c.extra) script = script.substr(0, script.find("DateiErweiterung"));
+        machine->PutFile(ScriptPath, script);
+        ASSERT_EQ(Install({c.scope}), 0);
+        const std::string key = Entries + "Muster Kassenbuch";
+        const std::string dump = machine->Reg().Dump(c.root, key);
+        const std::string name = "\\Muster Kassenbuch\\";
+        for (const std::string& line :
+             {name + "EstimatedSize = REG_DWORD 13", name + "NoModify = REG_DWORD 1",
+              name + "NoRepair = REG_DWORD 1", name + "InstallDate = REG_SZ \"20260102\"",
+              name + "DisplayIcon = REG_SZ \"" + c.icon + "\""})
+            EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
+        EXPECT_EQ(Read(c.root, key, "URLInfoAbout"), *c.extra ? "https://example.com/kasse" : "");
+        EXPECT_EQ(Read(c.root, key, "HelpLink"), *c.extra ? "https://example.com/hilfe" : "");
+        EXPECT_EQ(Read(c.root, key, "InstallLocation"), c.target);
+    }
+}
+
 }  // namespace

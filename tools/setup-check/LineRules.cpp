@@ -129,6 +129,13 @@ void Checker::CheckValue(const KeyInfo& info, const std::string& value, int i) {
             if (!known) Error(i, msg::Choice, {Q(value), names, def});
             return;
         }
+        case ini::KeyKind::Url: {
+            const std::string upper = AnsiUpperCase(value);
+            const size_t scheme = upper.rfind("HTTP://", 0) == 0 ? 7 : upper.rfind("HTTPS://", 0) == 0 ? 8 : 0;
+            if (scheme == 0 || value.size() == scheme || value.find_first_of(" \t") != std::string::npos)
+                Error(i, msg::Url, {Q(value)});
+            return;
+        }
         case ini::KeyKind::Number: {
             int number = 0;
             if (!text::ParseInt32(value, number, true))
