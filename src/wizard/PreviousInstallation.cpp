@@ -123,8 +123,19 @@ void TSetMainForm::FindPreviousInstallation() {
     const std::string keyName = Script->ReadString("Registry", "SoftwareKey", "");
     if (keyName.empty()) return;
 
-    const std::string logPath = wizard::RegisteredUninstallLog(keyName);
-    if (logPath.empty() || !platform::Current().Files().FileExists(logPath)) return;
+    std::string logPath = wizard::RegisteredUninstallLog(keyName);
+    auto found = [&] { return !logPath.empty() && platform::Current().Files().FileExists(logPath); };
+    if (!found() && Scope.open) {
+        // An installation in the other scope is the one updated, in its scope, unless the user
+        // chooses otherwise on the choice page.
+        ForCurrentUser = !ForCurrentUser;
+        logPath = wizard::RegisteredUninstallLog(keyName);
+        if (found())
+            ApplyScope(ForCurrentUser);
+        else
+            ForCurrentUser = !ForCurrentUser;
+    }
+    if (!found()) return;
 
     try {
         TIniList previousLog;

@@ -33,6 +33,7 @@ ScopeDecision DecideScope(ScopeSetting setting, const Switches& switches,
             } else {
                 decision.currentUser = noRights;
                 decision.ask = !noRights && !switches.silent;
+                decision.open = !noRights;
             }
             break;
     }

@@ -20,6 +20,8 @@ struct ScopeDecision {
     bool ask = false;          // the choice page comes before the target page
     bool noRights = false;     // for all users, and no administrator rights to be had
     bool wrongSwitch = false;  // /ALLUSERS or /CURRENTUSER where the script fixes the scope
+    bool open = false;  // neither the script, a switch nor the rights fix it: an earlier
+                        // installation's scope may be taken
 };
 
 // A user who can never have the rights is offered no choice: where the script allows it, the

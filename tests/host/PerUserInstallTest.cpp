@@ -145,6 +145,45 @@ TEST_F(PerUserInstallTest, LogTrustedByTheUsersRecordOnly) {
     EXPECT_TRUE(machine->Files().FileExists(Target + "Kasse.exe"));
 }
 
+// An update follows the earlier installation into its scope where the choice is open; a switch
+// makes a second installation in the other scope, with its own entry.
+TEST_F(PerUserInstallTest, UpdatesKeepTheEarlierScope) {
+    const std::string script = Script("Wahl") + "\r\n[Update]\r\nAnbieten=1\r\nExeName=Kasse.exe\r\n";
+    machine->PutFile(ScriptPath, script);
+    const std::string entry = Entries + "Muster Kassenbuch";
+    ASSERT_EQ(Install({"/CURRENTUSER"}), 0);
+    machine->PutFile(Target + "Kasse.exe", "alt");
+    ASSERT_EQ(Install({}), 0);
+    EXPECT_EQ(machine->GetFile(Target + "Kasse.exe"), "Kasse");
+    EXPECT_NE(machine->GetFile(TranscriptPath).find("Installationsart: angemeldeter Benutzer"),
+              std::string::npos);
+    EXPECT_EQ(Read(RootKey::LocalMachine, entry, "InstallLocation"), "(none)");
+    EXPECT_FALSE(machine->Files().DirectoryExists("C:\\Programme\\Kasse"));
+
+    // With a window: the earlier folder offered, then the choice page shows its scope chosen.
+    ResetRunState();
+    machine->SetCommandLine(ExePath, {});
+    form = std::make_unique<TSetMainForm>();
+    form->FindPreviousInstallation();
+    const std::string question = form->PreviousInstallationText();
+    EXPECT_NE(question.find(Target), std::string::npos) << question;
+    ResetRunState();
+    form = std::make_unique<TSetMainForm>();
+    EXPECT_FALSE(ForCurrentUser);
+    Box(ui::MsgKind::Confirmation, question, ui::mbYes | ui::mbNo | ui::mbCancel, ui::mbYes);
+    Paint();
+    EXPECT_TRUE(form->PanelInstArt.Visible);
+    EXPECT_TRUE(form->ListeInstArt.Selected(1));
+    EXPECT_FALSE(form->ListeInstArt.Selected(0));
+    EXPECT_EQ(form->EditInstallDir.Text, Target);
+
+    // /ALLUSERS: the choice is made, a second installation for all users beside the user's.
+    form.reset();
+    ASSERT_EQ(Install({"/ALLUSERS"}), 0);
+    EXPECT_EQ(Read(RootKey::LocalMachine, entry, "InstallLocation"), "C:\\Programme\\Kasse\\");
+    EXPECT_EQ(Read(RootKey::CurrentUser, entry, "InstallLocation"), Target);
+}
+
 // The same script for all users keeps today's places.
 TEST_F(PerUserInstallTest, AllUsersKeepTheMachinePlaces) {
     machine->PutFile(ScriptPath, Script("Wahl"));

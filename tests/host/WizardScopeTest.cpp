@@ -48,6 +48,14 @@ TEST(WizardScope, SettingSwitchesAndRightsDecide) {
         EXPECT_EQ(d.noRights, c.noRights);
         EXPECT_EQ(d.wrongSwitch, c.wrongSwitch);
     }
+    // Only a choice left open may follow an earlier installation into its scope.
+    using wizard::DecideScope;
+    using wizard::ParseSwitches;
+    EXPECT_TRUE(DecideScope(ScopeSetting::Choice, ParseSwitches({"/SILENT"}), can).open);
+    EXPECT_TRUE(DecideScope(ScopeSetting::Choice, ParseSwitches({}), up).open);
+    EXPECT_FALSE(DecideScope(ScopeSetting::Choice, ParseSwitches({"/ALLUSERS"}), up).open);
+    EXPECT_FALSE(DecideScope(ScopeSetting::Choice, ParseSwitches({}), none).open);
+    EXPECT_FALSE(DecideScope(ScopeSetting::CurrentUser, ParseSwitches({}), up).open);
     EXPECT_EQ(wizard::ParseSwitches({"/allusers"}).allUsers, true);
     EXPECT_EQ(wizard::ParseSwitches({"-CurrentUser"}).currentUser, true);
     EXPECT_EQ(wizard::ParseSwitches({"/ALLUSERS", "/CURRENTUSER"}).error,
