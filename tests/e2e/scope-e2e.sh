@@ -22,19 +22,6 @@ profile=$(wine cmd /c echo %USERPROFILE% 2>/dev/null | tr -d '\r')
 profile=${profile//\\//}
 user_removal='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Muster Kassenbuch'
 
-run() {  # $1 name, $2 medium, rest: arguments; the exit code in $rc, the transcript $work/$1.log
-  local name=$1 setup=$2/Setup.exe; shift 2
-  timeout 120 wine "$setup" "$@" "/LOG=$wwork\\$name.log" >"$work/$name.out" 2>&1 </dev/null
-  rc=$?
-}
-has() { grep -qF -- "$2" "$work/$1.log"; }
-remove() {  # $1 the entry's key: its silent command as the software list runs it; exit code in $rc
-  local quiet
-  quiet=$(regval "$1" QuietUninstallString)
-  rc=-1
-  [ -n "$quiet" ] && { eval "timeout 120 wine $quiet" >/dev/null 2>&1 </dev/null; rc=$?; }
-}
-listed() { wine uninstaller --list 2>/dev/null | tr -d '\r' | grep -qF -- "|||$1"; }
 # The machine outside the user's profile: the lib's snapshot without the profile's lines, and
 # the machine's own file type keys (HKCR merges the user's into its view).
 outside() {  # $1 output file

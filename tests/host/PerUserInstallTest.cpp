@@ -49,13 +49,7 @@ protected:
         auto opened = machine->Registry().OpenKey(root, key, platform::KeyOpen::ReadOnly);
         return opened ? opened->ReadString(name) : std::string("(none)");
     }
-    // The target and arguments of a shortcut, "(none)" when there is none.
-    std::string Link(const std::string& path) {
-        if (!machine->Files().FileExists(path)) return "(none)";
-        platform::sim::ShellLinkData data;
-        EXPECT_TRUE(platform::sim::ParseShellLinkFile(machine->GetFile(path), data)) << path;
-        return data.targetPath + (data.arguments.empty() ? "" : " " + data.arguments);
-    }
+    std::string Link(const std::string& path) { return LinkTarget(*machine, path); }
     // Files and folders outside the user's profile, the transcript left out.
     std::map<std::string, std::string> Outside() {
         std::map<std::string, std::string> files = FileSnapshot(*machine);
