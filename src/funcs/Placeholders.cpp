@@ -52,8 +52,15 @@ std::string TokenValue(const Placeholder& entry, const std::string& written,
     switch (entry.source) {
     case Source::InstallDir: return installDir;
     case Source::ProgramGroup: return ProgramGroupDir;
-    case Source::Reader: return entry.reader();
-    case Source::CommonShell: return GetCommonShellFolder(entry.csidl);
+    case Source::Reader:
+        // For the current user alone, nothing is placed where all users' programs are.
+        if (ForCurrentUser && entry.reader == GetProgramFilesDir) return GetUserProgramsDir();
+        if (ForCurrentUser && entry.reader == GetCommonFilesDir) return GetUserCommonFilesDir();
+        return entry.reader();
+    case Source::CommonShell:
+        if (!ForCurrentUser) return GetCommonShellFolder(entry.csidl);
+        // Named for all users, it is the user's own folder in an installation for one user.
+        [[fallthrough]];
     case Source::UserShell: {
         // Starting from the token as written puts it back when the shell gives no folder.
         std::string value = written;

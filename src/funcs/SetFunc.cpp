@@ -25,6 +25,7 @@ bool& TestMode = run.testMode;
 bool& WithUninstall = run.withUninstall;
 bool& WithModuleSelection = run.withModuleSelection;
 bool& InstallOK = run.installOK;
+bool& ForCurrentUser = run.forCurrentUser;
 
 void ResetRunState() { run = RunState(); }
 
@@ -71,6 +72,17 @@ const char* CommonShellValueName(int csidl) {
 
 std::string GetProgramFilesDir() { return ReadCurrentVersionFolder("ProgramFilesDir"); }
 std::string GetCommonFilesDir() { return ReadCurrentVersionFolder("CommonFilesDir"); }
+std::string GetUserProgramsDir() {
+    std::string local;
+    GetSpecialFolder(platform::CSIDL_LOCAL_APPDATA, local);
+    return local.empty() ? local : local + "Programs\\";
+}
+
+std::string GetUserCommonFilesDir() {
+    const std::string programs = GetUserProgramsDir();
+    return programs.empty() ? programs : programs + "Common\\";
+}
+
 std::string GetConfigPath() { return ReadCurrentVersionFolder("ConfigPath"); }
 std::string GetDevicePath() { return ReadCurrentVersionFolder("DevicePath"); }
 std::string GetMediaPath() { return ReadCurrentVersionFolder("MediaPath"); }

@@ -19,6 +19,8 @@ struct RunState {
     bool withUninstall = false;
     bool withModuleSelection = false;
     bool installOK = false;
+    // Installed for the current user alone: the user's folders and HKEY_CURRENT_USER.
+    bool forCurrentUser = false;
 };
 RunState& CurrentRun();
 
@@ -34,6 +36,7 @@ extern bool& TestMode;
 extern bool& WithUninstall;
 extern bool& WithModuleSelection;
 extern bool& InstallOK;
+extern bool& ForCurrentUser;
 
 // Resets the shared run state to its start values (for a new run in the same process).
 void ResetRunState();
@@ -50,6 +53,10 @@ std::string GetMediaPath();
 // Sets path to the shell folder; leaves it unchanged when the shell gives none.
 void GetSpecialFolder(int csidl, std::string& path);
 std::string GetCommonShellFolder(int csidl);
+// An installation for the current user: its programs folder below the user's local application
+// data ("Programs" there, as Windows names it in every language), and the common files in it.
+std::string GetUserProgramsDir();
+std::string GetUserCommonFilesDir();
 
 // File entries of the script: [module "#"] file part ["@1"].
 std::string EntryModule(const std::string& entry);

@@ -2,6 +2,7 @@
 #include "funcs/UninstallLog.h"
 
 #include "funcs/PathRules.h"
+#include "funcs/ScopeKeys.h"
 #include "funcs/SetFunc.h"
 #include "funcs/Unpack.h"
 #include "platform/Platform.h"
@@ -20,10 +21,9 @@ using platform::RootKey;
 // Stands for a missing key or an empty value, which reads never tell apart.
 const char* const Missing = "\x01";
 
-std::string RecordOf(const std::string& path) {
+std::string RecordOf(const std::string& path, RootKey root) {
     try {
-        auto key = platform::Current().Registry().OpenKey(RootKey::LocalMachine, RecordKey,
-                                                          KeyOpen::ReadOnly);
+        auto key = platform::Current().Registry().OpenKey(root, RecordKey, KeyOpen::ReadOnly);
         if (!key || key->ValueType(path) != platform::RegType::String) return std::string();
         return key->ReadString(path);
     } catch (const platform::PlatformError&) {
@@ -31,9 +31,13 @@ std::string RecordOf(const std::string& path) {
     }
 }
 
+std::string RecordOf(const std::string& path) {
+    return RecordOf(path, scopekeys::Software(RecordKey).root);
+}
+
 void SetRecord(const std::string& path, const std::string& versions) {
-    auto key = platform::Current().Registry().OpenKey(RootKey::LocalMachine, RecordKey,
-                                                      KeyOpen::CreateIfMissing);
+    auto key = platform::Current().Registry().OpenKey(scopekeys::Software(RecordKey).root,
+                                                      RecordKey, KeyOpen::CreateIfMissing);
     if (!key) throw platform::PlatformError(std::string("Registry key cannot be created: ") + RecordKey);
     key->WriteString(path, versions);
 }
@@ -143,7 +147,8 @@ void SaveVouched(const std::string& path, const std::string& text, const std::st
 bool IsUninstallLog(const std::string& path) {
     platform::IFiles& files = platform::Current().Files();
     if (!files.FileExists(path)) return false;
-    if (!RecordOf(path).empty()) return true;
+    if (!RecordOf(path, RootKey::LocalMachine).empty() || !RecordOf(path, RootKey::CurrentUser).empty())
+        return true;
     try {
         // A log is small; a large file is something else and need not be read.
         if (files.Open(path, platform::OpenMode::Read)->Size() > (1u << 24)) return false;
@@ -157,18 +162,24 @@ bool IsUninstallLog(const std::string& path) {
     }
 }
 
+bool RecordedForCurrentUser(const std::string& path) {
+    return RecordOf(path, RootKey::LocalMachine).empty() &&
+           !RecordOf(path, RootKey::CurrentUser).empty();
+}
+
 void DropRecord(const std::string& path) {
     platform::IRegistry& reg = platform::Current().Registry();
-    if (auto key = reg.OpenKey(RootKey::LocalMachine, RecordKey, KeyOpen::Existing)) {
+    const RootKey root = scopekeys::Software(RecordKey).root;
+    if (auto key = reg.OpenKey(root, RecordKey, KeyOpen::Existing)) {
         if (key->ValueType(path) != platform::RegType::None) key->DeleteValue(path);
     }
     // The keys above go too once nothing else is in them: ours, and the maker's.
     std::string keyPath = RecordKey;
     for (int level = 0; level < 3; ++level) {
-        auto key = reg.OpenKey(RootKey::LocalMachine, keyPath, KeyOpen::ReadOnly);
+        auto key = reg.OpenKey(root, keyPath, KeyOpen::ReadOnly);
         if (!key || !key->ValueNames().empty() || !key->SubKeyNames().empty()) return;
         key.reset();
-        if (!reg.DeleteKey(RootKey::LocalMachine, keyPath)) return;
+        if (!reg.DeleteKey(root, keyPath)) return;
         keyPath = keyPath.substr(0, keyPath.rfind('\\'));
     }
 }

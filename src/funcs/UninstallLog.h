@@ -5,7 +5,8 @@
 // installer therefore vouches for what it wrote in a record below HKEY_LOCAL_MACHINE, which a
 // normal user cannot change: one value per log, named by the log's path, holding
 // "size:SHA-256" of each version of the file it accepts (";" between them). A version's size
-// may be shorter than the file: what the copy step appended after it is not vouched for.
+// may be shorter than the file: what the copy step appended after it is not vouched for. An
+// installation for the current user keeps its record below HKEY_CURRENT_USER instead.
 #pragma once
 
 #include <memory>
@@ -74,6 +75,10 @@ void SaveVouched(const std::string& path, const std::string& text, const std::st
 
 // Whether the file is an uninstall log: one the record names, or one that reads as a log.
 bool IsUninstallLog(const std::string& path);
+
+// The log of an installation for one user: no record below HKEY_LOCAL_MACHINE names it, the
+// user's own record does (and vouches for it within that user's rights alone).
+bool RecordedForCurrentUser(const std::string& path);
 
 // Takes a log's record away, and the record's keys once they are empty.
 void DropRecord(const std::string& path);

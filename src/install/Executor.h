@@ -3,6 +3,7 @@
 // rules. It never shows anything itself.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,10 @@ struct RegistryPlan {
     std::string extension, typeName, description, program;
     std::string softwareKey;
     std::string displayName, uninstaller, uninstallLog, installLocation, publisher, version;
+    // For the system's list of installed programs: the pages the script names, the day of the
+    // installation (yyyymmdd) and the size of the product's files in KB.
+    std::string aboutUrl, helpUrl, installDate;
+    uint32_t estimatedSizeKb = 0;
 };
 
 struct CopyOutcome {

@@ -2,6 +2,7 @@
 // removal entry; each written value goes into the transcript.
 #include <memory>
 
+#include "funcs/ScopeKeys.h"
 #include "funcs/UninstallLog.h"
 #include "install/Executor.h"
 #include "install/InstallTexts.h"
@@ -14,12 +15,12 @@ namespace install {
 namespace {
 
 using platform::KeyOpen;
-using platform::RootKey;
 
 // The default value of an existing key; empty when it does not open. A value that is not a
 // string throws, as it does when read.
 std::string ReadDefault(platform::IRegistry& reg, const std::string& path, bool* opened = nullptr) {
-    std::unique_ptr<platform::IRegKey> key = reg.OpenKey(RootKey::ClassesRoot, path, KeyOpen::Existing);
+    const scopekeys::Place place = scopekeys::Classes(path);
+    std::unique_ptr<platform::IRegKey> key = reg.OpenKey(place.root, place.path, KeyOpen::Existing);
     if (opened) *opened = key != nullptr;
     return key ? key->ReadString("") : std::string();
 }
@@ -50,12 +51,12 @@ private:
 };
 
 // Creates the key (when missing) and writes string values; a key that does not open fails.
-std::unique_ptr<platform::IRegKey> CreateKey(platform::IRegistry& reg, RootKey root,
-                                             const std::string& path) {
-    std::unique_ptr<platform::IRegKey> key = reg.OpenKey(root, path, KeyOpen::CreateIfMissing);
-    if (!key) throw platform::PlatformError("Registry key cannot be created: " + path);
-    return std::make_unique<NotedKey>(std::move(key),
-                                      (root == RootKey::ClassesRoot ? "HKCR\\" : "HKLM\\") + path);
+std::unique_ptr<platform::IRegKey> CreateKey(platform::IRegistry& reg,
+                                             const scopekeys::Place& place) {
+    std::unique_ptr<platform::IRegKey> key =
+        reg.OpenKey(place.root, place.path, KeyOpen::CreateIfMissing);
+    if (!key) throw platform::PlatformError("Registry key cannot be created: " + place.path);
+    return std::make_unique<NotedKey>(std::move(key), scopekeys::RootName(place.root) + place.path);
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -72,11 +73,11 @@ void Executor::RegisterEntries(const RegistryPlan& plan) {
         const std::string oldDescription = ReadDefault(reg, oldType, &typeOpened);
         const std::string oldCommand = ReadDefault(reg, oldType + "\\shell\\open\\command");
 
-        CreateKey(reg, RootKey::ClassesRoot, plan.extension)->WriteString("", plan.typeName);
-        CreateKey(reg, RootKey::ClassesRoot, plan.typeName)->WriteString("", plan.description);
+        CreateKey(reg, scopekeys::Classes(plan.extension))->WriteString("", plan.typeName);
+        CreateKey(reg, scopekeys::Classes(plan.typeName))->WriteString("", plan.description);
         // Both parts quoted: a program path with blanks must not be split into another
         // program, and a document path with blanks must arrive as one argument.
-        CreateKey(reg, RootKey::ClassesRoot, plan.typeName + "\\shell\\open\\command")
+        CreateKey(reg, scopekeys::Classes(plan.typeName + "\\shell\\open\\command"))
             ->WriteString("", Quoted(plan.program) + " " + Quoted("%1"));
 
         if (log_)
@@ -86,8 +87,8 @@ void Executor::RegisterEntries(const RegistryPlan& plan) {
 
     if (!plan.softwareKey.empty()) {
         std::unique_ptr<platform::IRegKey> key =
-            CreateKey(reg, RootKey::LocalMachine,
-                      std::string(uninstalllog::removal::ParentKey) + plan.softwareKey);
+            CreateKey(reg, scopekeys::Software(std::string(uninstalllog::removal::ParentKey) +
+                                               plan.softwareKey));
         const std::string command = Quoted(plan.uninstaller) + " " + Quoted(plan.uninstallLog);
         key->WriteString("DisplayName", plan.displayName);
         key->WriteString(uninstalllog::removal::UninstallString, command);
@@ -95,12 +96,21 @@ void Executor::RegisterEntries(const RegistryPlan& plan) {
         // rather than showing the wizard's defaults.
         key->WriteString("QuietUninstallString", command + " /SILENT");
         key->WriteString("InstallLocation", plan.installLocation);
+        // Without a program of its own, the entry shows the uninstaller's icon.
+        const std::string& icon = plan.program.empty() ? plan.uninstaller : plan.program;
         const std::pair<const char*, const std::string&> optional[] = {
-            {"DisplayIcon", plan.program},
+            {"DisplayIcon", icon},
             {"Publisher", plan.publisher},
-            {"DisplayVersion", plan.version}};
+            {"DisplayVersion", plan.version},
+            {"URLInfoAbout", plan.aboutUrl},
+            {"HelpLink", plan.helpUrl},
+            {"InstallDate", plan.installDate}};
         for (const auto& [name, value] : optional)
             if (!value.empty()) key->WriteString(name, value);
+        key->WriteDWord("EstimatedSize", plan.estimatedSizeKb);
+        // Setup has no change or repair of its own: the list offers only removal.
+        key->WriteDWord("NoModify", 1);
+        key->WriteDWord("NoRepair", 1);
         key.reset();
         if (log_) log_->RemovalEntry(plan.softwareKey);
     }

@@ -146,6 +146,7 @@ public:
     std::vector<std::string> CommandLineArgs() override { return real_.CommandLineArgs(); }
     std::vector<std::string> ProgramsUsing(const std::string& p) override { return real_.ProgramsUsing(p); }
     std::string ErrorText(uint32_t code) override { return real_.ErrorText(code); }
+    platform::Elevation ElevationState() override { return real_.ElevationState(); }
     std::unique_ptr<platform::IMachineLock> TakeMachineLock(const std::string& name) override {
         return real_.TakeMachineLock(name);
     }

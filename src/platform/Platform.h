@@ -196,6 +196,7 @@ enum Csidl : int {
     CSIDL_SENDTO = 9,
     CSIDL_STARTMENU = 11,
     CSIDL_DESKTOPDIRECTORY = 16,
+    CSIDL_LOCAL_APPDATA = 28,
 };
 
 // The shell's link object. Setters pass their text unchanged; a failing setter keeps the default.
@@ -232,6 +233,13 @@ public:
 // ---------------------------------------------------------------- system
 
 enum class OsFamily { Windows9x, WindowsNT };
+
+// What this process's user may do with administrator rights.
+enum class Elevation {
+    Elevated,  // the process has them already
+    Possible,  // the system asks for them (UAC: a consent or credentials prompt)
+    None,      // nothing can give them to this process
+};
 
 // A lock held by this process; released when destroyed.
 class IMachineLock {
@@ -273,6 +281,8 @@ public:
     }
     // The system's text for an error code, for messages that name the reason.
     virtual std::string ErrorText(uint32_t code) = 0;
+    // Whether this process has administrator rights or can ask for them.
+    virtual Elevation ElevationState() = 0;
     // Takes a lock shared by every process of the machine, held while the object lives (and
     // never longer than the process); nullptr when it is held already.
     virtual std::unique_ptr<IMachineLock> TakeMachineLock(const std::string& name) = 0;

@@ -6,13 +6,16 @@
 
 namespace ini {
 
-enum class KeyKind { Text, Flag, Number, Folder };
+// Choice: one of the names in choices, separated by "|", in any letter case. Url: a web page's
+// address, "http://" or "https://" and no blank.
+enum class KeyKind { Text, Flag, Number, Folder, Choice, Url };
 
 struct ScriptKey {
     const char* section;
     const char* key;
     KeyKind kind;
     const char* defaultValue;  // the value the wizard reads when the key is missing
+    const char* choices = nullptr;
 };
 
 // The key the wizard reads outside the list sections (names in any letter case), or null.

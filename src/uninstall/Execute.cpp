@@ -2,6 +2,7 @@
 // goes only when empty; a registry entry goes or returns only while it is still ours.
 #include <memory>
 
+#include "funcs/ScopeKeys.h"
 #include "platform/Platform.h"
 #include "text/AnsiText.h"
 #include "text/HashTable.h"
@@ -23,10 +24,22 @@ bool SameNoCase(const std::string& a, const std::string& b) {
     return AnsiUpperCase(a) == AnsiUpperCase(b);
 }
 
+// The file types of the installation's scope (see scopekeys::Classes).
+std::unique_ptr<platform::IRegKey> OpenClass(platform::IRegistry& reg, const std::string& path,
+                                             KeyOpen how) {
+    const scopekeys::Place place = scopekeys::Classes(path);
+    return reg.OpenKey(place.root, place.path, how);
+}
+
+bool ClassExists(platform::IRegistry& reg, const std::string& path) {
+    const scopekeys::Place place = scopekeys::Classes(path);
+    return reg.KeyExists(place.root, place.path);
+}
+
 // The default value of a key, empty when it does not open or holds no text.
 std::string DefaultOf(platform::IRegistry& reg, const std::string& path) {
     std::unique_ptr<platform::IRegKey> key =
-        reg.OpenKey(RootKey::ClassesRoot, path, KeyOpen::ReadOnly);
+        OpenClass(reg, path, KeyOpen::ReadOnly);
     if (!key) return std::string();
     try {
         return key->ReadString("");
@@ -46,10 +59,15 @@ bool DeleteTree(platform::IRegistry& reg, RootKey root, const std::string& path,
     return reg.DeleteKey(root, path);
 }
 
+bool DeleteClass(platform::IRegistry& reg, const std::string& path) {
+    const scopekeys::Place place = scopekeys::Classes(path);
+    return DeleteTree(reg, place.root, place.path);
+}
+
 // Sets (or, for an empty text, deletes) the default value of an existing key.
 Outcome SetDefault(platform::IRegistry& reg, const std::string& path, const std::string& value) {
     std::unique_ptr<platform::IRegKey> key =
-        reg.OpenKey(RootKey::ClassesRoot, path, KeyOpen::Existing);
+        OpenClass(reg, path, KeyOpen::Existing);
     if (!key) return Outcome::Gone;
     try {
         if (value.empty()) {
@@ -63,10 +81,10 @@ Outcome SetDefault(platform::IRegistry& reg, const std::string& path, const std:
     return Outcome::Done;
 }
 
-// Whether any extension key of HKEY_CLASSES_ROOT points to the type.
+// Whether any extension key of the scope's file types points to the type.
 bool AnyExtensionPointsTo(platform::IRegistry& reg, const std::string& typeName) {
     std::unique_ptr<platform::IRegKey> root =
-        reg.OpenKey(RootKey::ClassesRoot, "", KeyOpen::ReadOnly);
+        OpenClass(reg, "", KeyOpen::ReadOnly);
     if (!root) return true;  // cannot tell: keep the type
     for (const std::string& name : root->SubKeyNames())
         if (!name.empty() && name[0] == '.' && SameNoCase(DefaultOf(reg, name), typeName))
@@ -111,23 +129,23 @@ Outcome Run(const Action& action, const std::string& logPath) {
         return files.FileExists(action.path) ? Outcome::Kept : Outcome::Gone;
     case ActionKind::RemoveFolder: return RemoveFolder(files, action.path);
     case ActionKind::DeleteExtension:
-        if (!reg.KeyExists(RootKey::ClassesRoot, action.path)) return Outcome::Gone;
+        if (!ClassExists(reg, action.path)) return Outcome::Gone;
         if (!SameNoCase(DefaultOf(reg, action.path), action.value)) return Outcome::Kept;
-        return DeleteTree(reg, RootKey::ClassesRoot, action.path) ? Outcome::Done : Outcome::Failed;
+        return DeleteClass(reg, action.path) ? Outcome::Done : Outcome::Failed;
     case ActionKind::RestoreExtension:
-        if (!reg.KeyExists(RootKey::ClassesRoot, action.path)) return Outcome::Gone;
+        if (!ClassExists(reg, action.path)) return Outcome::Gone;
         if (!SameNoCase(DefaultOf(reg, action.path), action.other)) return Outcome::Kept;
         return SetDefault(reg, action.path, action.value);
     case ActionKind::DeleteType:
-        if (!reg.KeyExists(RootKey::ClassesRoot, action.path)) return Outcome::Gone;
+        if (!ClassExists(reg, action.path)) return Outcome::Gone;
         if (AnyExtensionPointsTo(reg, action.path)) return Outcome::Kept;
-        return DeleteTree(reg, RootKey::ClassesRoot, action.path) ? Outcome::Done : Outcome::Failed;
+        return DeleteClass(reg, action.path) ? Outcome::Done : Outcome::Failed;
     case ActionKind::RestoreType: {
-        if (!reg.KeyExists(RootKey::ClassesRoot, action.path)) return Outcome::Gone;
+        if (!ClassExists(reg, action.path)) return Outcome::Gone;
         const Outcome description = SetDefault(reg, action.path, action.value);
         if (description == Outcome::Failed) return description;
         if (!action.other.empty() &&
-            !reg.OpenKey(RootKey::ClassesRoot, action.path + OpenCommand, KeyOpen::CreateIfMissing))
+            !OpenClass(reg, action.path + OpenCommand, KeyOpen::CreateIfMissing))
             return Outcome::Failed;
         const Outcome command = SetDefault(reg, action.path + OpenCommand, action.other);
         return command == Outcome::Failed ? command : Outcome::Done;
@@ -135,9 +153,9 @@ Outcome Run(const Action& action, const std::string& logPath) {
     case ActionKind::DeleteRemovalEntry: {
         // Only the entry that starts this very log: another product's entry of the same name
         // is not ours to take away.
-        const std::string path = std::string(uninstalllog::removal::ParentKey) + action.path;
-        std::unique_ptr<platform::IRegKey> key =
-            reg.OpenKey(RootKey::LocalMachine, path, KeyOpen::ReadOnly);
+        const scopekeys::Place entry =
+            scopekeys::Software(std::string(uninstalllog::removal::ParentKey) + action.path);
+        std::unique_ptr<platform::IRegKey> key = reg.OpenKey(entry.root, entry.path, KeyOpen::ReadOnly);
         if (!key) return Outcome::Gone;
         std::string command;
         try {
@@ -147,7 +165,7 @@ Outcome Run(const Action& action, const std::string& logPath) {
         key.reset();
         if (AnsiUpperCase(command).find(AnsiUpperCase(logPath)) == std::string::npos)
             return Outcome::Kept;
-        return DeleteTree(reg, RootKey::LocalMachine, path) ? Outcome::Done : Outcome::Failed;
+        return DeleteTree(reg, entry.root, entry.path) ? Outcome::Done : Outcome::Failed;
     }
     case ActionKind::DropLogRecord:
         // While the log stays, so does what vouches for it.

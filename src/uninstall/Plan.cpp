@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "funcs/LogRules.h"
+#include "funcs/SetFunc.h"
 #include "funcs/UninstallLog.h"
 #include "platform/Platform.h"
 #include "script/IniList.h"
@@ -263,6 +264,8 @@ Plan PlanFromFile(const std::string& logPath, const Folders& folders) {
         plan.error = texts::LogStart + logPath + texts::LogMissing;
         return plan;
     }
+    // An installation for one user is removed in that user's registry.
+    ForCurrentUser = uninstalllog::RecordedForCurrentUser(logPath);
     uninstalllog::ReadLog log;
     try {
         log = uninstalllog::Read(logPath);

@@ -87,6 +87,8 @@ bool TSetMainForm::PlaceUninstaller(ui::MsgButton& lastAnswer) {
                        ui::MsgKind::Error, ui::mbOK);
         return false;
     }
+    // For one user the target folder's copy is the one: it runs with that user's rights only.
+    if (ForCurrentUser) return true;
     NewFileInfo info;
     const uint32_t copied = CopyFileSafely(targetDir + installed, UninstallerPath, &info);
     if (info.atRestart) ReplacedAtRestart(UninstallerPath);

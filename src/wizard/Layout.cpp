@@ -187,6 +187,21 @@ void TSetMainForm::BuildLayout() {
     BtnSuchen.Caption = wizard::texts::BtnSuchen;
     BtnSuchen.Layout = ui::GlyphLayout::Top;
 
+    // Scope page: two items, the first one for all users.
+    PageLayout(PanelInstArt, GradInstArt);
+    Place(ImgInstArt, 9, 9, 32, 32);
+    ImgInstArt.Transparent = true;
+    Place(LblInstArt, 48, 20, 340, 16);
+    LblInstArt.Caption = wizard::texts::LblInstArt;
+    LblInstArt.Transparent = true;
+    Place(ListeInstArt, 48, 48, 300, 40);
+    ListeInstArt.Sorted = false;
+    ListeInstArt.MultiSelect = false;
+    ListeInstArt.BackColor = ui::clWindow;
+    ListeInstArt.Hint = wizard::texts::LblInstArt;
+    ListeInstArt.Add(wizard::texts::ScopeAllUsers);
+    ListeInstArt.Add(wizard::texts::ScopeCurrentUser);
+
     // Copy page.
     PageLayout(PanelKopieren, GradKopieren);
     Place(ImgKopieren, 9, 9, 32, 32);
@@ -242,6 +257,7 @@ void TSetMainForm::LoadPictures() {
         {BtnCancel.Glyph, IDB_ABBRUCH},
         {BtnSuchen.Glyph, IDB_SUCHEN},
         {ImgInstallDir.Picture, IDB_ORDNER},
+        {ImgInstArt.Picture, IDB_PRGGRUPPE},
         {ImgKopieren.Picture, IDB_KOPIEREN},
         {ImgPrgGruppe.Picture, IDB_PRGGRUPPE},
         {SBRechts.Glyph, IDB_RECHTS},

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "funcs/InstallRules.h"
+#include "funcs/ScopeKeys.h"
 #include "funcs/SetFunc.h"
 #include "funcs/UninstallLog.h"
 #include "platform/Platform.h"
@@ -20,9 +21,10 @@ namespace {
 // check also works without the rights to write below HKEY_LOCAL_MACHINE. A value that is not
 // text counts as no entry.
 std::string ReadUninstallString(const std::string& keyName) {
-    auto key = platform::Current().Registry().OpenKey(
-        platform::RootKey::LocalMachine, std::string(uninstalllog::removal::ParentKey) + keyName,
-        platform::KeyOpen::ReadOnly);
+    const scopekeys::Place entry =
+        scopekeys::Software(std::string(uninstalllog::removal::ParentKey) + keyName);
+    auto key = platform::Current().Registry().OpenKey(entry.root, entry.path,
+                                                      platform::KeyOpen::ReadOnly);
     if (!key) return std::string();
     const platform::RegType type = key->ValueType(uninstalllog::removal::UninstallString);
     if (type != platform::RegType::String && type != platform::RegType::ExpandString)
@@ -92,7 +94,8 @@ std::string OtherProductIn(const std::string& folder, const std::string& logPath
     if (!logPath.empty()) logs.push_back(logPath);
     // Logs of another name in the folder, as the record of the logs the installer saved names them.
     if (auto record = platform::Current().Registry().OpenKey(
-            platform::RootKey::LocalMachine, uninstalllog::RecordKey, platform::KeyOpen::ReadOnly))
+            scopekeys::Software(uninstalllog::RecordKey).root, uninstalllog::RecordKey,
+            platform::KeyOpen::ReadOnly))
         for (const std::string& log : record->ValueNames())
             if (SameNoCase(log.substr(0, log.rfind('\\') + 1), folder)) logs.push_back(log);
     for (const std::string& log : logs) {
@@ -120,8 +123,19 @@ void TSetMainForm::FindPreviousInstallation() {
     const std::string keyName = Script->ReadString("Registry", "SoftwareKey", "");
     if (keyName.empty()) return;
 
-    const std::string logPath = wizard::RegisteredUninstallLog(keyName);
-    if (logPath.empty() || !platform::Current().Files().FileExists(logPath)) return;
+    std::string logPath = wizard::RegisteredUninstallLog(keyName);
+    auto found = [&] { return !logPath.empty() && platform::Current().Files().FileExists(logPath); };
+    if (!found() && Scope.open) {
+        // An installation in the other scope is the one updated, in its scope, unless the user
+        // chooses otherwise on the choice page.
+        ForCurrentUser = !ForCurrentUser;
+        logPath = wizard::RegisteredUninstallLog(keyName);
+        if (found())
+            ApplyScope(ForCurrentUser);
+        else
+            ForCurrentUser = !ForCurrentUser;
+    }
+    if (!found()) return;
 
     try {
         TIniList previousLog;

@@ -1,5 +1,9 @@
 // The registry step: the file type with the association it replaces, and the removal entry.
+#include <algorithm>
+#include <cstdint>
+
 #include "funcs/SetFunc.h"
+#include "funcs/UninstallLog.h"
 #include "install/Executor.h"
 #include "platform/Platform.h"
 #include "platform/Transcript.h"
@@ -7,6 +11,30 @@
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
 #include "text/TextLines.h"
+
+namespace {
+
+// The size of the files the log names, in KB as the list of installed programs shows it.
+uint32_t InstalledKb(TIniList& log) {
+    std::vector<std::string> files;
+    log.ReadSection(uninstalllog::names::Files, &files);
+    uint64_t bytes = 0;
+    for (const std::string& file : files) {
+        try {
+            bytes += platform::Current().Files().Open(file, platform::OpenMode::Read)->Size();
+        } catch (const platform::PlatformError&) {
+            // A file gone meanwhile takes no room.
+        }
+    }
+    return static_cast<uint32_t>(std::min<uint64_t>((bytes + 1023) / 1024, UINT32_MAX));
+}
+
+std::string DateText(const platform::LocalTime& day) {
+    std::string text = text::DecimalText(day.year * 10000 + day.month * 100 + day.day);
+    return std::string(text.size() < 8 ? 8 - text.size() : 0, '0') + text;
+}
+
+}  // namespace
 
 void TSetMainForm::RegisterEntries() {
     namespace texts = wizard::texts;
@@ -35,6 +63,10 @@ void TSetMainForm::RegisterEntries() {
         plan.installLocation = EditInstallDir.Text;
         plan.publisher = Script->ReadString("ProgInfos", "Firma", "");
         plan.version = Script->ReadString("ProgInfos", "Version", "");
+        plan.aboutUrl = Script->ReadString("ProgInfos", "Webseite", "");
+        plan.helpUrl = Script->ReadString("ProgInfos", "Hilfeseite", "");
+        plan.installDate = DateText(platform::Current().System().Now());
+        plan.estimatedSizeKb = InstalledKb(*UninstallLog);
         Installer().RegisterEntries(plan);
     } catch (const platform::PlatformError&) {
         platform::NoteCaughtError("Registry");

@@ -35,6 +35,12 @@ void TSetMainForm::LoadScriptSettings() {
     LblVersion.Caption =
         texts::VersionPrefix + script.ReadString("ProgInfos", "Version", texts::DefaultVersion);
     const std::string logoName = script.ReadString("ProgInfos", "Logo", "");
+    // The scope first: the folders the script names depend on it.
+    ScopeKind = wizard::ReadScopeSetting(script.ReadString("ProgInfos", "Installationsart", ""));
+    Scope = wizard::DecideScope(ScopeKind, Options, platform::Current().System().ElevationState());
+    ForCurrentUser = Scope.currentUser;
+    ScopeChoice = Scope.ask;
+    if (ScopeKind != wizard::ScopeSetting::AllUsers) NoteScope();
     const std::string proposedDir = ExpandPlaceholders(
         script.ReadString("ProgInfos", "ZielVerz", "@@PRGDIR@@"), EditInstallDir.Text);
     WithModuleSelection = script.ReadBool("ProgInfos", "Auswahl", false);
@@ -50,6 +56,7 @@ void TSetMainForm::LoadScriptSettings() {
         AddBackslash(ExpandPlaceholders(script.ReadString("ProgGruppe", "Name", ""),
                                         EditInstallDir.Text));
     EditInstallDir.Text = proposedDir;
+    ProposedDir = proposedDir;
     ui::App().SetTitle(Caption);
 
     // The title keeps its right edge; a new width moves its left edge.
@@ -115,4 +122,46 @@ void TSetMainForm::ShowInfoFile(const std::string& fileName, bool ok, bool ja, b
     Busy = wasBusy;
     MemoInfos.SetText(data);
     ui::App().SetCursor(ui::Cursor::Default);
+}
+
+void TSetMainForm::NoteScope() const {
+    platform::Note(wizard::texts::NoteScope +
+                   std::string(wizard::texts::NoteScopes[ForCurrentUser ? 1 : 0]));
+}
+
+void TSetMainForm::ApplyScope(bool currentUser) {
+    ForCurrentUser = currentUser;
+    NoteScope();
+    const std::string proposed = ExpandPlaceholders(
+        Script->ReadString("ProgInfos", "ZielVerz", "@@PRGDIR@@"), EditInstallDir.Text);
+    ProgramGroupDir = AddBackslash(
+        ExpandPlaceholders(Script->ReadString("ProgGruppe", "Name", ""), EditInstallDir.Text));
+    if (EditInstallDir.Text == ProposedDir) EditInstallDir.Text = proposed;
+    ProposedDir = proposed;
+}
+
+bool TSetMainForm::RefusedForRights() {
+    if (!Scope.noRights) return false;
+    ui::MessageDlg(wizard::texts::NoRightsStart + LblProgName.Caption + wizard::texts::NoRightsEnd,
+                   ui::MsgKind::Error, ui::mbOK);
+    ConfirmClose = false;
+    Close();
+    return true;
+}
+
+void TSetMainForm::ShowScopePage() {
+    platform::Note(wizard::texts::NotePage + std::string(wizard::texts::NoteScopePage));
+    PanelVerzWahl.Visible = false;
+    PanelInstArt.Visible = true;
+    ListeInstArt.SetSelected(0, !ForCurrentUser);
+    ListeInstArt.SetSelected(1, ForCurrentUser);
+    ActiveControl = &ListeInstArt;
+}
+
+void TSetMainForm::LeaveScopePage() {
+    ScopeChoice = false;
+    ApplyScope(ListeInstArt.Selected(1));
+    PanelInstArt.Visible = false;
+    ActiveControl = &EditInstallDir;
+    ShowPageOfStep();
 }

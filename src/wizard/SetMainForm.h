@@ -14,6 +14,7 @@
 #include "ui/Controls.h"
 #include "components/QBGrad.h"
 #include "components/QBLabel.h"
+#include "wizard/Scope.h"
 #include "wizard/Switches.h"
 
 namespace install {
@@ -64,6 +65,13 @@ public:
     ui::Label LblVerzWahl{&PanelVerzWahl, "LblVerzWahl"};
     ui::Edit EditInstallDir{&PanelVerzWahl, "EditInstallDir"};
     ui::Button BtnSuchen{&PanelVerzWahl, "BtnSuchen"};
+
+    // The scope's choice, before the target page where the script lets the user choose.
+    ui::Panel PanelInstArt{&PanelMain, "PanelInstArt"};
+    TQBGradient GradInstArt{&PanelInstArt, "GradInstArt"};
+    ui::Image ImgInstArt{&PanelInstArt, "ImgInstArt"};
+    ui::Label LblInstArt{&PanelInstArt, "LblInstArt"};
+    ui::ListBox ListeInstArt{&PanelInstArt, "ListeInstArt"};
 
     ui::Panel PanelKopieren{&PanelMain, "PanelKopieren"};
     TQBGradient GradKopieren{&PanelKopieren, "GradKopieren"};
@@ -123,6 +131,14 @@ public:
     // The product's installation this run makes, 1 for the first; a further one in another folder
     // has its own removal entry, program group and shortcuts, named with " (n)".
     int InstallationNumber = 1;
+    // [ProgInfos] Installationsart, and what the switches and the user's rights make of it.
+    wizard::ScopeSetting ScopeKind = wizard::ScopeSetting::AllUsers;
+    wizard::ScopeDecision Scope;
+    // The choice page is shown (at step 0, before the target page) and not yet left.
+    bool ScopeChoice = false;
+    // The target the script proposes for the scope; a folder chosen otherwise stays when the
+    // scope changes.
+    std::string ProposedDir;
     // The target folder was refused for the transcript given with /LOG=: a wrong switch.
     bool WrongSwitch = false;
     // The script would make an installation its uninstaller refuses: refused as a damaged one.
@@ -172,6 +188,15 @@ public:
     // The box for UpdateCase 0 to 5 and what its answer does.
     void AskAboutPreviousInstallation();
     std::string PreviousInstallationText() const;
+
+    // ------------------------------------------------------------- scope
+    // Takes the scope: the shared flag, the proposed target and the program group's folder.
+    void ApplyScope(bool currentUser);
+    // For all users without the rights to it: the box; true when the run must end.
+    bool RefusedForRights();
+    void ShowScopePage();
+    void LeaveScopePage();
+    void NoteScope() const;
 
     // ------------------------------------------------------------- target folder page
     void BtnSuchenClick();

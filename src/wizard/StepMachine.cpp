@@ -40,6 +40,8 @@ void TSetMainForm::FormPaint() {
     FirstPaint = false;
 
     if (!ScriptLoaded) ShowScriptFailure();
+    // Before anything is looked at or made.
+    if (ScriptLoaded && RefusedForRights()) return;
 
     if (UpdateCheck) {
         UpdateCase = 0;
@@ -59,7 +61,10 @@ void TSetMainForm::FormPaint() {
         WizardStep = -1;
     } else {
         WizardStep = 0;
-        NotePageOfStep(WizardStep);
+        if (ScopeChoice)
+            ShowScopePage();
+        else
+            NotePageOfStep(WizardStep);
     }
 }
 
@@ -91,6 +96,10 @@ void TSetMainForm::BtnWeiterClick() {
         BtnNo.Visible = false;
         BtnCancel.Visible = true;
         ui::App().ProcessMessages();
+        return;
+    }
+    if (WizardStep == 0 && ScopeChoice) {
+        LeaveScopePage();
         return;
     }
     if (WizardStep == 0) LeaveTargetPage();
@@ -185,7 +194,9 @@ bool TSetMainForm::PlanAccepted() {
 void TSetMainForm::StartUninstallLog(bool targetExisted) {
     const std::string target = AddBackslash(EditInstallDir.Text);
     UninstallLogPath = rules::UninstallLogPath(target, UninstallerSource);
-    UninstallerPath = GetWindowsDir() + rules::UninstallerFileName;
+    // For one user, nothing goes into the Windows folder: the target folder's copy is the one.
+    UninstallerPath = ForCurrentUser ? target + rules::InstalledUninstallerName(UninstallerSource)
+                                     : GetWindowsDir() + rules::UninstallerFileName;
     if (TestMode) return;
 
     LogWriter = std::make_unique<uninstalllog::Writer>(*UninstallLog);
@@ -214,9 +225,14 @@ void TSetMainForm::SaveUninstallLog(bool journal, bool final) {
 }
 
 void TSetMainForm::ShowPageOfStep() {
-    NotePageOfStep(WizardStep);
     BtnWeiter.Visible = WizardStep < 4;
     BtnCancel.Enabled = WizardStep < 4;
+    if (WizardStep == 0 && ScopeChoice) {
+        ShowScopePage();
+        return;
+    }
+    NotePageOfStep(WizardStep);
+    PanelInstArt.Visible = false;
     PanelVerzWahl.Visible = WizardStep == 0;
     PanelAuswahl.Visible = WizardStep == 1;
     PanelKopieren.Visible = WizardStep == 2;

@@ -65,6 +65,10 @@ Switches ParseSwitches(const std::vector<std::string>& args) {
             flag(s.progress);
         } else if (name == "FORCE") {
             flag(s.force);
+        } else if (name == "ALLUSERS") {
+            flag(s.allUsers);
+        } else if (name == "CURRENTUSER") {
+            flag(s.currentUser);
         } else if (name == "?" || name == "HELP") {
             flag(s.help);
         } else if (name == "DIR" && hasValue) {
@@ -83,6 +87,7 @@ Switches ParseSwitches(const std::vector<std::string>& args) {
     }
     if (unattendedSwitch && !stray.empty() && s.error.empty()) s.error = t::SwitchStray + stray;
     if (s.progress && !s.silent && s.error.empty()) s.error = t::SwitchProgressAlone;
+    if (s.allUsers && s.currentUser && s.error.empty()) s.error = t::SwitchBothScopes;
     if (unattendedSwitch && !lateTest.empty() && s.error.empty())
         s.error = t::SwitchTestNotFirst + lateTest;
     return s;

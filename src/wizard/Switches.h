@@ -1,5 +1,5 @@
-// The switches of an unattended run (/SILENT, /DIR=, /MODULES=, /LOG=, /FORCE, /?) and the exit
-// codes that every run ends with.
+// The switches of an unattended run (/SILENT, /DIR=, /MODULES=, /LOG=, /FORCE, /ALLUSERS,
+// /CURRENTUSER, /?) and the exit codes that every run ends with.
 #pragma once
 
 #include <string>
@@ -20,6 +20,7 @@ enum ExitCode : int {
     ExitNoScript = 3,
     ExitWrongSwitch = 4,
     ExitRestartNeeded = 5,  // installed without failure; files in use are replaced at the restart
+    ExitNoRights = 6,       // for all users, and no administrator rights to be had: nothing made
 };
 
 struct Switches {
@@ -32,6 +33,9 @@ struct Switches {
     bool hasModules = false;
     std::vector<std::string> modules;
     std::string logFile;
+    // /ALLUSERS, /CURRENTUSER: the scope, where the script lets the user choose it.
+    bool allUsers = false;
+    bool currentUser = false;
     // Why the command line is wrong (German); empty when it is right.
     std::string error;
 };

@@ -232,6 +232,9 @@ inline constexpr const char* SwitchLogFailed = "Das Protokoll kann nicht angeleg
 inline constexpr const char* SwitchLogIsUninstallLog =
     "/LOG= darf kein Deinstallationsprotokoll überschreiben: ";
 inline constexpr const char* SwitchProgressAlone = "/PROGRESS gilt nur zusammen mit /SILENT.";
+inline constexpr const char* SwitchBothScopes = "/ALLUSERS und /CURRENTUSER schließen einander aus.";
+inline constexpr const char* SwitchScopeFixed =
+    "Dieses Programm lässt keine Wahl der Installationsart zu: ";
 inline constexpr const char* SwitchTestNotFirst = "/TEST muss das erste Argument sein: ";
 inline constexpr const char* ScriptTooLarge = "Die Datei ist größer als 16 MiB.";
 inline constexpr const char* ScriptTooManyLines = "Die Datei hat mehr als 1.048.576 Zeilen.";
@@ -240,6 +243,7 @@ inline constexpr const char* ScriptNoSection =
     "Installationsscript.";
 inline constexpr const char* SwitchHelp =
     "Aufruf: Setup.exe [/SILENT [/PROGRESS]] [/DIR=Ordner] [/MODULES=a,b] [/LOG=Datei] [/FORCE]\r\n"
+    "                 [/ALLUSERS | /CURRENTUSER]\r\n"
     "\r\n"
     "/SILENT\tohne Fenster und ohne Rückfragen installieren\r\n"
     "/PROGRESS\tmit /SILENT: ein kleines Fenster zeigt das Kopieren\r\n"
@@ -247,6 +251,8 @@ inline constexpr const char* SwitchHelp =
     "/MODULES=\tdie gewählten Module, durch Kommas getrennt; leer: keines\r\n"
     "/LOG=\tProtokoll des Laufs in UTF-8\r\n"
     "/FORCE\tmit /SILENT auch über eine neuere Version installieren\r\n"
+    "/ALLUSERS\tfür alle Benutzer installieren (wo das Programm die Wahl lässt)\r\n"
+    "/CURRENTUSER\tnur für den angemeldeten Benutzer installieren (ebenso)\r\n"
     "/TEST\tTestmodus, nichts wird verändert (als erstes Argument)\r\n"
     "/N\tohne Deinstallation\r\n"
     "/?\tdiese Hilfe\r\n"
@@ -257,7 +263,8 @@ inline constexpr const char* SwitchHelp =
     "2\tabgebrochen oder abgelehnt\r\n"
     "3\tInstallationsscript oder -datei fehlt, ist nicht lesbar oder beschädigt\r\n"
     "4\tfalscher Schalter oder Wert\r\n"
-    "5\tinstalliert, Neustart nötig";
+    "5\tinstalliert, Neustart nötig\r\n"
+    "6\tfür alle Benutzer, aber ohne Administratorrechte: nichts installiert";
 
 // Ours: a bundle (one file with the product) that is not whole.
 inline constexpr const char* BundleDamagedStart = "Die Installationsdatei \"";
@@ -265,11 +272,26 @@ inline constexpr const char* BundleDamagedEnd =
     "\" ist beschädigt oder unvollständig. Bitte laden Sie sie erneut herunter. "
     "Die Installation wird abgebrochen.";
 
+// Ours: the scope of the installation, chosen on a page before the target page.
+inline constexpr const char* LblInstArt =
+    "Für wen soll das Programm installiert werden?";
+inline constexpr const char* ScopeAllUsers = "Für alle Benutzer dieses Computers";
+inline constexpr const char* ScopeCurrentUser = "Nur für mich";
+// Ours: an installation for all users without administrator rights; the product is inserted.
+inline constexpr const char* NoRightsStart = "Die Installation von ";
+inline constexpr const char* NoRightsEnd =
+    " für alle Benutzer erfordert Administratorrechte. Bitte melden Sie sich als "
+    "Administrator an oder lassen Sie das Programm von einem Administrator installieren. "
+    "Die Installation wird abgebrochen.";
+
 // The transcript's words.
 inline constexpr const char* NoteSwitches = "Schalter:";
 inline constexpr const char* NotePage = "Seite: ";
 inline constexpr const char* NotePages[] = {"Information", "Zielordner", "Module", "Kopieren",
                                             "Programmgruppe", "Abschluss"};
+inline constexpr const char* NoteScopePage = "Installationsart";
+inline constexpr const char* NoteScope = "Installationsart: ";
+inline constexpr const char* NoteScopes[] = {"alle Benutzer", "angemeldeter Benutzer"};
 using install::texts::NoteFile;
 using install::texts::NoteFolderMade;
 using install::texts::NoteFolderFailed;
@@ -287,6 +309,6 @@ inline constexpr const char* NoteOutcome = "Ergebnis: ";
 inline constexpr const char* NoteOutcomes[] = {
     "installiert", "installiert, mit Fehlern", "abgebrochen oder abgelehnt",
     "Installationsscript fehlt oder ist nicht lesbar", "falscher Schalter oder Wert",
-    "installiert, Neustart nötig"};
+    "installiert, Neustart nötig", "keine Administratorrechte"};
 
 }  // namespace wizard::texts

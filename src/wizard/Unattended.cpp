@@ -43,6 +43,7 @@ int TSetMainForm::RunUnattended() {
 
 int TSetMainForm::ExitCode() const {
     if (!ScriptLoaded || ScriptRefused) return wizard::ExitNoScript;
+    if (Scope.noRights) return wizard::ExitNoRights;
     if (!finishPageStarted_ && WrongSwitch) return wizard::ExitWrongSwitch;
     if (!finishPageStarted_ || ui::App().CancelAnswered()) return wizard::ExitCancelled;
     if (!InstallOK || RegistryFailed) return wizard::ExitInstalledWithFailures;
@@ -116,6 +117,10 @@ int RunWithSwitches(ui::Application& app, const std::vector<std::string>& args,
     ui::Dispatch([&] { form = std::make_unique<TSetMainForm>(); });
     if (!form) return ExitNoScript;
     if (form->ScriptLoaded) {
+        // The script fixes the scope: a switch that asks for one is wrong.
+        if (form->Scope.wrongSwitch)
+            return refuse(t::SwitchScopeFixed +
+                          std::string(switches.allUsers ? "/ALLUSERS" : "/CURRENTUSER"));
         const std::string modulesError = form->CheckChosenModules();
         if (!modulesError.empty()) return refuse(modulesError);
         // A folder given on the command line is checked before anything is made.

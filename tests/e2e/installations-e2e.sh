@@ -14,18 +14,6 @@ drive=$WINEPREFIX/drive_c
 programs=$(folder Programs)
 shared=./windows/QUIBUninstall.exe
 
-run() {  # $1 name, $2 medium, rest: arguments; the exit code in $rc, the transcript $work/$1.log
-  local name=$1 setup=$2/Setup.exe; shift 2
-  timeout 120 wine "$setup" "$@" "/LOG=$wwork\\$name.log" >"$work/$name.out" 2>&1 </dev/null
-  rc=$?
-}
-has() { grep -qF -- "$2" "$work/$1.log"; }
-remove() {  # $1 the entry's key: its silent command as the software list runs it; exit code in $rc
-  local quiet
-  quiet=$(regval "$1" QuietUninstallString)
-  rc=-1
-  [ -n "$quiet" ] && { eval "timeout 120 wine $quiet" >/dev/null 2>&1 </dev/null; rc=$?; }
-}
 # The installation in the folder $1 (C:\KA), number $2, as it must work: its entry names its log,
 # its shortcuts (in its group and on the desktop) name its program, and the program is there.
 works() {
@@ -40,9 +28,6 @@ works() {
   [ "$(lnk "$group\\Uninstall Kassenbuch.lnk" "Command line arguments")" = "$1\\QUIBUninstall.ini" ] ||
     { echo "the uninstall shortcut of $group names another log"; return 1; }
   [ -f "$(host "$want")" ] || { echo "$want is missing"; return 1; }
-}
-listed() {  # the software list of Wine holds the entry named $1
-  wine uninstaller --list 2>/dev/null | tr -d '\r' | grep -qF -- "|||$1"
 }
 clean() {
   demo_clean

@@ -66,6 +66,10 @@ run "key the section does not know" unknown-key          5 1 "$HEAD"'Zielverzeic
 run "unknown section"               unknown-section      10 1 "$HEAD$FILES"'\r\n[Programme]\r\nA=1\r\n'
 run "text after ] of a header"      header-tail          6 1 "$HEAD"'\r\n[Dateien] \r\nProg.exe=\r\n'
 run "flag neither 0 nor 1"          flag                 5 1 "$HEAD"'StretchLogo=yes\r\n'"$FILES"
+run "scope neither Alle, Benutzer nor Wahl" choice      5 1 "$HEAD"'Installationsart=Jeder\r\n'"$FILES"
+run "scope Wahl, any letter case"   -                    0 0 "$HEAD"'Installationsart=wahl\r\n'"$FILES"
+run "web page without http(s)"     url                  5 1 "$HEAD"'Webseite=www.example.com\r\n'"$FILES"
+run "web pages"                     -                    0 0 "$HEAD"'Webseite=https://example.com/kasse\r\nHilfeseite=HTTP://example.com/hilfe\r\n'"$FILES"
 run "number that is no number"      number               11 1 "$HEAD$FILES"'\r\n[Disketten]\r\nAnzahl=zwei\r\n'
 run "second placeholder"            second-placeholder   3 1 '[ProgInfos]\r\nName=Test\r\nZielVerz=@@PRGDIR@@Test\\@@WINDIR@@\r\n'"$FILES"
 run "unknown placeholder"           unknown-placeholder  3 1 '[ProgInfos]\r\nName=Test\r\nZielVerz=@@PROGRAMFILES@@Test\r\n'"$FILES"

@@ -60,13 +60,7 @@ protected:
                                                   platform::KeyOpen::ReadOnly);
         return opened ? opened->ReadString(name) : std::string("(none)");
     }
-    // The target and arguments of a shortcut, "(none)" when there is none.
-    std::string Link(const std::string& path) {
-        if (!machine->Files().FileExists(path)) return "(none)";
-        platform::sim::ShellLinkData data;
-        EXPECT_TRUE(platform::sim::ParseShellLinkFile(machine->GetFile(path), data)) << path;
-        return data.targetPath + (data.arguments.empty() ? "" : " " + data.arguments);
-    }
+    std::string Link(const std::string& path) { return LinkTarget(*machine, path); }
     // What the installation in folder (with backslash), number n, has: its entry, its shortcuts,
     // its program; each must work.
     void ExpectWorking(const std::string& folder, int n) {

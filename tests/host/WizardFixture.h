@@ -16,6 +16,7 @@
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
 #include "platform/sim/SimMachine.h"
+#include "platform/sim/SimShellLink.h"
 #include "wizard/SetMainForm.h"
 #include "wizard/Texts.h"
 
@@ -77,6 +78,14 @@ inline std::map<std::string, std::string> FileSnapshot(platform::sim::SimMachine
         }
     }
     return files;
+}
+
+// The target and arguments of a shortcut, "(none)" when there is none.
+inline std::string LinkTarget(platform::sim::SimMachine& machine, const std::string& path) {
+    if (!machine.Files().FileExists(path)) return "(none)";
+    platform::sim::ShellLinkData data;
+    EXPECT_TRUE(platform::sim::ParseShellLinkFile(machine.GetFile(path), data)) << path;
+    return data.targetPath + (data.arguments.empty() ? "" : " " + data.arguments);
 }
 
 class WizardTest : public ::testing::Test {

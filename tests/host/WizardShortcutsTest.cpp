@@ -206,6 +206,12 @@ protected:
         for (const std::string& value : values) dump += "HKLM\\" + spelled + "\\" + value + "\n";
         return dump;
     }
+    // The values every entry has: the size of the files (Kasse.exe and the uninstaller, 1 KB
+    // rounded up), the day, the place, and no change or repair.
+    const std::string always =
+        "EstimatedSize = REG_DWORD 1|InstallDate = REG_SZ \"20260102\"|"
+        "InstallLocation = REG_SZ \"C:\\Programme\\Kasse\\\"|"
+        "NoModify = REG_DWORD 1|NoRepair = REG_DWORD 1|";
     const std::string commands =
         "QuietUninstallString = REG_SZ \"\"C:\\WINDOWS\\QUIBUninstall.exe\" "
         "\"C:\\Programme\\Kasse\\QUIBUninstall.ini\" /SILENT\"|"
@@ -237,8 +243,8 @@ TEST_F(WizardRegistryTest, NewExtensionAndRemovalEntry) {
     EXPECT_EQ(reg().Dump(RootKey::LocalMachine, removal),
               RemovalEntry(Values("DisplayIcon = REG_SZ \"C:\\Programme\\Kasse\\Kasse.exe\"|"
                                   "DisplayName = REG_SZ \"Muster GmbH Kassenbuch\"|"
-                                  "DisplayVersion = REG_SZ \"2.0\"|"
-                                  "InstallLocation = REG_SZ \"C:\\Programme\\Kasse\\\"|"
+                                  "DisplayVersion = REG_SZ \"2.0\"|" +
+                                  always +
                                   "Publisher = REG_SZ \"Muster GmbH\"|" +
                                   commands)));
     EXPECT_EQ(LogSection("Registry"),
@@ -285,7 +291,8 @@ TEST_F(WizardRegistryTest, MissingValuesAndUninstallOff) {
     EXPECT_EQ(LogSection("Registry"), std::vector<std::string>{"SoftwareKey=Kassenbuch"});
     EXPECT_TRUE(reg().KeyExists(RootKey::LocalMachine, removal));
 
-    // Neither program, company nor version in the script: no icon, publisher or version.
+    // Neither program, company nor version in the script: no publisher or version, and the
+    // uninstaller's icon.
     ResetRunState();
     FreshMachine();
     std::string bare = Script("");
@@ -293,9 +300,9 @@ TEST_F(WizardRegistryTest, MissingValuesAndUninstallOff) {
         bare.erase(bare.find(line), std::string(line).size());
     RunToGroupPage(bare, ui::mbNo);
     EXPECT_EQ(reg().Dump(RootKey::LocalMachine, removal),
-              RemovalEntry(Values("DisplayName = REG_SZ \"quib Kassenbuch\"|"
-                                  "InstallLocation = REG_SZ \"C:\\Programme\\Kasse\\\"|" +
-                                  commands)));
+              RemovalEntry(Values("DisplayIcon = REG_SZ \"C:\\WINDOWS\\QUIBUninstall.exe\"|"
+                                  "DisplayName = REG_SZ \"quib Kassenbuch\"|" +
+                                  always + commands)));
 
     // Uninstall support off: the file type without log entries, no removal entry.
     ResetRunState();

@@ -3,6 +3,7 @@
 #include "CheckerImpl.h"
 #include "MessageTable.h"
 #include "funcs/SetFunc.h"
+#include "text/AnsiText.h"
 #include "text/TextLines.h"
 
 namespace check::detail {
@@ -112,6 +113,29 @@ void Checker::CheckValue(const KeyInfo& info, const std::string& value, int i) {
             if (value != "0" && value != "1")
                 Error(i, msg::Flag, {Q(value), def});
             return;
+        case ini::KeyKind::Choice: {
+            // The wizard compares ignoring letter case, as it does key names.
+            const std::string upper = AnsiUpperCase(value);
+            std::string names, choices = info.choices;
+            bool known = false;
+            for (size_t start = 0; start <= choices.size();) {
+                size_t end = choices.find('|', start);
+                if (end == std::string::npos) end = choices.size();
+                const std::string name = choices.substr(start, end - start);
+                known = known || AnsiUpperCase(name) == upper;
+                names += (names.empty() ? "\"" : ", \"") + name + "\"";
+                start = end + 1;
+            }
+            if (!known) Error(i, msg::Choice, {Q(value), names, def});
+            return;
+        }
+        case ini::KeyKind::Url: {
+            const std::string upper = AnsiUpperCase(value);
+            const size_t scheme = upper.rfind("HTTP://", 0) == 0 ? 7 : upper.rfind("HTTPS://", 0) == 0 ? 8 : 0;
+            if (scheme == 0 || value.size() == scheme || value.find_first_of(" \t") != std::string::npos)
+                Error(i, msg::Url, {Q(value)});
+            return;
+        }
         case ini::KeyKind::Number: {
             int number = 0;
             if (!text::ParseInt32(value, number, true))

@@ -124,6 +124,18 @@ inline constexpr Message Flag{
     "{1} ist weder \"0\" noch \"1\": gilt als nicht gesetzt, der Vorgabewert \"{2}\" gilt.",
     "{1} is neither \"0\" nor \"1\": counts as missing, the default \"{2}\" applies."};
 
+inline constexpr Message Choice{
+    "choice",
+    "{1} ist keiner der Werte {2}: der Vorgabewert \"{3}\" gilt.",
+    "{1} is none of the values {2}: the default \"{3}\" applies."};
+
+inline constexpr Message Url{
+    "url",
+    "{1} ist keine Adresse einer Webseite (http:// oder https://, ohne Leerzeichen): die Liste der "
+    "installierten Programme zeigt sie so.",
+    "{1} is no web page's address (http:// or https://, no blanks): the list of installed "
+    "programs shows it as it is."};
+
 inline constexpr Message Number{
     "number",
     "{1} ist keine Zahl: der Vorgabewert {2} gilt.",

@@ -37,7 +37,8 @@ std::unique_ptr<SimMachine> SimMachine::CreateDefault() {
         files.CreateFolderTree(folder);
     // The current user's shell folders, as the shell reports them.
     for (int csidl : {CSIDL_STARTUP, CSIDL_FAVORITES, CSIDL_SENDTO, CSIDL_STARTMENU,
-                      CSIDL_DESKTOPDIRECTORY, CSIDL_PROGRAMS}) {
+                      CSIDL_DESKTOPDIRECTORY, CSIDL_PROGRAMS,
+                      CSIDL_LOCAL_APPDATA}) {
         std::string path;
         if (machine->Shell().SpecialFolderPath(csidl, path)) files.CreateFolderTree(path);
     }
@@ -58,7 +59,8 @@ std::unique_ptr<SimMachine> SimMachine::CreateDefault() {
     reg.SetString(hklm, shellFolders, "Common Start Menu", allUsers + startMenu);
     reg.SetString(hklm, shellFolders, "Common Desktop", allUsers + "Desktop");
     reg.CreateKey(hklm, current + "\\Uninstall");
-    reg.CreateKey(RootKey::CurrentUser, "Software\\Microsoft\\Windows\\CurrentVersion");
+    reg.CreateKey(RootKey::CurrentUser, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
+    reg.CreateKey(RootKey::CurrentUser, "Software\\Classes");
     return machine;
 }
 

@@ -44,6 +44,7 @@ struct MachineState {
     std::vector<std::string> args;
     std::set<std::string> locks;  // held, upper-cased names
     std::map<std::string, std::vector<std::string>> programsUsing;  // by upper-cased path
+    Elevation elevation = Elevation::Elevated;
     intptr_t openResult = 42;
     bool shellLinkAvailable = true;
     std::vector<OpenCall> opened;
@@ -77,6 +78,7 @@ public:
     std::string ExecutablePath() override;
     std::vector<std::string> CommandLineArgs() override;
     std::string ErrorText(uint32_t code) override { return SystemMessage(code); }
+    Elevation ElevationState() override { return m_.elevation; }
     std::vector<std::string> ProgramsUsing(const std::string& path) override {
         auto it = m_.programsUsing.find(::AnsiUpperCase(path));
         return it == m_.programsUsing.end() ? std::vector<std::string>() : it->second;
@@ -189,6 +191,7 @@ SimMachine::SimMachine(std::string hostRoot) : impl_(std::make_unique<Impl>(std:
         {CSIDL_SENDTO, user + "SendTo"},
         {CSIDL_STARTMENU, user + "Startmenü"},
         {CSIDL_DESKTOPDIRECTORY, user + "Desktop"},
+        {CSIDL_LOCAL_APPDATA, user + "Lokale Einstellungen\\Anwendungsdaten"},
     };
 }
 
@@ -229,6 +232,8 @@ void SimMachine::SetCommandLine(const std::string& exePath, std::vector<std::str
     impl_->exePath = exePath;
     impl_->args = std::move(args);
 }
+
+void SimMachine::SetElevation(Elevation elevation) { impl_->elevation = elevation; }
 
 void SimMachine::SetProgramsUsing(const std::string& path, std::vector<std::string> programs) {
     impl_->programsUsing[::AnsiUpperCase(path)] = std::move(programs);

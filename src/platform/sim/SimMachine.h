@@ -48,6 +48,8 @@ public:
     // Fake version resources, by Windows path (compared ignoring case).
     void SetFileVersion(const std::string& path, VersionInfo kind, FileVersion version = {});
     void SetCommandLine(const std::string& exePath, std::vector<std::string> args);
+    // The rights of the process's user (an administrator's elevated process by default).
+    void SetElevation(Elevation elevation);
     // The programs the Restart Manager names for a file in use.
     void SetProgramsUsing(const std::string& path, std::vector<std::string> programs);
     // A machine lock that another process holds, for good.

@@ -136,6 +136,24 @@ public:
 
     std::string ErrorText(uint32_t code) override { return SystemMessage(code); }
 
+    Elevation ElevationState() override {
+        HANDLE raw = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return Elevation::None;
+        UniqueObject token(raw);
+        TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;
+        TOKEN_ELEVATION elevated = {};
+        DWORD size = 0;
+        if (GetTokenInformation(raw, TokenElevationType, &type, sizeof type, &size) &&
+            type != TokenElevationTypeDefault)
+            return type == TokenElevationTypeFull ? Elevation::Elevated : Elevation::Possible;
+        if (GetTokenInformation(raw, TokenElevation, &elevated, sizeof elevated, &size) &&
+            elevated.TokenIsElevated)
+            return Elevation::Elevated;
+        // A standard user's token: with UAC on, the prompt asks for an administrator's
+        // credentials; with it off, nothing does.
+        return UacEnabled() ? Elevation::Possible : Elevation::None;
+    }
+
     std::vector<std::string> ProgramsUsing(const std::string& path) override {
         using StartFn = DWORD(WINAPI*)(DWORD*, DWORD, WCHAR*);
         using RegisterFn = DWORD(WINAPI*)(DWORD, UINT, LPCWSTR*, UINT, RM_UNIQUE_PROCESS*, UINT,
@@ -181,6 +199,15 @@ public:
     }
 
 private:
+    static bool UacEnabled() {
+        DWORD value = 0, size = sizeof value;
+        const LSTATUS status = RegGetValueW(
+            HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System",
+            L"EnableLUA", RRF_RT_REG_DWORD, nullptr, &value, &size);
+        // Missing, the system's default holds: on.
+        return status != ERROR_SUCCESS || value != 0;
+    }
+
     static WideText ModulePath() {
         WideText buffer(MAX_PATH);
         for (;;) {

@@ -99,6 +99,23 @@ snapshot() {  # $1 output file (its name + .sizes and .reg are scratch files)
   done
   rm -f "$out.sizes" "$out.reg"
 }
+# Silent runs of a script that keeps its files in $work ($wwork as Windows path).
+run() {  # $1 name, $2 medium, rest: arguments; the exit code in $rc, the transcript $work/$1.log
+  local name=$1 setup=$2/Setup.exe; shift 2
+  timeout 120 wine "$setup" "$@" "/LOG=$wwork\\$name.log" >"$work/$name.out" 2>&1 </dev/null
+  rc=$?
+}
+has() { grep -qF -- "$2" "$work/$1.log"; }
+remove() {  # $1 the entry's key: its silent command as the software list runs it; exit code in $rc
+  local quiet
+  quiet=$(regval "$1" QuietUninstallString)
+  rc=-1
+  [ -n "$quiet" ] && { eval "timeout 120 wine $quiet" >/dev/null 2>&1 </dev/null; rc=$?; }
+}
+listed() {  # the software list of Wine holds the entry named $1
+  wine uninstaller --list 2>/dev/null | tr -d '\r' | grep -qF -- "|||$1"
+}
+
 # The lines that differ between two snapshots, but for those of the files given.
 changes() {  # $1 $2 snapshots, rest: paths whose lines may differ
   local a=$1 b=$2; shift 2

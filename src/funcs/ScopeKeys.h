@@ -1,0 +1,36 @@
+// Where an installation's registry keys live: below HKEY_LOCAL_MACHINE and HKEY_CLASSES_ROOT for
+// all users, below HKEY_CURRENT_USER (and its Software\Classes) for the current user alone.
+#pragma once
+
+#include <string>
+
+#include "funcs/SetFunc.h"
+#include "platform/Platform.h"
+
+namespace scopekeys {
+
+struct Place {
+    platform::RootKey root;
+    std::string path;
+};
+
+// A key of the machine's software ("Software\..."), the removal entry's and the log record's.
+inline Place Software(const std::string& path) {
+    return {ForCurrentUser ? platform::RootKey::CurrentUser : platform::RootKey::LocalMachine, path};
+}
+
+// A key of the file types; an empty path is the root of them all.
+inline Place Classes(const std::string& path) {
+    if (!ForCurrentUser) return {platform::RootKey::ClassesRoot, path};
+    return {platform::RootKey::CurrentUser,
+            path.empty() ? std::string("Software\\Classes") : "Software\\Classes\\" + path};
+}
+
+// The root's short name for the transcript ("HKLM\").
+inline const char* RootName(platform::RootKey root) {
+    return root == platform::RootKey::ClassesRoot   ? "HKCR\\"
+           : root == platform::RootKey::CurrentUser ? "HKCU\\"
+                                                    : "HKLM\\";
+}
+
+}  // namespace scopekeys
