@@ -423,7 +423,8 @@ fs::path ProgramFolder() {
 
 // What a bundle is made of, found and judged before anything is written.
 struct Inputs {
-    fs::path stubPath, script, temp, manifestPath;
+    fs::path stubPath, script, temp;
+    std::vector<fs::path> manifests;  // version, locale, installer; none without --winget
     std::string stub;
     WingetFacts winget;
     std::vector<Item> items;
@@ -476,11 +477,15 @@ int FindInputs(const BundleOptions& options, Inputs& in) {
         }
         if (!notes.empty() && !options.quiet)
             std::fprintf(stderr, "setup-pack: note: %s", notes.c_str());
-        in.manifestPath =
-            options.wingetDir / fs::u8path(WingetIdentifier(in.winget) + ".installer.yaml");
+        const std::string id = WingetIdentifier(in.winget, options.winget);
+        for (const std::string& kind : {std::string(), ".locale." + WingetLocale(options.winget),
+                                        std::string(".installer")})
+            in.manifests.push_back(options.wingetDir / fs::u8path(id + kind + ".yaml"));
     }
-    for (const fs::path& result : {output, in.manifestPath}) {
-        if (!result.empty() && fs::exists(result, ec) && !options.force) {
+    std::vector<fs::path> results = in.manifests;
+    results.insert(results.begin(), output);
+    for (const fs::path& result : results) {
+        if (fs::exists(result, ec) && !options.force) {
             Fail(Shown(result) + " exists already (--force replaces it)");
             return 1;
         }
@@ -504,7 +509,7 @@ int Examine(const BundleOptions& options, Inputs& in) {
     PeHeader header;
     ReadPeHeader(in.stub, header);
     in.winget.architecture = WingetArchitecture(header.machine);
-    if (!in.manifestPath.empty() && in.winget.architecture.empty()) {
+    if (!in.manifests.empty() && in.winget.architecture.empty()) {
         Fail(Shown(in.stubPath) + " is a program for a machine winget does not name");
         return 1;
     }
@@ -561,7 +566,7 @@ std::string WriteBundle(const BundleOptions& options, const Inputs& in, uint64_t
     const bool progress = !options.quiet && ErrorIsTerminal() && in.totalBytes > (16u << 20);
     std::string error;
     try {
-        OutFile out(in.temp, !in.manifestPath.empty());
+        OutFile out(in.temp, !in.manifests.empty());
         medium::BundleWriter writer(out, in.stub);
         error = AppendFiles(writer, in.items, jobs, progress);
         if (error.empty()) {
@@ -600,17 +605,15 @@ int MakeBundle(const BundleOptions& options) {
     uint64_t size = 0;
     std::string digest;
     std::string error = WriteBundle(options, in, size, digest);
-    if (error.empty() && !in.manifestPath.empty()) {
+    if (error.empty() && !in.manifests.empty()) {
         WingetFacts& winget = in.winget;
         winget.sha256 = AnsiUpperCase(digest);
-        winget.url = options.wingetUrl;
-        if (winget.url.empty()) {
-            winget.url = "https://example.invalid/" + options.output.filename().u8string();
-            std::fprintf(stderr, "setup-pack: note: %s holds a placeholder for InstallerUrl "
-                                 "(--winget-url gives the bundle's address)\n",
-                         Shown(in.manifestPath).c_str());
-        }
-        error = WriteBeside(in.manifestPath, WingetManifest(winget));
+        winget.url = options.winget.url;
+        const std::string texts[] = {WingetVersionManifest(winget, options.winget),
+                                     WingetLocaleManifest(winget, options.winget),
+                                     WingetInstallerManifest(winget, options.winget)};
+        for (size_t i = 0; i < in.manifests.size() && error.empty(); ++i)
+            error = WriteBeside(in.manifests[i], texts[i]);
     }
     if (!error.empty()) {
         Fail(error);
@@ -623,8 +626,8 @@ int MakeBundle(const BundleOptions& options) {
                     Shown(options.output).c_str(), in.items.size(), options.verify ? " (verified)" : "",
                     Megabytes(size - in.stub.size()).c_str(), Megabytes(in.totalBytes).c_str(),
                     Shown(in.stubPath.filename()).c_str(), in.stub.size(), seconds);
-        if (!in.manifestPath.empty())
-            std::printf("winget manifest: %s\n", Shown(in.manifestPath).c_str());
+        for (const fs::path& manifest : in.manifests)
+            std::printf("winget manifest: %s\n", Shown(manifest).c_str());
     }
     return 0;
 }

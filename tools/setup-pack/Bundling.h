@@ -5,16 +5,18 @@
 #include <filesystem>
 #include <string>
 
+#include "Winget.h"
+
 namespace pack {
 
 struct BundleOptions {
     std::filesystem::path product, output, stub, wingetDir;
-    std::string wingetUrl;
+    WingetOptions winget;  // with wingetDir
     bool verify = false, force = false, quiet = false;
     unsigned jobs = 0;  // 0: one per processor
 };
 
-// Makes the bundle and, when asked, its winget manifest. Returns the exit code: 0 made, 1
+// Makes the bundle and, when asked, its winget manifests. Returns the exit code: 0 made, 1
 // refused or failed, 2 a missing source; every reason is named on stderr.
 int MakeBundle(const BundleOptions& options);
 

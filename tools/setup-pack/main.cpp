@@ -62,11 +62,17 @@ const char* const Usage =
     "options of --bundle:\n"
     "  --stub SETUP.EXE   the wizard in front of the archive (default: PRODUCTDIR's Setup.exe,\n"
     "                     else the Setup.exe beside setup-pack); it must not be signed\n"
-    "  --winget DIR       also write a winget installer manifest for the bundle into DIR,\n"
-    "                     named <PackageIdentifier>.installer.yaml, from [ProgInfos] Firma,\n"
-    "                     Name and Version, with the bundle's SHA-256\n"
-    "  --winget-url URL   the bundle's download address for that manifest (https://...);\n"
-    "                     without it the manifest holds a placeholder to replace\n"
+    "  --winget DIR       also write the bundle's winget manifests into DIR (schema 1.12.0):\n"
+    "                     <ID>.yaml, <ID>.locale.<LOCALE>.yaml and <ID>.installer.yaml, with\n"
+    "                     [ProgInfos] Firma (Publisher), Name (PackageName), Version and\n"
+    "                     Installationsart (one installer per scope it allows), the removal\n"
+    "                     entry and the bundle's SHA-256; it needs the next three options\n"
+    "  --winget-url URL   the bundle's download address (https://...)\n"
+    "  --winget-license TEXT      the licence, e.g. \"Proprietary\" or \"MIT\" (3 to 512\n"
+    "                     characters)\n"
+    "  --winget-description TEXT  the short description (3 to 256 characters)\n"
+    "  --winget-id ID     the PackageIdentifier (default: Firma.Name without blanks and dots)\n"
+    "  --winget-locale TAG        the locale of those texts (default: de-DE)\n"
     "\n"
     "Skipped, each named with the reason: a symbolic link that loops or leads nowhere, or to a\n"
     "folder (not followed); what is not a regular file (a FIFO, a device, a socket); a name\n"
@@ -93,7 +99,7 @@ struct Options {
     unsigned jobs = 0;
     bool bundle = false;
     fs::path stub, winget;
-    std::string wingetUrl;
+    WingetOptions wingetTexts;
 };
 
 // Packs one file into target through a new file beside it; an empty text on success.
@@ -206,12 +212,22 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
             }
         } else if (arg == "--bundle") {
             options.bundle = true;
-        } else if (arg == "--stub" || arg == "--winget" || arg == "--winget-url") {
+        } else if (arg == "--stub" || arg == "--winget" || arg.rfind("--winget-", 0) == 0) {
+            std::string* text = arg == "--winget-url"           ? &options.wingetTexts.url
+                                : arg == "--winget-license"     ? &options.wingetTexts.license
+                                : arg == "--winget-description" ? &options.wingetTexts.description
+                                : arg == "--winget-id"          ? &options.wingetTexts.identifier
+                                : arg == "--winget-locale"      ? &options.wingetTexts.locale
+                                                                : nullptr;
+            if (!text && arg != "--stub" && arg != "--winget") {
+                error = "unknown option " + arg;
+                return false;
+            }
             const char* v = value(arg.c_str());
             if (!v) return false;
-            if (arg == "--stub") options.stub = v;
-            else if (arg == "--winget") options.winget = v;
-            else options.wingetUrl = v;
+            if (text) *text = v;
+            else if (arg == "--stub") options.stub = v;
+            else options.winget = v;
         } else if (arg == "--verify") {
             options.verify = true;
         } else if (arg == "--force") {
@@ -225,22 +241,25 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
             options.sources.emplace_back(arg);
         }
     }
-    const bool bundleOnly =
-        !options.stub.empty() || !options.winget.empty() || !options.wingetUrl.empty();
+    const WingetOptions& texts = options.wingetTexts;
+    const bool wingetText = !texts.url.empty() || !texts.license.empty() ||
+                            !texts.description.empty() || !texts.identifier.empty() ||
+                            !texts.locale.empty();
+    const bool bundleOnly = !options.stub.empty() || !options.winget.empty() || wingetText;
     if (options.sources.empty())
         error = options.bundle ? "no PRODUCTDIR given" : "no SOURCE given";
     else if (options.output.empty())
         error = options.bundle ? "no bundle given (-o OUT.exe)" : "no output folder given (-o OUTDIR)";
     else if (!options.bundle && bundleOnly)
-        error = "--stub, --winget and --winget-url need --bundle";
+        error = "--stub and the --winget options need --bundle";
     else if (options.bundle && options.sources.size() > 1)
         error = "--bundle takes one PRODUCTDIR";
     else if (options.bundle && options.levelGiven)
         error = "--level does not apply to --bundle";
-    else if (!options.wingetUrl.empty() && options.winget.empty())
-        error = "--winget-url needs --winget";
-    else if (!options.wingetUrl.empty() && !IsDownloadUrl(options.wingetUrl))
-        error = "--winget-url takes an address beginning with https:// or http://";
+    else if (wingetText && options.winget.empty())
+        error = "the --winget-... options need --winget";
+    else if (!options.winget.empty())
+        error = WingetOptionsFault(texts);
     return error.empty();
 }
 
@@ -293,7 +312,7 @@ int main(int argc, char** argv) {
         bundle.output = options.output;
         bundle.stub = options.stub;
         bundle.wingetDir = options.winget;
-        bundle.wingetUrl = options.wingetUrl;
+        bundle.winget = options.wingetTexts;
         bundle.verify = options.verify;
         bundle.force = options.force;
         bundle.quiet = options.quiet;
