@@ -4,8 +4,8 @@
 # medium but Setup.exe with the same bytes, packed files stored, times in local time; refusals
 # (a script with errors, names the wizard cannot address, a stub that cannot carry a bundle, 4 GiB,
 # an existing result) change nothing; the winget manifests carry the bundle's SHA-256, one
-# installer per scope the script allows, and keep every rule of winget's schema; without the
-# values winget requires nothing is made;
+# installer per scope the script allows, and keep every rule of winget's schema, also when made
+# afterwards of a signed bundle; without the values winget requires nothing is made;
 # a signed bundle verifies and still unzips; the Windows build makes the same bytes under Wine.
 set -u
 cd "$(dirname "$0")/../.."
@@ -224,6 +224,19 @@ check "the signature verifies against the certificate" \
   'osslsigncode verify -CAfile c.pem -in signed.exe 2>&1 | grep -q "Signature verification: ok"'
 check "the signed bundle still unzips" \
   'unzip -t signed.exe >/dev/null 2>&1 && python3 -c "import zipfile,sys; sys.exit(zipfile.ZipFile(\"signed.exe\").testzip() is not None)"'
+
+# The manifests of a bundle made before: the same as --bundle wrote them; of the signed bundle,
+# its own SHA-256; a plain Setup.exe is no bundle that winget could install.
+"$pack" --winget again-w --winget-url https://example.com/$B "${winget_texts[@]}" -q $B; rc=$?
+check "--winget on a bundle writes what --bundle --winget wrote" '[ $rc -eq 0 ] && diff -r winget again-w'
+"$pack" --winget signed-w --winget-url https://example.com/$B "${winget_texts[@]}" -q signed.exe; rc=$?
+python3 "$root/tests/e2e/lib/winget_check.py" $(set_of signed-w MusterGmbH.Kassenbuch) >py 2>&1; valid=$?
+check "--winget on the signed bundle: its SHA-256, the schema's rules kept" \
+  '[ $rc -eq 0 ] && [ $valid -eq 0 ] && grep -qi "^    InstallerSha256: \"$(sha256sum signed.exe | cut -d" " -f1)\"$" signed-w/*.installer.yaml || { cat py; false; }'
+"$pack" --winget plain-w --winget-url https://example.com/Setup.exe "${winget_texts[@]}" Setup.exe 2>err; rc=$?
+check "--winget refuses a plain Setup.exe (exit code 1)" '[ $rc -eq 1 ] && grep -q "is no bundle" err && [ ! -e plain-w ]'
+"$pack" --winget signed-w --winget-url https://example.com/$B "${winget_texts[@]}" -q signed.exe 2>err; rc=$?
+check "--winget replaces no manifest without --force" '[ $rc -eq 1 ] && grep -q "exists already" err'
 
 exe=$win/tools/setup-pack/setup-pack.exe
 if [ -f "$exe" ]; then

@@ -20,4 +20,9 @@ struct BundleOptions {
 // refused or failed, 2 a missing source; every reason is named on stderr.
 int MakeBundle(const BundleOptions& options);
 
+// The winget manifests of a bundle made before (and signed since, say), from its own Setup.ini
+// and bytes, written into dir. The same exit codes.
+int WingetForBundle(const std::filesystem::path& bundle, const std::filesystem::path& dir,
+                    const WingetOptions& options, bool force, bool quiet);
+
 }  // namespace pack

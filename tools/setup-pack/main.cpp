@@ -35,6 +35,7 @@ namespace {
 const char* const Usage =
     "usage: setup-pack [options] SOURCE... -o OUTDIR\n"
     "       setup-pack --bundle [options] PRODUCTDIR -o OUT.exe\n"
+    "       setup-pack --winget DIR [winget options] BUNDLE.exe\n"
     "\n"
     "Packs program files for Setup.exe: each file becomes one zlib stream (RFC 1950) named\n"
     "with a trailing \"_\" (Prog.exe becomes Prog.exe_), which the script lists with \"@1\".\n"
@@ -73,6 +74,9 @@ const char* const Usage =
     "  --winget-description TEXT  the short description (3 to 256 characters)\n"
     "  --winget-id ID     the PackageIdentifier (default: Firma.Name without blanks and dots)\n"
     "  --winget-locale TAG        the locale of those texts (default: de-DE)\n"
+    "\n"
+    "--winget without --bundle writes the manifests of a bundle made before, from the\n"
+    "Setup.ini inside it and its bytes as they are: after signing, say.\n"
     "\n"
     "Skipped, each named with the reason: a symbolic link that loops or leads nowhere, or to a\n"
     "folder (not followed); what is not a regular file (a FIFO, a device, a socket); a name\n"
@@ -246,12 +250,18 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
                             !texts.description.empty() || !texts.identifier.empty() ||
                             !texts.locale.empty();
     const bool bundleOnly = !options.stub.empty() || !options.winget.empty() || wingetText;
+    const bool wingetOnly = !options.bundle && !options.winget.empty();
     if (options.sources.empty())
-        error = options.bundle ? "no PRODUCTDIR given" : "no SOURCE given";
-    else if (options.output.empty())
+        error = options.bundle ? "no PRODUCTDIR given"
+                : wingetOnly   ? "no BUNDLE.exe given"
+                               : "no SOURCE given";
+    else if (wingetOnly && (options.sources.size() > 1 || !options.output.empty() ||
+                            !options.stub.empty() || options.levelGiven || options.verify))
+        error = "--winget without --bundle takes one BUNDLE.exe and only the --winget options";
+    else if (options.output.empty() && !wingetOnly)
         error = options.bundle ? "no bundle given (-o OUT.exe)" : "no output folder given (-o OUTDIR)";
-    else if (!options.bundle && bundleOnly)
-        error = "--stub and the --winget options need --bundle";
+    else if (!options.bundle && bundleOnly && !wingetOnly)
+        error = "--stub and the --winget-... options need --bundle or --winget";
     else if (options.bundle && options.sources.size() > 1)
         error = "--bundle takes one PRODUCTDIR";
     else if (options.bundle && options.levelGiven)
@@ -306,6 +316,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "setup-pack: %s\n\n%s", error.c_str(), Usage);
         return 2;
     }
+    if (!options.bundle && !options.winget.empty())
+        return WingetForBundle(options.sources.front(), options.winget, options.wingetTexts,
+                               options.force, options.quiet);
     if (options.bundle) {
         BundleOptions bundle;
         bundle.product = options.sources.front();
