@@ -142,13 +142,14 @@ w() { winepath -w "$1" 2>/dev/null; }
 rm -rf "$bundle" build/demo/winget  # an earlier demo's; setup-pack replaces nothing unasked
 set +e
 scripts/wine-run.sh dist/setup-pack.exe --bundle "$(w "$medium")" -o "$(w "$bundle")" \
-  --winget "$(w build/demo/winget)" 2>&1 | tr -d '\r' | sed 's/^/  /'
+  --winget "$(w build/demo/winget)" --winget-url https://example.com/Kassenbuch-1.0-Setup.exe \
+  --winget-license Proprietary --winget-description "Das Kassenbuch der Muster GmbH" 2>&1 | tr -d '\r' | sed 's/^/  /'
 set -e
 [ -f "$bundle" ] || { echo "  no bundle was made"; exit 1; }
 echo "  unzip -l $bundle:"
 unzip -l "$bundle" | sed 's/^/    /'
-echo "  winget manifest: build/demo/winget/MusterGmbH.Kassenbuch.installer.yaml, with"
-grep InstallerSha256 build/demo/winget/*.yaml | sed 's/^ */    /'
+echo "  winget manifests: build/demo/winget/MusterGmbH.Kassenbuch{,.locale.de-DE,.installer}.yaml, with"
+grep InstallerSha256 build/demo/winget/*.installer.yaml | sed 's/^ */    /'
 downloads="$WINEPREFIX/drive_c/users/Public/Downloads"
 mkdir -p "$downloads"
 cp "$bundle" "$downloads/"

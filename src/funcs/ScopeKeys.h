@@ -6,8 +6,20 @@
 
 #include "funcs/SetFunc.h"
 #include "platform/Platform.h"
+#include "text/AnsiText.h"
 
 namespace scopekeys {
+
+// [ProgInfos] Installationsart: "Alle", "Benutzer" or "Wahl", in any letter case.
+enum class ScopeSetting { AllUsers, CurrentUser, Choice };
+
+// The setting a value names; empty or any other value gives the default, for all users.
+inline ScopeSetting ReadScopeSetting(const std::string& value) {
+    const std::string upper = AnsiUpperCase(value);
+    if (upper == "BENUTZER") return ScopeSetting::CurrentUser;
+    if (upper == "WAHL") return ScopeSetting::Choice;
+    return ScopeSetting::AllUsers;
+}
 
 struct Place {
     platform::RootKey root;

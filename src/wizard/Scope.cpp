@@ -5,13 +5,6 @@
 
 namespace wizard {
 
-ScopeSetting ReadScopeSetting(const std::string& value) {
-    const std::string upper = AnsiUpperCase(value);
-    if (upper == "BENUTZER") return ScopeSetting::CurrentUser;
-    if (upper == "WAHL") return ScopeSetting::Choice;
-    return ScopeSetting::AllUsers;
-}
-
 ScopeDecision DecideScope(ScopeSetting setting, const Switches& switches,
                           platform::Elevation elevation) {
     ScopeDecision decision;

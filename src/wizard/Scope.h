@@ -4,16 +4,14 @@
 
 #include <string>
 
+#include "funcs/ScopeKeys.h"
 #include "platform/Platform.h"
 #include "wizard/Switches.h"
 
 namespace wizard {
 
-// [ProgInfos] Installationsart: "Alle", "Benutzer" or "Wahl", in any letter case.
-enum class ScopeSetting { AllUsers, CurrentUser, Choice };
-
-// The setting a value names; empty or any other value gives the default, for all users.
-ScopeSetting ReadScopeSetting(const std::string& value);
+using scopekeys::ReadScopeSetting;
+using scopekeys::ScopeSetting;
 
 struct ScopeDecision {
     bool currentUser = false;  // the scope taken, or the one the choice page proposes

@@ -3,7 +3,9 @@
 # exact bytes and that unzip and Python's zipfile read as a whole, holding every file of the
 # medium but Setup.exe with the same bytes, packed files stored, times in local time; refusals
 # (a script with errors, names the wizard cannot address, a stub that cannot carry a bundle, 4 GiB,
-# an existing result) change nothing; the winget manifest carries the bundle's SHA-256 and parses;
+# an existing result) change nothing; the winget manifests carry the bundle's SHA-256, one
+# installer per scope the script allows, and keep every rule of winget's schema, also when made
+# afterwards of a signed bundle; without the values winget requires nothing is made;
 # a signed bundle verifies and still unzips; the Windows build makes the same bytes under Wine.
 set -u
 cd "$(dirname "$0")/../.."
@@ -26,8 +28,9 @@ touch -d @1700000000 medium/Liesmich.txt
 B=Kassenbuch-1.0-Setup.exe
 
 # A zone three hours east of UTC, so that a time stamp in UTC would show.
-TZ=XYZ-3 "$pack" --bundle medium -o $B --winget winget \
-  --winget-url https://example.com/$B >log 2>&1; rc=$?
+winget_texts=(--winget-license Proprietär --winget-description "Das Kassenbuch für kleine Betriebe")
+TZ=XYZ-3 "$pack" --bundle medium -o $B --winget winget --winget-url https://example.com/$B \
+  "${winget_texts[@]}" >log 2>&1; rc=$?
 check "bundles the demo medium (exit code 0)" '[ $rc -eq 0 ] && [ -f $B ] && [ -z "$(ls | grep "~new")" ]'
 check "the bundle begins with the stub's bytes" 'cmp -s -n "$(stat -c %s Setup.exe)" Setup.exe $B'
 unzip -l $B >list 2>&1; rc=$?
@@ -87,49 +90,115 @@ check "an unknown --codec is refused (2), nothing written" \
 TZ=XYZ-3 "$pack" --bundle medium --stub Setup.exe -o again.exe -q --verify --jobs 1; rc=$?
 check "made again (the stub named, one job, --verify): the same bytes" '[ $rc -eq 0 ] && cmp -s again.exe $B'
 
-# winget: the digest of the bundle, and a document a YAML reader takes as it was meant.
+# winget: the digest of the bundle, the three files, every field by the schema's rules, and the
+# values as meant.
 sha=$(sha256sum $B | cut -d" " -f1)
 y=winget/MusterGmbH.Kassenbuch.installer.yaml
-check "winget manifest with the bundle's SHA-256" \
-  'grep -qi "^    InstallerSha256: \"$sha\"$" "$y"'
-if python3 -c 'import yaml' 2>/dev/null; then
-  python3 - "$y" "$sha" >py 2>&1 <<'EOF'; rc=$?
+set_of() { echo "$1/$2.yaml" "$1/$2.locale.${3:-de-DE}.yaml" "$1/$2.installer.yaml"; }
+check "winget manifests: version, locale and installer, with the bundle's SHA-256" \
+  '[ "$(ls winget | wc -l)" -eq 3 ] && ls $(set_of winget MusterGmbH.Kassenbuch) >/dev/null &&
+   grep -qi "^    InstallerSha256: \"$sha\"$" "$y"'
+python3 "$root/tests/e2e/lib/winget_check.py" $(set_of winget MusterGmbH.Kassenbuch) >py 2>&1; rc=$?
+check "winget manifests keep every rule of the schema" '[ $rc -eq 0 ] || { cat py; false; }'
+python3 - winget "$sha" >py 2>&1 <<'EOF'; rc=$?
 import sys, yaml
-m = yaml.safe_load(open(sys.argv[1], encoding="utf-8"))
-assert m["ManifestType"] == "installer" and m["ManifestVersion"] == "1.6.0", m
-assert m["PackageIdentifier"] == "MusterGmbH.Kassenbuch" and m["PackageVersion"] == "1.0", m
-assert m["InstallerType"] == "exe" and m["Scope"] == "machine"
-assert m["InstallerSwitches"] == {"Silent": "/SILENT", "SilentWithProgress": "/SILENT /PROGRESS",
-                                  "InstallLocation": '/DIR="<INSTALLPATH>"', "Log": '/LOG="<LOGPATH>"'}
+d, sha = sys.argv[1], sys.argv[2]
+load = lambda name: yaml.safe_load(open(f"{d}/MusterGmbH.Kassenbuch{name}.yaml", encoding="utf-8"))
+v, l, m = load(""), load(".locale.de-DE"), load(".installer")
+assert all(x["ManifestVersion"] == "1.12.0" for x in (v, l, m))
+assert v["DefaultLocale"] == "de-DE" and v["PackageVersion"] == "1.0", v
+assert (l["Publisher"], l["PackageName"], l["License"], l["ShortDescription"]) == \
+    ("Muster GmbH", "Kassenbuch", "Proprietär", "Das Kassenbuch für kleine Betriebe"), l
+assert m["PackageIdentifier"] == "MusterGmbH.Kassenbuch" and m["InstallerType"] == "exe"
 codes = {c["InstallerReturnCode"]: c["ReturnResponse"] for c in m["ExpectedReturnCodes"]}
-assert codes == {2: "cancelledByUser", 3: "contactSupport", 4: "invalidParameter",
-                 5: "rebootRequiredToFinish"}, codes
+assert codes == {1: "contactSupport", 2: "cancelledByUser", 3: "contactSupport",
+                 4: "invalidParameter", 5: "rebootRequiredToFinish", 6: "blockedByPolicy"}, codes
 assert m["AppsAndFeaturesEntries"] == [{"DisplayName": "Muster GmbH Kassenbuch", "Publisher": "Muster GmbH",
                                         "DisplayVersion": "1.0", "ProductCode": "Muster Kassenbuch"}]
-i = m["Installers"][0]
-assert i["Architecture"] == "x64" and i["InstallerSha256"].lower() == sys.argv[2]
+# [ProgInfos] has no Installationsart: for all users only, and no scope switch.
+[i] = m["Installers"]
+assert i["Architecture"] == "x64" and i["InstallerSha256"].lower() == sha and i["Scope"] == "machine"
 assert i["InstallerUrl"] == "https://example.com/Kassenbuch-1.0-Setup.exe"
+assert i["InstallerSwitches"] == {"Silent": "/SILENT", "SilentWithProgress": "/SILENT /PROGRESS",
+                                  "InstallLocation": '/DIR="<INSTALLPATH>"', "Log": '/LOG="<LOGPATH>"'}
+assert i["ElevationRequirement"] == "elevationRequired"
 print("ok")
 EOF
-  check "winget manifest read by Python's yaml" '[ $rc -eq 0 ] && [ "$(cat py)" = ok ] || { cat py; false; }'
-  # Values that YAML would take apart unquoted: a quote, ": ", " #", a backslash, an umlaut.
-  cp -r medium odd
-  printf '[ProgInfos]\r\nFirma=M\374ller "& S\366hne": #1\\\r\nName=Kasse 2\r\nVersion=2.0\r\nUninstaller=QUIBUninstall.exe\r\n\r\n[Registry]\r\nSoftwareKey=Kasse "2"\r\n' >odd/Setup.ini
-  "$pack" --bundle odd -o odd.exe -q --force --winget wodd >/dev/null 2>&1
-  python3 - wodd/*.yaml >py 2>&1 <<'EOF'; rc=$?
+check "winget manifests say what the demo's Setup.exe does" '[ $rc -eq 0 ] && [ "$(cat py)" = ok ] || { cat py; false; }'
+
+# One installer per scope Installationsart allows; the scope switch only where it is a choice.
+# value | the installers' Scope and Custom switch
+while IFS='|' read -r art want; do
+  rm -rf scoped wscoped; cp -r medium scoped
+  sed -i "s/^Uninstaller=.*\r/&\nInstallationsart=$art\r/" scoped/Setup.ini
+  "$pack" --bundle scoped -o scoped.exe -q --force --winget wscoped --winget-url https://example.com/s.exe \
+    "${winget_texts[@]}" >err 2>&1; rc=$?
+  python3 "$root/tests/e2e/lib/winget_check.py" $(set_of wscoped MusterGmbH.Kassenbuch) >py 2>&1; valid=$?
+  got=$(python3 -c 'import sys, yaml
+m = yaml.safe_load(open(sys.argv[1], encoding="utf-8"))
+print(" ".join(i["Scope"] + ":" + i["InstallerSwitches"].get("Custom", "-") for i in m["Installers"]))' \
+    wscoped/MusterGmbH.Kassenbuch.installer.yaml 2>&1)
+  check "Installationsart=$art: $want" '[ $rc -eq 0 ] && [ $valid -eq 0 ] && [ "$got" = "$want" ] || { cat err py; echo "$got"; false; }'
+done <<'EOF'
+Alle|machine:-
+Benutzer|user:-
+Wahl|machine:/ALLUSERS user:/CURRENTUSER
+wahl|machine:/ALLUSERS user:/CURRENTUSER
+EOF
+
+# The checker itself finds what breaks a rule (a wrong value, a missing field, a long text).
+# what | sed expression on a copy | file
+long=$(printf 'x%.0s' $(seq 257))
+while IFS='|' read -r what edit file; do
+  rm -rf broken; cp -r winget broken
+  sed -i "$edit" "broken/MusterGmbH.Kassenbuch$file.yaml"
+  python3 "$root/tests/e2e/lib/winget_check.py" $(set_of broken MusterGmbH.Kassenbuch) >py 2>&1; rc=$?
+  check "the schema check refuses $what" '[ $rc -eq 1 ] && [ -s py ]'
+done <<EOF
+a scope winget does not name|s/Scope: machine/Scope: system/|.installer
+a missing licence|/^License:/d|.locale.de-DE
+a SHA-256 of 63 digits|s/InstallerSha256: "./InstallerSha256: "/|.installer
+an exit code 0|s/InstallerReturnCode: 1\$/InstallerReturnCode: 0/|.installer
+an identifier of one part|s/PackageIdentifier: .*/PackageIdentifier: "Kassenbuch"/|
+an unknown field|s/^UpgradeBehavior: install/Upgrade: install/|.installer
+a short description of 257 characters|s/^ShortDescription: .*/ShortDescription: "$long"/|.locale.de-DE
+another schema version in one file|s/^ManifestVersion: .*/ManifestVersion: "1.6.0"/|
+EOF
+
+# Without what winget requires nothing is made: exit code 2, the option named.
+# what is missing | arguments | reason
+while IFS='|' read -r what args reason; do
+  rm -rf wnone none.exe
+  eval "\"\$pack\" --bundle medium -o none.exe --winget wnone $args" >/dev/null 2>err; rc=$?
+  check "refuses --winget without $what (exit code 2)" \
+    '[ $rc -eq 2 ] && grep -qF -- "$reason" err && [ ! -e none.exe ] && [ ! -e wnone ] || { cat err; false; }'
+done <<'EOF'
+an address|--winget-license MIT --winget-description Kasse|--winget needs --winget-url
+a licence|--winget-url https://x.example/a.exe --winget-description Kasse|--winget needs --winget-license
+a description|--winget-url https://x.example/a.exe --winget-license MIT|--winget needs --winget-description
+a description of at least 3 characters|--winget-url https://x.example/a.exe --winget-license MIT --winget-description Ka|--winget-description takes 3 to 256 characters for winget, not 2
+an identifier winget takes|--winget-url https://x.example/a.exe --winget-license MIT --winget-description Kasse --winget-id Kasse|--winget-id takes two to eight parts
+EOF
+
+# Values that YAML would take apart unquoted: a quote, ": ", " #", a backslash, an umlaut.
+cp -r medium odd
+printf '[ProgInfos]\r\nFirma=M\374ller "& S\366hne": #1\\\r\nName=Kasse 2\r\nVersion=2.0\r\nUninstaller=QUIBUninstall.exe\r\n\r\n[Registry]\r\nSoftwareKey=Kasse "2"\r\n' >odd/Setup.ini
+"$pack" --bundle odd -o odd.exe -q --force --winget wodd --winget-url https://example.com/odd.exe \
+  --winget-license 'MIT: "frei" #1' --winget-description Kasse >/dev/null 2>&1
+python3 - wodd/*.installer.yaml wodd/*.locale.*.yaml >py 2>&1 <<'EOF'; rc=$?
 import sys, yaml
 m = yaml.safe_load(open(sys.argv[1], encoding="utf-8"))
 assert m["PackageIdentifier"] == "Müller&Söhne#1.Kasse2", m["PackageIdentifier"]
 assert m["PackageVersion"] == "2.0", m["PackageVersion"]
 assert m["AppsAndFeaturesEntries"] == [{"DisplayName": 'Müller "& Söhne": #1\\ Kasse 2',
     "Publisher": 'Müller "& Söhne": #1\\', "DisplayVersion": "2.0", "ProductCode": 'Kasse "2"'}], m
+l = yaml.safe_load(open(sys.argv[2], encoding="utf-8"))
+assert l["Publisher"] == 'Müller "& Söhne": #1\\' and l["License"] == 'MIT: "frei" #1', l
 print("ok")
 EOF
-  check "winget manifest keeps odd [ProgInfos] values as they are" '[ $rc -eq 0 ] && [ "$(cat py)" = ok ] || { cat py; false; }'
-else
-  check "winget manifest's key lines" 'grep -q "^PackageIdentifier: \"MusterGmbH.Kassenbuch\"$" "$y" &&
-    grep -q "^ManifestType: installer$" "$y" && grep -q "^  Silent: \"/SILENT\"$" "$y"'
-fi
+check "winget manifests keep odd [ProgInfos] values as they are" '[ $rc -eq 0 ] && [ "$(cat py)" = ok ] || { cat py; false; }'
+python3 "$root/tests/e2e/lib/winget_check.py" wodd/*.yaml >py 2>&1; rc=$?
+check "winget manifests of odd values keep the schema's rules" '[ $rc -eq 0 ] || { cat py; false; }'
 
 # A throwaway certificate, made here and gone with the folder.
 openssl req -x509 -newkey rsa:2048 -nodes -keyout k.pem -out c.pem -days 1 -subj /CN=Test 2>/dev/null
@@ -181,6 +250,19 @@ check "the signature verifies against the certificate" \
   'osslsigncode verify -CAfile c.pem -in signed.exe 2>&1 | grep -q "Signature verification: ok"'
 check "the signed bundle still unzips" \
   'unzip -t signed.exe >/dev/null 2>&1 && python3 -c "import zipfile,sys; sys.exit(zipfile.ZipFile(\"signed.exe\").testzip() is not None)"'
+
+# The manifests of a bundle made before: the same as --bundle wrote them; of the signed bundle,
+# its own SHA-256; a plain Setup.exe is no bundle that winget could install.
+"$pack" --winget again-w --winget-url https://example.com/$B "${winget_texts[@]}" -q $B; rc=$?
+check "--winget on a bundle writes what --bundle --winget wrote" '[ $rc -eq 0 ] && diff -r winget again-w'
+"$pack" --winget signed-w --winget-url https://example.com/$B "${winget_texts[@]}" -q signed.exe; rc=$?
+python3 "$root/tests/e2e/lib/winget_check.py" $(set_of signed-w MusterGmbH.Kassenbuch) >py 2>&1; valid=$?
+check "--winget on the signed bundle: its SHA-256, the schema's rules kept" \
+  '[ $rc -eq 0 ] && [ $valid -eq 0 ] && grep -qi "^    InstallerSha256: \"$(sha256sum signed.exe | cut -d" " -f1)\"$" signed-w/*.installer.yaml || { cat py; false; }'
+"$pack" --winget plain-w --winget-url https://example.com/Setup.exe "${winget_texts[@]}" Setup.exe 2>err; rc=$?
+check "--winget refuses a plain Setup.exe (exit code 1)" '[ $rc -eq 1 ] && grep -q "is no bundle" err && [ ! -e plain-w ]'
+"$pack" --winget signed-w --winget-url https://example.com/$B "${winget_texts[@]}" -q signed.exe 2>err; rc=$?
+check "--winget replaces no manifest without --force" '[ $rc -eq 1 ] && grep -q "exists already" err'
 
 exe=$win/tools/setup-pack/setup-pack.exe
 if [ -f "$exe" ]; then

@@ -427,6 +427,36 @@ std::string WriteBeside(const fs::path& path, const std::string& text) {
     return std::string();
 }
 
+// The three manifests' files in dir: version, default locale, installer.
+std::vector<fs::path> ManifestPaths(const fs::path& dir, const WingetFacts& facts,
+                                    const WingetOptions& options) {
+    const std::string id = WingetIdentifier(facts, options);
+    std::vector<fs::path> paths;
+    for (const std::string& kind :
+         {std::string(), ".locale." + WingetLocale(options), std::string(".installer")})
+        paths.push_back(dir / fs::u8path(id + kind + ".yaml"));
+    return paths;
+}
+
+// The manifests of an installer whose address and digest facts hold; an error text, or empty.
+std::string WriteManifests(const std::vector<fs::path>& paths, const WingetFacts& facts,
+                           const WingetOptions& options) {
+    const std::string texts[] = {WingetVersionManifest(facts, options),
+                                 WingetLocaleManifest(facts, options),
+                                 WingetInstallerManifest(facts, options)};
+    std::string error;
+    for (size_t i = 0; i < paths.size() && error.empty(); ++i) error = WriteBeside(paths[i], texts[i]);
+    return error;
+}
+
+// The first of paths that exists, or empty.
+fs::path Existing(const std::vector<fs::path>& paths) {
+    std::error_code ec;
+    for (const fs::path& path : paths)
+        if (fs::exists(path, ec)) return path;
+    return fs::path();
+}
+
 #ifndef _WIN32
 // Where setup-pack itself lies, to find the Setup.exe shipped beside it.
 fs::path ProgramFolder() {
@@ -442,7 +472,8 @@ fs::path ProgramFolder() {
 
 // What a bundle is made of, found and judged before anything is written.
 struct Inputs {
-    fs::path stubPath, script, temp, manifestPath;
+    fs::path stubPath, script, temp;
+    std::vector<fs::path> manifests;  // version, locale, installer; none without --winget
     std::string stub;
     WingetFacts winget;
     std::vector<Item> items;
@@ -552,14 +583,14 @@ int FindInputs(const BundleOptions& options, Inputs& in) {
         }
         if (!notes.empty() && !options.quiet)
             std::fprintf(stderr, "setup-pack: note: %s", notes.c_str());
-        in.manifestPath =
-            options.wingetDir / fs::u8path(WingetIdentifier(in.winget) + ".installer.yaml");
+        in.manifests = ManifestPaths(options.wingetDir, in.winget, options.winget);
     }
-    for (const fs::path& result : {output, in.manifestPath}) {
-        if (!result.empty() && fs::exists(result, ec) && !options.force) {
-            Fail(Shown(result) + " exists already (--force replaces it)");
-            return 1;
-        }
+    std::vector<fs::path> results = in.manifests;
+    results.insert(results.begin(), output);
+    const fs::path existing = Existing(results);
+    if (!existing.empty() && !options.force) {
+        Fail(Shown(existing) + " exists already (--force replaces it)");
+        return 1;
     }
     in.temp = output;
     in.temp += ".~new";
@@ -580,7 +611,7 @@ int Examine(const BundleOptions& options, Inputs& in) {
     PeHeader header;
     ReadPeHeader(in.stub, header);
     in.winget.architecture = WingetArchitecture(header.machine);
-    if (!in.manifestPath.empty() && in.winget.architecture.empty()) {
+    if (!in.manifests.empty() && in.winget.architecture.empty()) {
         Fail(Shown(in.stubPath) + " is a program for a machine winget does not name");
         return 1;
     }
@@ -637,7 +668,7 @@ std::string WriteBundle(const BundleOptions& options, const Inputs& in, uint64_t
     const bool progress = !options.quiet && ErrorIsTerminal() && in.totalBytes > (16u << 20);
     std::string error;
     try {
-        OutFile out(in.temp, !in.manifestPath.empty());
+        OutFile out(in.temp, !in.manifests.empty());
         medium::BundleWriter writer(out, in.stub);
         error = AppendFiles(writer, in.items, jobs, progress, options.codec);
         if (error.empty()) {
@@ -678,17 +709,11 @@ int MakeBundle(const BundleOptions& options) {
     std::string error;
     if (options.codec == medium::BundleWriter::Codec::Zstd) error = ArrangeSolid(in);
     if (error.empty()) error = WriteBundle(options, in, size, digest);
-    if (error.empty() && !in.manifestPath.empty()) {
+    if (error.empty() && !in.manifests.empty()) {
         WingetFacts& winget = in.winget;
         winget.sha256 = AnsiUpperCase(digest);
-        winget.url = options.wingetUrl;
-        if (winget.url.empty()) {
-            winget.url = "https://example.invalid/" + options.output.filename().u8string();
-            std::fprintf(stderr, "setup-pack: note: %s holds a placeholder for InstallerUrl "
-                                 "(--winget-url gives the bundle's address)\n",
-                         Shown(in.manifestPath).c_str());
-        }
-        error = WriteBeside(in.manifestPath, WingetManifest(winget));
+        winget.url = options.winget.url;
+        error = WriteManifests(in.manifests, winget, options.winget);
     }
     if (!error.empty()) {
         Fail(error);
@@ -701,9 +726,77 @@ int MakeBundle(const BundleOptions& options) {
                     Shown(options.output).c_str(), in.items.size(), options.verify ? " (verified)" : "",
                     Megabytes(size - in.stub.size()).c_str(), Megabytes(in.totalBytes).c_str(),
                     Shown(in.stubPath.filename()).c_str(), in.stub.size(), seconds);
-        if (!in.manifestPath.empty())
-            std::printf("winget manifest: %s\n", Shown(in.manifestPath).c_str());
+        for (const fs::path& manifest : in.manifests)
+            std::printf("winget manifest: %s\n", Shown(manifest).c_str());
     }
+    return 0;
+}
+
+int WingetForBundle(const fs::path& bundlePath, const fs::path& dir, const WingetOptions& options,
+                    bool force, bool quiet) {
+    std::error_code ec;
+    if (!fs::is_regular_file(bundlePath, ec)) {
+        Fail("no such file: " + Shown(bundlePath));
+        return 2;
+    }
+    HostFiles files;
+    medium::BundleState state = medium::BundleState::None;
+    std::string why;
+    const std::unique_ptr<medium::Bundle> bundle =
+        medium::Bundle::Open(files, bundlePath.u8string(), state, why);
+    // winget downloads one file: a Setup.exe without its product installs nothing.
+    if (!bundle) {
+        Fail(Shown(bundlePath) + (state == medium::BundleState::None
+                                      ? " is no bundle (setup-pack --bundle makes one)"
+                                      : " is a damaged bundle: " + why));
+        return 1;
+    }
+    const medium::Entry* script = bundle->Find("Setup.ini");
+    if (!script) {
+        Fail("no Setup.ini in " + Shown(bundlePath));
+        return 1;
+    }
+    WingetFacts facts;
+    std::string notes, fault;
+    try {
+        std::string bytes(static_cast<size_t>(script->size), '\0');
+        const std::unique_ptr<platform::IFileStream> in = bundle->Read(*script);
+        size_t got = 0;
+        for (size_t n; got < bytes.size() && (n = in->Read(&bytes[got], bytes.size() - got)) > 0;)
+            got += n;
+        bytes.resize(got);
+        fault = ReadWingetFacts(bytes, facts, notes);
+    } catch (const platform::PlatformError& e) {
+        fault = std::string("cannot read Setup.ini in the bundle: ") + e.what();
+    }
+    const std::string image = WholeFile(bundlePath);
+    PeHeader header;
+    ReadPeHeader(image, header);
+    facts.architecture = WingetArchitecture(header.machine);
+    if (fault.empty() && facts.architecture.empty())
+        fault = Shown(bundlePath) + " is a program for a machine winget does not name";
+    if (!fault.empty()) {
+        Fail(fault);
+        return 1;
+    }
+    if (!notes.empty() && !quiet) std::fprintf(stderr, "setup-pack: note: %s", notes.c_str());
+    const std::vector<fs::path> paths = ManifestPaths(dir, facts, options);
+    const fs::path existing = Existing(paths);
+    if (!existing.empty() && !force) {
+        Fail(Shown(existing) + " exists already (--force replaces it)");
+        return 1;
+    }
+    // The file as it is, signed or not: what winget downloads and compares.
+    facts.sha256 = AnsiUpperCase(Sha256Hex(image));
+    facts.url = options.url;
+    const std::string error = WriteManifests(paths, facts, options);
+    if (!error.empty()) {
+        Fail(error);
+        return 1;
+    }
+    if (!quiet)
+        for (const fs::path& manifest : paths)
+            std::printf("winget manifest: %s\n", Shown(manifest).c_str());
     return 0;
 }
 

@@ -35,6 +35,7 @@ namespace {
 const char* const Usage =
     "usage: setup-pack [options] SOURCE... -o OUTDIR\n"
     "       setup-pack --bundle [options] PRODUCTDIR -o OUT.exe\n"
+    "       setup-pack --winget DIR [winget options] BUNDLE.exe\n"
     "\n"
     "Packs program files for Setup.exe: each file becomes one zlib stream (RFC 1950) named\n"
     "with a trailing \"_\" (Prog.exe becomes Prog.exe_), which the script lists with \"@1\".\n"
@@ -66,11 +67,20 @@ const char* const Usage =
     "                     test the bundle) or zstd (the files [Dateien] installs compressed\n"
     "                     together in install order, identical files once: smaller, and\n"
     "                     faster to install; unzip -l, Python's zipfile and 7-Zip list it)\n"
-    "  --winget DIR       also write a winget installer manifest for the bundle into DIR,\n"
-    "                     named <PackageIdentifier>.installer.yaml, from [ProgInfos] Firma,\n"
-    "                     Name and Version, with the bundle's SHA-256\n"
-    "  --winget-url URL   the bundle's download address for that manifest (https://...);\n"
-    "                     without it the manifest holds a placeholder to replace\n"
+    "  --winget DIR       also write the bundle's winget manifests into DIR (schema 1.12.0):\n"
+    "                     <ID>.yaml, <ID>.locale.<LOCALE>.yaml and <ID>.installer.yaml, with\n"
+    "                     [ProgInfos] Firma (Publisher), Name (PackageName), Version and\n"
+    "                     Installationsart (one installer per scope it allows), the removal\n"
+    "                     entry and the bundle's SHA-256; it needs the next three options\n"
+    "  --winget-url URL   the bundle's download address (https://...)\n"
+    "  --winget-license TEXT      the licence, e.g. \"Proprietary\" or \"MIT\" (3 to 512\n"
+    "                     characters)\n"
+    "  --winget-description TEXT  the short description (3 to 256 characters)\n"
+    "  --winget-id ID     the PackageIdentifier (default: Firma.Name without blanks and dots)\n"
+    "  --winget-locale TAG        the locale of those texts (default: de-DE)\n"
+    "\n"
+    "--winget without --bundle writes the manifests of a bundle made before, from the\n"
+    "Setup.ini inside it and its bytes as they are: after signing, say.\n"
     "\n"
     "Skipped, each named with the reason: a symbolic link that loops or leads nowhere, or to a\n"
     "folder (not followed); what is not a regular file (a FIFO, a device, a socket); a name\n"
@@ -97,8 +107,8 @@ struct Options {
     unsigned jobs = 0;
     bool bundle = false;
     fs::path stub, winget;
-    std::string wingetUrl;
     std::string codec;
+    WingetOptions wingetTexts;
 };
 
 // Packs one file into target through a new file beside it; an empty text on success.
@@ -211,13 +221,24 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
             }
         } else if (arg == "--bundle") {
             options.bundle = true;
-        } else if (arg == "--stub" || arg == "--winget" || arg == "--winget-url" || arg == "--codec") {
+        } else if (arg == "--stub" || arg == "--winget" || arg.rfind("--winget-", 0) == 0 ||
+                   arg == "--codec") {
+            std::string* text = arg == "--winget-url"           ? &options.wingetTexts.url
+                                : arg == "--winget-license"     ? &options.wingetTexts.license
+                                : arg == "--winget-description" ? &options.wingetTexts.description
+                                : arg == "--winget-id"          ? &options.wingetTexts.identifier
+                                : arg == "--winget-locale"      ? &options.wingetTexts.locale
+                                                                : nullptr;
+            if (!text && arg != "--stub" && arg != "--winget" && arg != "--codec") {
+                error = "unknown option " + arg;
+                return false;
+            }
             const char* v = value(arg.c_str());
             if (!v) return false;
-            if (arg == "--stub") options.stub = v;
-            else if (arg == "--winget") options.winget = v;
+            if (text) *text = v;
+            else if (arg == "--stub") options.stub = v;
             else if (arg == "--codec") options.codec = v;
-            else options.wingetUrl = v;
+            else options.winget = v;
         } else if (arg == "--verify") {
             options.verify = true;
         } else if (arg == "--force") {
@@ -231,24 +252,35 @@ bool Parse(int argc, char** argv, Options& options, std::string& error) {
             options.sources.emplace_back(arg);
         }
     }
-    const bool bundleOnly = !options.stub.empty() || !options.winget.empty() ||
-                            !options.wingetUrl.empty() || !options.codec.empty();
+    const WingetOptions& texts = options.wingetTexts;
+    const bool wingetText = !texts.url.empty() || !texts.license.empty() ||
+                            !texts.description.empty() || !texts.identifier.empty() ||
+                            !texts.locale.empty();
+    const bool bundleOnly = !options.stub.empty() || !options.winget.empty() || wingetText ||
+                            !options.codec.empty();
+    const bool wingetOnly = !options.bundle && !options.winget.empty();
     if (options.sources.empty())
-        error = options.bundle ? "no PRODUCTDIR given" : "no SOURCE given";
-    else if (options.output.empty())
+        error = options.bundle ? "no PRODUCTDIR given"
+                : wingetOnly   ? "no BUNDLE.exe given"
+                               : "no SOURCE given";
+    else if (wingetOnly && (options.sources.size() > 1 || !options.output.empty() ||
+                            !options.stub.empty() || !options.codec.empty() || options.levelGiven ||
+                            options.verify))
+        error = "--winget without --bundle takes one BUNDLE.exe and only the --winget options";
+    else if (options.output.empty() && !wingetOnly)
         error = options.bundle ? "no bundle given (-o OUT.exe)" : "no output folder given (-o OUTDIR)";
-    else if (!options.bundle && bundleOnly)
-        error = "--stub, --codec, --winget and --winget-url need --bundle";
+    else if (!options.bundle && bundleOnly && !wingetOnly)
+        error = "--stub, --codec and the --winget-... options need --bundle or --winget";
     else if (!options.codec.empty() && options.codec != "deflate" && options.codec != "zstd")
         error = "--codec takes deflate or zstd";
     else if (options.bundle && options.sources.size() > 1)
         error = "--bundle takes one PRODUCTDIR";
     else if (options.bundle && options.levelGiven)
         error = "--level does not apply to --bundle";
-    else if (!options.wingetUrl.empty() && options.winget.empty())
-        error = "--winget-url needs --winget";
-    else if (!options.wingetUrl.empty() && !IsDownloadUrl(options.wingetUrl))
-        error = "--winget-url takes an address beginning with https:// or http://";
+    else if (wingetText && options.winget.empty())
+        error = "the --winget-... options need --winget";
+    else if (!options.winget.empty())
+        error = WingetOptionsFault(texts);
     return error.empty();
 }
 
@@ -295,13 +327,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "setup-pack: %s\n\n%s", error.c_str(), Usage);
         return 2;
     }
+    if (!options.bundle && !options.winget.empty())
+        return WingetForBundle(options.sources.front(), options.winget, options.wingetTexts,
+                               options.force, options.quiet);
     if (options.bundle) {
         BundleOptions bundle;
         bundle.product = options.sources.front();
         bundle.output = options.output;
         bundle.stub = options.stub;
         bundle.wingetDir = options.winget;
-        bundle.wingetUrl = options.wingetUrl;
+        bundle.winget = options.wingetTexts;
         bundle.verify = options.verify;
         bundle.force = options.force;
         bundle.quiet = options.quiet;
