@@ -58,7 +58,10 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 
 std::string HeaderName(const std::string& line) {
     if (line.size() < 2) return std::string();
-    return line.substr(1, line.size() - 2);
+    // The last character goes whole, all the bytes of its UTF-8 sequence.
+    size_t end = line.size() - 1;
+    while (end > 1 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
+    return line.substr(1, end - 1);
 }
 
 std::string Trim(const std::string& text) {

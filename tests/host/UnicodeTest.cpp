@@ -7,6 +7,7 @@
 #include "funcs/Unpack.h"
 #include "platform/sim/SimShellLink.h"
 #include "script/IniList.h"
+#include "script/IniText.h"
 #include "text/AnsiText.h"
 #include "uninstall/Removal.h"
 
@@ -172,6 +173,18 @@ TEST_F(UnicodeTest, TheLogsTwoFormsReadBack) {
         EXPECT_EQ(c.folder, folders[0]);
         EXPECT_EQ("Kassenbuch", read.whole.ReadString("Programm", "Name", ""));
     }
+}
+
+// A header line loses its last character whole, whatever it is; names match ignoring case
+// beyond the code page too.
+TEST(UnicodeIni, HeadersAndNamesInAnyScript) {
+    EXPECT_EQ("Łódź", ini::HeaderName("[Łódź]"));
+    EXPECT_EQ("Abc", ini::HeaderName("[Abcź"));
+    EXPECT_EQ("", ini::HeaderName("[收"));
+    TIniList doc;
+    doc.SetText("[ŁÓDŹ Κάσσα]\r\nΚΛΕΙΔΊ=1\r\n");
+    EXPECT_EQ("1", doc.ReadString("łódź κάσσα", "κλειδί", ""));
+    EXPECT_EQ("", doc.ReadString("łódź κάσσα", "κλειδι", ""));  // an accent is no case
 }
 
 }  // namespace
