@@ -6,7 +6,7 @@
 # memory of our install, the download at 50 Mbit/s plus the install, and the goals. Fails only
 # when an installer fails or two of them install other bytes, never on a goal.
 # PRODUCT: a folder whose files (its top level) make the product; the full run takes Wine's own
-# DLLs (/usr/lib/x86_64-linux-gnu/wine/x86_64-windows, the 133 largest below 5 MB: ~150 MB).
+# DLLs (/usr/lib/x86_64-linux-gnu/wine/x86_64-windows, the 133 largest below 5 MB: 347 MB).
 # Without it a small product-like mix: an exe and DLLs (Wine's), pictures that are compressed
 # already, texts, and icons copied into several folders.
 # Usage: bench/download-race.sh [BUILD] [ROUNDS] [PRODUCT] [FILES]

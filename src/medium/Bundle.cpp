@@ -533,48 +533,4 @@ std::unique_ptr<platform::IFileStream> Bundle::Read(const Entry& entry) const {
     return std::make_unique<EntryStream>(file_, entry, entry.block ? blocks_[entry.block - 1] : nullptr);
 }
 
-namespace {
-
-// CRC-32 sixteen bytes a step, with tables made at start (microseconds, so that threads never
-// race for them): half as fast as zlib's braided code, without its 8 KB of tables and 2.5 KB of
-// code in the file.
-// Zero until made: .bss, as -fdata-sections would otherwise give it room in the file here.
-__attribute__((section(".bss"))) uint32_t crcTable[16][256];
-
-bool MakeCrcTable() {
-    for (uint32_t n = 0; n < 256; ++n) {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        crcTable[0][n] = c;
-    }
-    for (uint32_t n = 0; n < 256; ++n)
-        for (int k = 1; k < 16; ++k)
-            crcTable[k][n] = (crcTable[k - 1][n] >> 8) ^ crcTable[0][crcTable[k - 1][n] & 0xFF];
-    return true;
-}
-const bool crcTableMade = MakeCrcTable();
-
-uint32_t Little32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-}  // namespace
-
-uint32_t Crc(uint32_t crc, const char* data, size_t size) {
-    const auto& t = crcTable;
-    const auto* p = reinterpret_cast<const unsigned char*>(data);
-    crc = ~crc;
-    for (; size >= 16; size -= 16, p += 16) {
-        const uint32_t a = crc ^ Little32(p), b = Little32(p + 4), c = Little32(p + 8),
-                       d = Little32(p + 12);
-        crc = t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][a >> 24] ^
-              t[11][b & 0xFF] ^ t[10][(b >> 8) & 0xFF] ^ t[9][(b >> 16) & 0xFF] ^ t[8][b >> 24] ^
-              t[7][c & 0xFF] ^ t[6][(c >> 8) & 0xFF] ^ t[5][(c >> 16) & 0xFF] ^ t[4][c >> 24] ^
-              t[3][d & 0xFF] ^ t[2][(d >> 8) & 0xFF] ^ t[1][(d >> 16) & 0xFF] ^ t[0][d >> 24];
-    }
-    for (; size > 0; --size, ++p) crc = (crc >> 8) ^ t[0][(crc ^ *p) & 0xFF];
-    return ~crc;
-}
-
 }  // namespace medium

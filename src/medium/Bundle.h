@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "text/Inflate.h"
 
 namespace medium {
 
@@ -38,8 +39,7 @@ inline constexpr unsigned MaxZstdWindowLog = 27;
 // directory record of that entry (stored once).
 inline constexpr uint32_t SolidTag = 0x5153;  // "QS"
 
-// The CRC-32 of zip archives, continued from crc over the bytes given.
-uint32_t Crc(uint32_t crc, const char* data, size_t size);
+using text::Crc;
 
 // One file of the archive.
 struct Entry {

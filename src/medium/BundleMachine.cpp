@@ -13,6 +13,25 @@ const Bundle* active = nullptr;
 
 enum : uint32_t { ErrFileExists = 80 };
 
+// An entry copied into a new file of the real machine; as the system's copy, the time stamp goes
+// along, once the file is in place.
+class CopiedFile : public platform::INewFile {
+public:
+    CopiedFile(platform::IFiles& real, std::unique_ptr<platform::INewFile> file, const platform::LocalTime& time)
+        : real_(real), file_(std::move(file)), time_(time) {}
+    void Write(const void* data, size_t count) override { file_->Write(data, count); }
+    uint32_t Place(const std::string& target) override {
+        const uint32_t code = file_->Place(target);
+        if (code == 0) real_.SetLastWriteTime(target, time_);
+        return code;
+    }
+
+private:
+    platform::IFiles& real_;
+    std::unique_ptr<platform::INewFile> file_;
+    platform::LocalTime time_;
+};
+
 class BundleFiles : public platform::IFiles {
 public:
     BundleFiles(platform::IFiles& real, const Bundle& bundle)
@@ -97,8 +116,28 @@ public:
                            std::unique_ptr<platform::INewFile>& copy, bool onlyNew) override {
         if (Inside(p)) return platform::ERR_ACCESS_DENIED;
         // An entry of the archive through CopyFileTo above.
-        return Inside(from) ? IFiles::CopyToNewFile(from, p, copy, onlyNew)
-                            : real_.CopyToNewFile(from, p, copy, onlyNew);
+        if (!Inside(from)) return real_.CopyToNewFile(from, p, copy, onlyNew);
+        // Made as new and written through its handle, as the unpacking does: created or
+        // emptied by path, and looked for first, a file costs Wine a folder scan and a flush.
+        copy.reset();
+        const Entry* entry = Find(from);
+        if (!entry) return platform::ERR_FILE_NOT_FOUND;
+        std::unique_ptr<platform::INewFile> out;
+        try {
+            out = real_.CreateNewFile(p, onlyNew);
+            std::unique_ptr<platform::IFileStream> in = bundle_.Read(*entry);
+            if (buffer_.empty()) buffer_.resize(1 << 18);
+            for (size_t got; (got = in->Read(buffer_.data(), buffer_.size())) > 0;) out->Write(buffer_.data(), got);
+        } catch (const platform::PlatformError& error) {
+            // As the system's copy: no part of the file stays behind.
+            if (out) {
+                out.reset();
+                real_.RemoveFile(p);
+            }
+            return error.Code() ? error.Code() : platform::ERR_ACCESS_DENIED;
+        }
+        copy = std::make_unique<CopiedFile>(real_, std::move(out), entry->time);
+        return 0;
     }
     bool LastWriteTime(const std::string& p, platform::LocalTime& time) override {
         if (!Inside(p)) return real_.LastWriteTime(p, time);

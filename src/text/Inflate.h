@@ -1,5 +1,6 @@
 // Inflating deflate streams (RFC 1951), bare or in the zlib format (RFC 1950) with zlib: packed
-// bytes are pulled from a source, the content is handed out in pieces of any size.
+// bytes are pulled from a source, the content is handed out in pieces of any size. And the
+// CRC-32 of zip archives.
 #pragma once
 
 #include <cstddef>
@@ -39,5 +40,8 @@ private:
     InflateSource& source_;
     State* state_;
 };
+
+// The CRC-32 of zip archives, continued from crc over the bytes given.
+uint32_t Crc(uint32_t crc, const char* data, size_t size);
 
 }  // namespace text

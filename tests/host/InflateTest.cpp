@@ -563,3 +563,34 @@ TEST(Inflate, AKeptStateStartsTheNextStreamAfresh) {
 }
 
 }  // namespace
+
+// zlib's crc32 is ours in the programs: it must keep zlib's meaning, so that a gzip member (the
+// one place zlib asks for it) is written with the standard check and one that lies is refused.
+TEST(Inflate, ZlibCrc32IsTheStandardOne) {
+    EXPECT_EQ(crc32(0, Z_NULL, 0), 0u);  // zlib's starting value
+    const std::string data = "123456789";
+    EXPECT_EQ(crc32(crc32(0, reinterpret_cast<const Bytef*>(data.data()), 4),
+                    reinterpret_cast<const Bytef*>(data.data() + 4), 5),
+              0xCBF43926u);
+    const std::string member = Deflate(data, 9, Z_DEFAULT_STRATEGY, 31);
+    ASSERT_GT(member.size(), 8u);
+    const auto* trailer = reinterpret_cast<const unsigned char*>(member.data() + member.size() - 8);
+    EXPECT_EQ(trailer[0] | trailer[1] << 8 | trailer[2] << 16 | static_cast<uint32_t>(trailer[3]) << 24,
+              0xCBF43926u);
+    const auto gunzip = [](const std::string& packed) {
+        z_stream z{};
+        EXPECT_EQ(inflateInit2(&z, 31), Z_OK);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+        z.avail_in = static_cast<uInt>(packed.size());
+        unsigned char out[64];
+        z.next_out = out;
+        z.avail_out = sizeof out;
+        const int rc = inflate(&z, Z_FINISH);
+        inflateEnd(&z);
+        return rc;
+    };
+    EXPECT_EQ(gunzip(member), Z_STREAM_END);
+    std::string lying = member;
+    lying[lying.size() - 8] ^= 1;
+    EXPECT_EQ(gunzip(lying), Z_DATA_ERROR);
+}
