@@ -243,6 +243,15 @@ rm -rf case out.exe; cp -r medium case; rm case/kbnt.dat
 check "--force bundles despite the check's error, naming it" \
   '[ $rc -eq 0 ] && grep -q source-missing err && unzip -l out.exe | grep -q Liesmich.txt && ! unzip -l out.exe | grep -q kbnt.dat'
 
+# A script in UTF-8 with a mark names a target the code page lacks: it checks clean and bundles.
+rm -rf lodz; cp -r medium lodz
+{ printf '\357\273\277'; iconv -f CP1252 -t UTF-8 medium/Setup.ini |
+  sed 's/^ZielVerz=.*/ZielVerz=C:\\Łódź\r/'; } >lodz/Setup.ini
+"$root/$BUILD/host/tools/setup-check/setup-check" lodz/Setup.ini >check.txt 2>&1; rcCheck=$?
+"$pack" --bundle lodz -o lodz.exe -q >err 2>&1; rc=$?
+check "a marked UTF-8 script naming C:\\Łódź checks clean and bundles" \
+  '[ $rcCheck -eq 0 ] && [ $rc -eq 0 ] && unzip -p lodz.exe Setup.ini | grep -qF "ZielVerz=C:\\Łódź" || { cat check.txt err; false; }'
+
 # Signed afterwards: the signature verifies and the archive still reads.
 osslsigncode sign -certs c.pem -key k.pem -in $B -out signed.exe >/dev/null 2>&1; rc=$?
 check "osslsigncode signs the bundle" '[ $rc -eq 0 ]'

@@ -108,7 +108,12 @@ run "indented list item"            indented-item        9 1 "$HEAD$FILES"'  Sub
 run "list ended by a line of blanks" behind-list-end     10 1 "$HEAD$FILES"'   \r\nSub\\Hilfe.hlp=\r\n'
 run "information page never shown"  info-never           7 1 "$HEAD"'\r\n[Infodatei]\r\nAnzeigen=1\r\nDateiname=Uninst.exe\r\n'"$FILES"
 run "UTF-8 without byte-order mark" utf8-without-bom     2 1 '[ProgInfos]\r\nName=Gr\303\274\303\237e\r\nZielVerz=@@PRGDIR@@Test\r\n'"$FILES"
-run "character outside code page"   outside-code-page    2 1 '\357\273\277[ProgInfos]\r\nName=Pfeil \342\206\222\r\nZielVerz=@@PRGDIR@@Test\r\n'"$FILES"
+# A mark keeps every character; only what is no sequence of the marked form is read as U+FFFD.
+run "UTF-8 with BOM, beyond code page 1252" -            0 0 '\357\273\277[ProgInfos]\r\nName=Pfeil \342\206\222\r\nZielVerz=C:\\\305\201\303\263d\305\272\r\n'"$FILES"
+run "UTF-16 with BOM, beyond code page 1252" -           0 0 "$(printf '[ProgInfos]\r\nName=Test \xe2\x86\x92\r\nZielVerz=C:\\\xc5\x81\xc3\xb3d\xc5\xba\r\n'"$FILES" | iconv -f UTF-8 -t UTF-16 | od -An -v -to1 | tr ' ' '\\' | tr -d '\n')"
+run "UTF-8 with BOM, a broken byte" broken-sequence      2 1 '\357\273\277[ProgInfos]\r\nName=Gr\374\303\237e\r\nZielVerz=@@PRGDIR@@Test\r\n'"$FILES"
+run "UTF-8 with BOM, an encoded surrogate" broken-sequence 3 1 '\357\273\277[ProgInfos]\r\nName=Test\r\nZielVerz=C:\\\355\240\200\r\n'"$FILES"
+run "UTF-16 with BOM, half a pair"  broken-sequence      2 1 '\377\376[\000P\000]\000\r\000\n\000N\000=\000\000\330\r\000\n\000'
 run "UTF-8 with BOM, umlauts"       -                    0 0 '\357\273\277[ProgInfos]\r\nName=Gr\303\274\303\237e \342\202\254\r\nZielVerz=@@PRGDIR@@Test\r\n'"$FILES"
 run "NUL byte"                      nul-byte             2 1 '[ProgInfos]\r\nName=Te\000st\r\nZielVerz=@@PRGDIR@@Test\r\n'"$FILES"
 run "mixed line ends (a note)"      mixed-line-ends      0 0 '[ProgInfos]\nName=Test\r\nZielVerz=@@PRGDIR@@Test\r\n'"$FILES"

@@ -1,5 +1,5 @@
 // setup-check: the script's bytes and their encoding (ANSI, UTF-8, UTF-16), as the wizard will
-// take them: what it refuses to read, line ends, NUL and characters the code page lacks.
+// take them: what it refuses to read, line ends, NUL and sequences the marked form does not hold.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -12,12 +12,13 @@ namespace check::detail {
 
 namespace {
 
-// The code points of the text as the document will see it, before conversion to the code page,
-// one at a time: bytes for ANSI, UTF-8 or UTF-16 after the byte-order mark.
+// The code points of the text as the document will see it, one at a time: bytes for ANSI, UTF-8
+// or UTF-16 after the byte-order mark.
 class CodePoints {
 public:
     CodePoints(const std::string& bytes, const std::string& encoding)
-        : b_(reinterpret_cast<const unsigned char*>(bytes.data())),
+        : text_(bytes),
+          b_(reinterpret_cast<const unsigned char*>(bytes.data())),
           n_(bytes.size()),
           utf16_(encoding == "utf-16le" || encoding == "utf-16be"),
           bigEndian_(encoding == "utf-16be"),
@@ -26,35 +27,21 @@ public:
              : encoding == "utf-8-bom" ? 3
                                        : 0) {}
 
-    // False at the end. A byte that is no UTF-8 gives U+FFFD and counts in invalid.
+    // False at the end. A byte that is no UTF-8, or half a UTF-16 pair, gives U+FFFD and counts in
+    // invalid, as the wizard reads it.
     bool Next(uint32_t& cp) {
         if (utf16_) return NextUtf16(cp);
         if (i_ >= n_) return false;
-        const unsigned char c = b_[i_];
         if (ansi_) {
-            cp = c;
-            ++i_;
+            cp = b_[i_++];
             return true;
         }
-        int more = c < 0x80             ? 0
-                   : (c & 0xE0) == 0xC0 ? 1
-                   : (c & 0xF0) == 0xE0 ? 2
-                   : (c & 0xF8) == 0xF0 ? 3
-                                        : -1;
-        bool ok = more >= 0 && i_ + static_cast<size_t>(more) < n_;
-        cp = more == 0 ? c : more == 1 ? c & 0x1F : more == 2 ? c & 0x0F : c & 0x07;
-        for (int k = 1; ok && k <= more; ++k) {
-            if ((b_[i_ + k] & 0xC0) != 0x80) ok = false;
-            cp = cp << 6 | (b_[i_ + k] & 0x3F);
-        }
-        if (ok && more > 0 && cp < 0x80) ok = false;  // overlong
-        if (!ok) {
+        // The wizard's own decoder: overlong forms, surrogates and what lies beyond Unicode are
+        // broken there too.
+        if (!NextChar(text_, i_, cp)) {
             ++invalid;
             cp = 0xFFFD;
-            ++i_;
-            return true;
         }
-        i_ += static_cast<size_t>(more) + 1;
         return true;
     }
 
@@ -62,14 +49,25 @@ public:
 
 private:
     bool NextUtf16(uint32_t& cp) {
-        if (i_ + 1 >= n_) return false;
+        if (i_ + 1 == n_) {  // half a unit at the end
+            ++invalid;
+            cp = 0xFFFD;
+            ++i_;
+            return true;
+        }
+        if (i_ + 1 > n_) return false;
         cp = Unit(i_);
         if (cp >= 0xD800 && cp < 0xDC00 && i_ + 3 < n_) {
             const uint32_t lo = Unit(i_ + 2);
             if (lo >= 0xDC00 && lo < 0xE000) {
                 cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
-                i_ += 2;
+                i_ += 4;
+                return true;
             }
+        }
+        if (cp >= 0xD800 && cp < 0xE000) {
+            ++invalid;
+            cp = 0xFFFD;
         }
         i_ += 2;
         return true;
@@ -78,20 +76,12 @@ private:
         return bigEndian_ ? (b_[at] << 8 | b_[at + 1]) : (b_[at + 1] << 8 | b_[at]);
     }
 
+    const std::string& text_;
     const unsigned char* b_;
     size_t n_;
     bool utf16_, bigEndian_, ansi_;
     size_t i_;
 };
-
-std::string Utf8Of(uint32_t c) {
-    if (c < 0x80) return std::string(1, static_cast<char>(c));
-    if (c < 0x800) return {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
-    if (c < 0x10000)
-        return {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
-    return {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
-            char(0x80 | (c & 0x3F))};
-}
 
 }  // namespace
 
@@ -177,13 +167,14 @@ void Checker::CheckEncoding() {
     CheckCharacters();
 }
 
-// One pass over the text as the document splits it: line ends, NUL, characters the code page
-// cannot hold. Behind a NUL only the lines that are lost are counted.
+// One pass over the text as the document splits it: line ends, NUL, sequences the marked form
+// does not hold (the first of each line). Behind a NUL only the lines that are lost are counted.
 void Checker::CheckCharacters() {
     const std::string& enc = report_.encoding;
     CodePoints text(bytes_, enc);
     size_t crlf = 0, lf = 0, cr = 0, lost = 0;
-    int line = 0, nulLine = -1, lastOutside = -1;
+    int line = 0, nulLine = -1, lastBroken = -1;
+    size_t invalid = 0;
     uint32_t c = 0;
     bool more = text.Next(c);
     while (more) {
@@ -203,13 +194,11 @@ void Checker::CheckCharacters() {
             continue;
         }
         if (c == 0 && nulLine < 0) nulLine = line;
-        if (nulLine < 0 && enc != "ansi" && c >= 0x80 && line != lastOutside) {
-            const std::string utf8 = Utf8Of(c);
-            if (Utf8ToAnsi(utf8) == "?") {
-                lastOutside = line;
-                char code[16];
-                std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-                Error(line, msg::OutsideCodePage, {utf8, code});
+        if (text.invalid != invalid) {
+            invalid = text.invalid;
+            if (nulLine < 0 && line != lastBroken) {
+                lastBroken = line;
+                Error(line, msg::BrokenSequence, {enc == "utf-8-bom" ? "UTF-8" : "UTF-16"});
             }
         }
         more = text.Next(c);

@@ -37,15 +37,15 @@ inline constexpr Message Utf8WithoutBom{
 
 inline constexpr Message ByteOrderMark{
     "byte-order-mark",
-    "Die Datei beginnt mit einer Byte-Order-Mark ({1}); der Assistent wandelt sie in ANSI "
-    "(Codepage 1252) um.",
-    "The file begins with a byte-order mark ({1}); the wizard converts it to ANSI (code page "
-    "1252)."};
+    "Die Datei beginnt mit einer Byte-Order-Mark ({1}); der Assistent liest sie so und behält jedes "
+    "Zeichen.",
+    "The file begins with a byte-order mark ({1}); the wizard reads it so and keeps every "
+    "character."};
 
-inline constexpr Message OutsideCodePage{
-    "outside-code-page",
-    "Das Zeichen \"{1}\" ({2}) gibt es in Codepage 1252 nicht; der Assistent liest dafür \"?\".",
-    "The character \"{1}\" ({2}) is not in code page 1252; the wizard reads \"?\" instead."};
+inline constexpr Message BrokenSequence{
+    "broken-sequence",
+    "Hier ist kein gültiges {1}; der Assistent liest dafür \"�\" (U+FFFD).",
+    "Here is no valid {1}; the wizard reads \"�\" (U+FFFD) instead."};
 
 inline constexpr Message NulByte{
     "nul-byte",

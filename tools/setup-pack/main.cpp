@@ -84,7 +84,7 @@ const char* const Usage =
     "\n"
     "Skipped, each named with the reason: a symbolic link that loops or leads nowhere, or to a\n"
     "folder (not followed); what is not a regular file (a FIFO, a device, a socket); a name\n"
-    "the wizard cannot address: not in Windows-1252, with a character Windows refuses in\n"
+    "the wizard cannot address: not UTF-8 text, with a character Windows refuses in\n"
     "names (< > : \" / \\ | ? * or a control character), ending in a dot or blank, or a device\n"
     "name such as CON or NUL; in a bundle also a name that differs from another only in case.\n"
     "When a file is skipped, nothing is packed without --force.\n"

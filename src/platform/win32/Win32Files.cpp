@@ -57,7 +57,7 @@ bool ClearReadOnlyOf(HANDLE handle) {
     return SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != 0;
 }
 
-DWORD AttributesAt(const std::string& path) { return GetFileAttributesW(Utf8ToWide(path).data()); }
+DWORD AttributesAt(const std::string& path) { return GetFileAttributesW(FileName(path).data()); }
 
 // Whether an open file has no other name (no hard link elsewhere shares its data).
 bool SingleLink(HANDLE handle) {
@@ -131,7 +131,7 @@ public:
             handle_.Reset();
             return code;
         }
-        const WideText name = Utf8ToWide(target);
+        const WideText name = FileName(target);
         const size_t nameBytes = (name.size() - 1) * sizeof(wchar_t);
         std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
         auto info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
@@ -158,7 +158,7 @@ public:
         if (renamed) return 0;
         // A file system that cannot rename an open file, or a target in use: by name, as before,
         // which gives the system's code for the caller to judge.
-        return MoveFileExW(Utf8ToWide(path_).data(), name.data(),
+        return MoveFileExW(FileName(path_).data(), name.data(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                    ? 0
                    : GetLastError();
@@ -228,7 +228,7 @@ public:
 
     uint32_t CreateFolder(const std::string& path) override {
         if (const uint32_t code = HoldWayTo(path)) return code;
-        if (!CreateDirectoryW(Utf8ToWide(path).data(), nullptr)) return GetLastError();
+        if (!CreateDirectoryW(FileName(path).data(), nullptr)) return GetLastError();
         // The new folder is held and checked at once: the way to it could have changed.
         return held_.HoldWay(path, true);
     }
@@ -252,7 +252,7 @@ public:
             const uint32_t code = CopyToNewFile(from, to, copy, failIfExists);
             return code ? code : copy->Place(to);
         }
-        return CopyFileW(Utf8ToWide(from).data(), Utf8ToWide(to).data(), failIfExists) ? 0 : GetLastError();
+        return CopyFileW(FileName(from).data(), FileName(to).data(), failIfExists) ? 0 : GetLastError();
     }
 
     uint32_t MoveReplacing(const std::string& from, const std::string& to) override {
@@ -261,7 +261,7 @@ public:
         const DWORD attributes = AttributesAt(to);
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
             return ERROR_ACCESS_DENIED;
-        return MoveFileExW(Utf8ToWide(from).data(), Utf8ToWide(to).data(),
+        return MoveFileExW(FileName(from).data(), FileName(to).data(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                    ? 0
                    : GetLastError();
@@ -276,7 +276,7 @@ public:
             const DWORD attributes = AttributesAt(path);
             if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
             return !(attributes & FILE_ATTRIBUTE_READONLY) ||
-                   SetFileAttributesW(Utf8ToWide(path).data(), attributes & ~FILE_ATTRIBUTE_READONLY) != 0;
+                   SetFileAttributesW(FileName(path).data(), attributes & ~FILE_ATTRIBUTE_READONLY) != 0;
         }
         UniqueFile file = OpenChecked(path, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
         const DWORD attributes = file ? AttributesOf(file.Get()) : INVALID_FILE_ATTRIBUTES;
@@ -286,12 +286,12 @@ public:
 
     bool RemoveFileAtRestart(const std::string& path) override {
         return HoldWayTo(path) == 0 &&
-               MoveFileExW(Utf8ToWide(path).data(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+               MoveFileExW(FileName(path).data(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
     }
 
     bool ReplaceAtRestart(const std::string& from, const std::string& to) override {
         return HoldWayTo(from) == 0 && HoldWayTo(to) == 0 &&
-               MoveFileExW(Utf8ToWide(from).data(), Utf8ToWide(to).data(),
+               MoveFileExW(FileName(from).data(), FileName(to).data(),
                            MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) != 0;
     }
 
@@ -359,7 +359,7 @@ public:
 
     std::unique_ptr<IFileStream> Open(const std::string& path, OpenMode mode) override {
         UniqueFile handle;
-        const WideText name = Utf8ToWide(path);
+        const WideText name = FileName(path);
         if (mode == OpenMode::Read) {
             handle.Reset(CreateFileW(name.data(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -405,7 +405,7 @@ public:
     uint32_t CopyToNewFile(const std::string& from, const std::string& path,
                            std::unique_ptr<INewFile>& copy, bool onlyNew) override {
         copy.reset();
-        UniqueFile source(CreateFileW(Utf8ToWide(from).data(), GENERIC_READ,
+        UniqueFile source(CreateFileW(FileName(from).data(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         if (!source) return GetLastError();
@@ -451,7 +451,7 @@ public:
         if (!SystemTimeToFileTime(&st, &local) || !LocalFileTimeToFileTime(&local, &utc)) return false;
         UniqueFile file = held_.Guarded(path)
                               ? OpenChecked(path, FILE_WRITE_ATTRIBUTES)
-                              : UniqueFile(CreateFileW(Utf8ToWide(path).data(), FILE_WRITE_ATTRIBUTES,
+                              : UniqueFile(CreateFileW(FileName(path).data(), FILE_WRITE_ATTRIBUTES,
                                                        FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                                        FILE_ATTRIBUTE_NORMAL, nullptr));
         return file && SetFileTime(file.Get(), nullptr, nullptr, &utc);
@@ -459,7 +459,7 @@ public:
 
     bool LastWriteTime(const std::string& path, LocalTime& time) override {
         WIN32_FILE_ATTRIBUTE_DATA data{};
-        if (!GetFileAttributesExW(Utf8ToWide(path).data(), GetFileExInfoStandard, &data)) return false;
+        if (!GetFileAttributesExW(FileName(path).data(), GetFileExInfoStandard, &data)) return false;
         FILETIME local{};
         SYSTEMTIME st{};
         if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local)) return false;
@@ -478,7 +478,7 @@ private:
     // checked; an invalid handle when any of it fails.
     UniqueFile OpenChecked(const std::string& path, DWORD access) {
         if (HoldWayTo(path)) return {};
-        UniqueFile file(CreateFileW(Utf8ToWide(path).data(), access,
+        UniqueFile file(CreateFileW(FileName(path).data(), access,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         if (file && !held_.IsWhereItSays(file.Get(), path, false)) file.Reset();
@@ -493,7 +493,7 @@ private:
     UniqueFile CreateNew(const std::string& path, bool onlyNew, uint32_t& code) {
         const bool guarded = held_.Guarded(path);
         if ((code = HoldWayTo(path)) != 0) return {};
-        const WideText name = Utf8ToWide(path);
+        const WideText name = FileName(path);
         const DWORD flags = FILE_ATTRIBUTE_NORMAL | (guarded ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
         const DWORD access = GENERIC_WRITE | DELETE | (guarded ? FILE_READ_ATTRIBUTES : 0);
         UniqueFile file(CreateFileW(name.data(), access, 0, nullptr, CREATE_NEW, flags, nullptr));
@@ -526,7 +526,7 @@ private:
     // Removes a file or an empty folder; below a guarded folder through the handle of what was
     // checked. clearReadOnly: a read-only file loses the attribute and goes too.
     uint32_t Delete(const std::string& path, bool folder, bool clearReadOnly) {
-        const WideText name = Utf8ToWide(path);
+        const WideText name = FileName(path);
         if (!held_.Guarded(WithoutTrailingBackslash(path))) {
             if (folder) return RemoveDirectoryW(name.data()) ? 0 : GetLastError();
             if (DeleteFileW(name.data())) return 0;

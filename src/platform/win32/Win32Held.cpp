@@ -18,7 +18,7 @@ std::string WithoutBackslash(std::string path) {
 // go refuses: then it is held without that right. followLink: for a guarded folder, which may be
 // a link itself.
 UniqueFile OpenFolder(const std::string& folder, bool followLink, bool& canDelete) {
-    const WideText name = Utf8ToWide(folder);
+    const WideText name = FileName(folder);
     const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
     const DWORD access = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
     UniqueFile handle(CreateFileW(name.data(), access | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -35,7 +35,7 @@ UniqueFile OpenFolder(const std::string& folder, bool followLink, bool& canDelet
 // a link changed in between can make a handle report another folder than it holds; Windows
 // resolves once, and there the second look costs one open per folder.
 bool SameFolderAt(HANDLE held, const std::string& path) {
-    UniqueFile again(CreateFileW(Utf8ToWide(path).data(), FILE_READ_ATTRIBUTES,
+    UniqueFile again(CreateFileW(FileName(path).data(), FILE_READ_ATTRIBUTES,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
                                  nullptr));
@@ -45,9 +45,14 @@ bool SameFolderAt(HANDLE held, const std::string& path) {
            a.nFileIndexLow == b.nFileIndexLow;
 }
 
+// A name on the volume (FinalPathOf's second way) compares with a full path less its drive.
 bool SamePath(const WideText& a, const WideText& b) {
-    return a.size() > 1 && b.size() > 1 &&
-           CompareStringOrdinal(a.data(), -1, b.data(), -1, TRUE) == CSTR_EQUAL;
+    if (a.size() <= 2 || b.size() <= 2) return false;
+    auto from = [](const WideText& p, const WideText& other) {
+        const bool onVolume = other[0] == L'\\' && other[1] != L'\\';
+        return p.data() + (onVolume && p[1] == L':' ? 2 : 0);
+    };
+    return CompareStringOrdinal(from(a, b), -1, from(b, a), -1, TRUE) == CSTR_EQUAL;
 }
 
 }  // namespace
@@ -59,8 +64,18 @@ WideText FinalPathOf(HANDLE handle) {
         path.resize(length + 1);
         length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
     }
-    if (length == 0 || length >= path.size()) return {};
-    path.resize(length);
+    if (length == 0 && GetLastError() == ERROR_MORE_DATA) {
+        // Wine gives no final name beyond MAX_PATH: then the name on the volume, without drive.
+        std::vector<char> info(sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t));
+        auto name = reinterpret_cast<FILE_NAME_INFO*>(info.data());
+        if (!GetFileInformationByHandleEx(handle, FileNameInfo, name, static_cast<DWORD>(info.size())))
+            return {};
+        path.assign(name->FileName, name->FileName + name->FileNameLength / sizeof(wchar_t));
+    } else if (length == 0 || length >= path.size()) {
+        return {};
+    } else {
+        path.resize(length);
+    }
     auto starts = [&](const wchar_t* prefix, size_t count) {
         return path.size() >= count && std::equal(prefix, prefix + count, path.begin());
     };
@@ -120,7 +135,7 @@ WideText HeldFolders::Expected(int top, const std::string& path) const {
 uint32_t HeldFolders::HoldTop(int top) {
     if (tops_[top].final.size() > 1) return 0;
     // The guarded folder itself may be a link: it is only resolved, not held.
-    UniqueFile handle(CreateFileW(Utf8ToWide(WithoutBackslash(tops_[top].upper)).data(),
+    UniqueFile handle(CreateFileW(FileName(WithoutBackslash(tops_[top].upper)).data(),
                                   FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));

@@ -46,4 +46,27 @@ std::string WideToUtf8(const wchar_t* text, size_t size) {
 
 std::string WideToUtf8(const wchar_t* text) { return WideToUtf8(text, wcslen(text)); }
 
+WideText FileName(const std::string& path) {
+    WideText name = Utf8ToWide(path);
+    const bool drive = name.size() > 3 && name[1] == L':' && (name[2] == L'\\' || name[2] == L'/');
+    const bool unc = name.size() > 3 && name[0] == L'\\' && name[1] == L'\\' && name[2] != L'?' &&
+                     name[2] != L'.';
+    // CreateDirectoryW's limit is the lowest: MAX_PATH less room for an 8.3 name.
+    if (name.size() <= MAX_PATH - 12 || !(drive || unc)) return name;
+    // The prefix also turns off the system's clean-up of the name (slashes, "." and ".." parts,
+    // trailing dots and blanks): that is done first, as it would have been.
+    WideText full(name.size() + 1);
+    DWORD length = GetFullPathNameW(name.data(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length >= full.size()) {
+        full.resize(length);
+        length = GetFullPathNameW(name.data(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    if (length == 0 || length >= full.size()) return name;
+    full.resize(length + 1);
+    const wchar_t* prefix = unc ? L"\\\\?\\UNC" : L"\\\\?\\";
+    WideText prefixed(prefix, prefix + (unc ? 7 : 4));
+    prefixed.insert(prefixed.end(), full.begin() + (unc ? 1 : 0), full.end());
+    return prefixed;
+}
+
 }  // namespace platform::win32

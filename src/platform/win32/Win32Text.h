@@ -39,5 +39,9 @@ WideText Utf8ToWide(const std::string& text);
 WideText Utf8ToWide(const char* text, size_t size);
 std::string WideToUtf8(const wchar_t* text);
 std::string WideToUtf8(const wchar_t* text, size_t size);
+// A path for the file functions: an absolute one (C:\... or \\server\share\...) too long for
+// MAX_PATH gets "\\?\" ("\\?\UNC\"), which lifts the limit where the system does not. Only
+// the name handed to the system changes, never the path the program records.
+WideText FileName(const std::string& path);
 
 }  // namespace platform::win32
