@@ -5,14 +5,8 @@
 # Debian's MinGW build is optimised for speed and stays outside the link-time optimiser, which
 # made inflate 14.5 KiB larger in Setup.exe. No gz* file functions.
 if(WIN32)
-  set(SETUP_DEB_SRC_DIR ${CMAKE_BINARY_DIR}/deb-src CACHE PATH "Where Debian source packages are fetched")
-  execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/fetch-debian-source.sh zlib ${SETUP_DEB_SRC_DIR}
-                  OUTPUT_VARIABLE SETUP_ZLIB_SOURCE OUTPUT_STRIP_TRAILING_WHITESPACE
-                  RESULT_VARIABLE _setup_zlib_fetched)
-  if(NOT _setup_zlib_fetched EQUAL 0)
-    message(FATAL_ERROR "Could not fetch Debian's zlib source into ${SETUP_DEB_SRC_DIR}")
-  endif()
-  message(STATUS "zlib from ${SETUP_ZLIB_SOURCE}")
+  include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)
+  setup_debian_source(zlib SETUP_ZLIB_SOURCE)
   set(_zl ${SETUP_ZLIB_SOURCE})
   add_library(setup_zlib STATIC
     ${_zl}/adler32.c ${_zl}/compress.c ${_zl}/crc32.c ${_zl}/deflate.c ${_zl}/inffast.c

@@ -8,14 +8,8 @@
 # the hot loops for processors with BMI2 either: 11.5 KiB, for some 3 % of decoding time on the
 # host (108 MB of Wine's DLLs at level 19, CPU time).
 if(WIN32)
-  set(SETUP_DEB_SRC_DIR ${CMAKE_BINARY_DIR}/deb-src CACHE PATH "Where Debian source packages are fetched")
-  execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/fetch-debian-source.sh libzstd ${SETUP_DEB_SRC_DIR}
-                  OUTPUT_VARIABLE SETUP_ZSTD_SOURCE OUTPUT_STRIP_TRAILING_WHITESPACE
-                  RESULT_VARIABLE _setup_zstd_fetched)
-  if(NOT _setup_zstd_fetched EQUAL 0)
-    message(FATAL_ERROR "Could not fetch Debian's libzstd source into ${SETUP_DEB_SRC_DIR}")
-  endif()
-  message(STATUS "zstd decoder from ${SETUP_ZSTD_SOURCE}")
+  include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)
+  setup_debian_source(libzstd SETUP_ZSTD_SOURCE)
   set(_z ${SETUP_ZSTD_SOURCE}/lib)
   add_library(setup_zstd STATIC
     ${_z}/common/entropy_common.c ${_z}/common/error_private.c ${_z}/common/fse_decompress.c
