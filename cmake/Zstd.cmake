@@ -4,16 +4,12 @@
 # is compiled from Debian's source package (fetched once into the build tree by
 # scripts/fetch-debian-source.sh) with zstd's own options for a small decoder: no legacy
 # formats, error strings stripped, the single-symbol Huffman decoder and the short sequence
-# decoder only, no trace hooks, and no assembly (its x86-64 file is for ELF).
+# decoder only, no trace hooks, and no assembly (its x86-64 file is for ELF). No second copy of
+# the hot loops for processors with BMI2 either: 11.5 KiB, for some 3 % of decoding time on the
+# host (108 MB of Wine's DLLs at level 19, CPU time).
 if(WIN32)
-  set(SETUP_DEB_SRC_DIR ${CMAKE_BINARY_DIR}/deb-src CACHE PATH "Where Debian source packages are fetched")
-  execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/fetch-debian-source.sh libzstd ${SETUP_DEB_SRC_DIR}
-                  OUTPUT_VARIABLE SETUP_ZSTD_SOURCE OUTPUT_STRIP_TRAILING_WHITESPACE
-                  RESULT_VARIABLE _setup_zstd_fetched)
-  if(NOT _setup_zstd_fetched EQUAL 0)
-    message(FATAL_ERROR "Could not fetch Debian's libzstd source into ${SETUP_DEB_SRC_DIR}")
-  endif()
-  message(STATUS "zstd decoder from ${SETUP_ZSTD_SOURCE}")
+  include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)
+  setup_debian_source(libzstd SETUP_ZSTD_SOURCE)
   set(_z ${SETUP_ZSTD_SOURCE}/lib)
   add_library(setup_zstd STATIC
     ${_z}/common/entropy_common.c ${_z}/common/error_private.c ${_z}/common/fse_decompress.c
@@ -24,7 +20,7 @@ if(WIN32)
   target_compile_definitions(setup_zstd PRIVATE
     ZSTD_LEGACY_SUPPORT=0 ZSTD_STRIP_ERROR_STRINGS HUF_FORCE_DECOMPRESS_X1
     ZSTD_FORCE_DECOMPRESS_SEQUENCES_SHORT ZSTD_NO_TRACE ZSTD_DISABLE_ASM
-    DEBUGLEVEL=0)
+    DEBUGLEVEL=0 DYNAMIC_BMI2=0)
   # Built as the programs are (-Os): against -O2 it is 23 KiB smaller and decodes some 20 %
   # slower (466 MB of DLLs: 1.10 s against 0.90 s on the host; the full decoder at -O2, 0.66 s).
   target_compile_options(setup_zstd PRIVATE -w)
