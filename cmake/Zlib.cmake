@@ -12,7 +12,9 @@ if(WIN32)
     ${_zl}/adler32.c ${_zl}/compress.c ${_zl}/crc32.c ${_zl}/deflate.c ${_zl}/inffast.c
     ${_zl}/inflate.c ${_zl}/inftrees.c ${_zl}/trees.c ${_zl}/uncompr.c ${_zl}/zutil.c)
   target_include_directories(setup_zlib SYSTEM PUBLIC ${_zl})
-  target_compile_options(setup_zlib PRIVATE -w)
+  # No unwind tables: nothing is thrown through the library (it calls no code of ours and
+  # allocates with the C runtime), so they would only be read by a debugger; 1 KiB together.
+  target_compile_options(setup_zlib PRIVATE -w -fno-asynchronous-unwind-tables -fno-unwind-tables)
   add_library(ZLIB::ZLIB ALIAS setup_zlib)
 else()
   set(ZLIB_USE_STATIC_LIBS ON)

@@ -20,10 +20,15 @@ if(WIN32)
   target_compile_definitions(setup_zstd PRIVATE
     ZSTD_LEGACY_SUPPORT=0 ZSTD_STRIP_ERROR_STRINGS HUF_FORCE_DECOMPRESS_X1
     ZSTD_FORCE_DECOMPRESS_SEQUENCES_SHORT ZSTD_NO_TRACE ZSTD_DISABLE_ASM
-    DEBUGLEVEL=0 DYNAMIC_BMI2=0)
+    DEBUGLEVEL=0 DYNAMIC_BMI2=0
+    # Its helpers not inlined: 4.5 KiB, for some 18 % more decoding time (CPU, host); what
+    # keeps Setup.exe within its budget with every feature in.
+    ZSTD_NO_INLINE)
   # Built as the programs are (-Os): against -O2 it is 23 KiB smaller and decodes some 20 %
   # slower (466 MB of DLLs: 1.10 s against 0.90 s on the host; the full decoder at -O2, 0.66 s).
-  target_compile_options(setup_zstd PRIVATE -w)
+  # No unwind tables: nothing is thrown through the library (it calls no code of ours and
+  # allocates with the C runtime), so they would only be read by a debugger; 1 KiB together.
+  target_compile_options(setup_zstd PRIVATE -w -fno-asynchronous-unwind-tables -fno-unwind-tables)
   set_target_properties(setup_zstd PROPERTIES C_STANDARD 99)
   # The compressor, for the publisher's tools only (setup-pack.exe); single-threaded.
   file(GLOB _setup_zstd_compress ${_z}/compress/*.c)

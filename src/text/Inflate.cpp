@@ -143,3 +143,20 @@ uint32_t Crc(uint32_t crc, const char* data, size_t size) {
 extern "C" uLong crc32(uLong crc, const Bytef* buf, uInt len) {
     return buf ? text::Crc(static_cast<uint32_t>(crc), reinterpret_cast<const char*>(buf), len) : 0;
 }
+
+// Adler-32 of the zlib streams, plainly: zlib's own is unrolled sixteenfold, 1.5 KiB more in
+// Setup.exe for no measurable gain beside inflating.
+extern "C" uLong adler32(uLong adler, const Bytef* buf, uInt len) {
+    if (!buf) return 1;
+    constexpr uint32_t Base = 65521, MostBeforeModulo = 5552;
+    uint32_t a = adler & 0xFFFF, b = (adler >> 16) & 0xFFFF;
+    while (len > 0) {
+        const uInt n = len < MostBeforeModulo ? len : MostBeforeModulo;
+        len -= n;
+        for (uInt i = 0; i < n; ++i) b += a += buf[i];
+        buf += n;
+        a %= Base;
+        b %= Base;
+    }
+    return static_cast<uLong>(b) << 16 | a;
+}

@@ -594,3 +594,17 @@ TEST(Inflate, ZlibCrc32IsTheStandardOne) {
     lying[lying.size() - 8] ^= 1;
     EXPECT_EQ(gunzip(lying), Z_DATA_ERROR);
 }
+
+// The plain Adler-32 that stands in for zlib's: its start, a known value, and a run long enough
+// to cross the point where the sums are reduced, against the definition step by step.
+TEST(Inflate, ZlibAdler32IsTheStandardOne) {
+    EXPECT_EQ(adler32(0, Z_NULL, 0), 1u);
+    const std::string word = "Wikipedia";
+    EXPECT_EQ(adler32(1, reinterpret_cast<const Bytef*>(word.data()), 9), 0x11E60398u);
+    const std::string run(100000, '\xFF');
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : run) a = (a + c) % 65521, b = (b + a) % 65521;
+    EXPECT_EQ(adler32(adler32(1, reinterpret_cast<const Bytef*>(run.data()), 7000),
+                      reinterpret_cast<const Bytef*>(run.data() + 7000), 93000),
+              (b << 16 | a));
+}
