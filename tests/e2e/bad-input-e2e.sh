@@ -38,7 +38,8 @@ ends_by_question() {
 }
 
 echo "== a target folder of 400 characters"
-long='C:\\Lang'
+# One name of 300 characters: long paths work, but no file system takes a name over 255.
+long='C:\\Lang\\'"$(printf 'O%.0s' $(seq 300))"
 while [ ${#long} -lt 400 ]; do long="$long\\\\Ordner${#long}"; done
 dir=$(medium long-folder "s|^ZielVerz=.*|ZielVerz=$long|")
 launch

@@ -39,8 +39,7 @@ int WriteAll(const std::string& folder) {
     const std::string demo = "C:\\Programme\\Demo\\";
     const Link links[] = {
         {"Demo.lnk", demo + "demo.exe", "/x 1", "Demo Programm", demo},
-        {"\xDC" "ber Demo.lnk", demo + "\xDC" "ber.txt", "/a \"\xE4\xF6\xFC\xDF\"",
-         "\xDC" "ber das Demo \x96 Gr\xF6\xDF" "e \x80", demo},
+        {"Über Demo.lnk", demo + "Über.txt", "/a \"äöüß\"", "Über das Demo – Größe €", demo},
         {"Leer.lnk", demo + "demo.exe", "", "", ""},
         // Saved twice: the second, without arguments or folder, must replace the first whole.
         {"Zweimal.lnk", "C:\\Programme\\Alt\\alt.exe", "/alt", "Erste Fassung", "C:\\Programme\\Alt\\"},
@@ -49,7 +48,7 @@ int WriteAll(const std::string& folder) {
     int failures = 0;
     for (const Link& link : links) {
         bool saved = Write(folder, link);
-        std::printf("%s %s\n", saved ? "wrote" : "FAILED", AnsiToUtf8(link.name).c_str());
+        std::printf("%s %s\n", saved ? "wrote" : "FAILED", link.name.c_str());
         if (!saved) ++failures;
     }
     if (Write(folder, {"Fehlt\\x.lnk", demo + "demo.exe", "", "", ""})) {

@@ -8,6 +8,7 @@
 
 #include "UiTestSupport.h"
 #include "ui/Application.h"
+#include "platform/win32/Win32Text.h"
 #include "ui/win32/MessageDialog.h"
 
 namespace {
@@ -140,14 +141,19 @@ struct BoxView {
     bool ownerEnabled = true;
 };
 
+// A window's text as the program holds its texts: UTF-8.
+std::string TextOf(HWND window) {
+    wchar_t text[128] = {};
+    GetWindowTextW(window, text, 128);
+    return platform::win32::WideToUtf8(text);
+}
+
 BoxView LookAt(MsgKind kind, const std::string& text, unsigned buttons, HWND owner = nullptr) {
     BoxView view;
     uitest::LoopAction look([&view, owner] {
         HWND box = FindBox();
         if (!box) return;
-        char title[64] = {};
-        GetWindowTextA(box, title, sizeof title);
-        view.title = title;
+        view.title = TextOf(box);
         GetClientRect(box, &view.client);
         GetWindowRect(box, &view.window);
         for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -161,8 +167,7 @@ BoxView LookAt(MsgKind kind, const std::string& text, unsigned buttons, HWND own
                 view.scrolledTo = GetScrollPos(child, SB_VERT);
                 continue;
             }
-            char caption[64] = {};
-            GetWindowTextA(child, caption, sizeof caption);
+            const std::string caption = TextOf(child);
             RECT r;
             GetWindowRect(child, &r);
             MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&r), 2);
