@@ -203,7 +203,6 @@ refusals=(
   'a relative folder|/DIR=Kasse|kein vollständiger Pfad'
   'a link|/DIR=C:\Verweis|Verknüpfung (Link)'
   'test mode not first|/TEST|/TEST muss das erste Argument sein'
-  'a folder outside the code page|/DIR=C:\Kαsse|nicht darstellen kann: /DIR=C:\Kαsse'
 )
 i=0
 for row in "${refusals[@]}"; do
@@ -212,18 +211,13 @@ for row in "${refusals[@]}"; do
   run "refused$i" "$demo_medium" /SILENT "$switch"
   check "$name: refused (4)" '[ $rc -eq 4 ] && has "refused$i" "$says" && has "refused$i" "Ergebnis: 4"'
 done
-# Scripts that are not there to be read: exit code 3. The copy of the medium in "mα" must not
-# read the script of "ma" beside it, which installs another product.
-cp -r "$demo_medium" "$work/mα"
-cp -r "$demo_medium" "$work/ma"
-sed -i -e 's/^ZielVerz=.*/ZielVerz=C:\\Nachbar\r/' -e 's/^SoftwareKey=.*/SoftwareKey=Muster Nachbar\r/' \
-  "$work/ma/Setup.ini"
+# Scripts that are not there to be read: exit code 3. (Folders outside the code page are no
+# longer refused; unicode-e2e installs from and into them.)
 for kind in empty binary; do mkdir -p "$work/$kind"; cp "$exe" "$work/$kind/"; done
 : >"$work/empty/Setup.ini"
 cp "$built_program" "$work/binary/Setup.ini"
 # name | medium | transcript (a name the code page holds) | what the transcript says
 unreadable=(
-  'a medium folder outside the code page|mα|codepage|Ordner des Installationsprogramms enthält Zeichen'
   'an empty script|empty|empty|keinen Abschnitt'
   'a binary script|binary|binary|keinen Abschnitt'
 )
