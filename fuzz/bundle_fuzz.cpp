@@ -18,6 +18,17 @@ void Check(bool ok) {
     if (!ok) std::abort();
 }
 
+// A part "." or ".." of a path; "Kopie..txt" is a name like any other.
+bool HasDotPart(const std::string& name) {
+    for (size_t start = 0;;) {
+        const size_t end = name.find_first_of("\\/", start);
+        const std::string part = name.substr(start, end == std::string::npos ? end : end - start);
+        if (part == "." || part == "..") return true;
+        if (end == std::string::npos) return false;
+        start = end + 1;
+    }
+}
+
 void Set32(std::string& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
 }
@@ -70,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = bundle->Entries().size(); i-- > 0;) order.push_back(&bundle->Entries()[i]);
     for (const medium::Entry* entry : order) {
         const medium::Entry& e = *entry;
-        Check(!e.name.empty() && e.name.find("..") == std::string::npos &&
+        Check(!e.name.empty() && !HasDotPart(e.name) &&
               e.name.find(':') == std::string::npos && e.name[0] != '\\');
         Check(e.headerOffset >= stub.size() && e.dataOffset + e.packedSize <= fileSize);
         Check(bundle->Find(e.name) != nullptr);
