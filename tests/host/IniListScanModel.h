@@ -68,7 +68,13 @@ public:
         for (int i = 0; i < Count(); ++i) {
             if (lines[i].empty() || lines[i][0] != '[') continue;  // upper-casing keeps "["
             std::string l = Norm(lines[i]);
-            std::string inner = l.size() >= 2 ? l.substr(1, l.size() - 2) : "";
+            // The header's last character goes whole, all the bytes of its UTF-8 sequence.
+            std::string inner;
+            if (l.size() >= 2) {
+                size_t end = l.size() - 1;
+                while (end > 1 && (static_cast<unsigned char>(l[end]) & 0xC0) == 0x80) --end;
+                inner = l.substr(1, end - 1);
+            }
             if (inner == n) return i;
         }
         return -1;
